@@ -1,0 +1,49 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Attribute bits, with the values Windows gives them.
+namespace attr {
+inline constexpr std::uint32_t kReadOnly = 0x1;
+inline constexpr std::uint32_t kHidden = 0x2;
+inline constexpr std::uint32_t kSystem = 0x4;
+inline constexpr std::uint32_t kDirectory = 0x10;
+inline constexpr std::uint32_t kArchive = 0x20;
+inline constexpr std::uint32_t kNormal = 0x80;
+inline constexpr std::uint32_t kCompressed = 0x800;
+inline constexpr std::uint32_t kNotContentIndexed = 0x2000;
+}  // namespace attr
+
+struct DirEntry {
+    std::string name;
+    std::uint32_t attributes = 0;
+};
+
+// The file system as the programs see it: Windows paths, narrow (ANSI) names.
+// Calls that can fail say so; none throws.
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+
+    // Every entry matching a pattern ("C:\dir\*", "C:\dir\*.txt", "C:\dir\name"),
+    // "." and ".." included where the folder has them, in the order the volume
+    // gives. An empty list when nothing matches; nullopt when the folder itself
+    // cannot be read.
+    virtual std::optional<std::vector<DirEntry>> Enumerate(const std::string& pattern) = 0;
+    virtual std::optional<std::uint32_t> Attributes(const std::string& path) = 0;
+    virtual bool SetAttributes(const std::string& path, std::uint32_t attributes) = 0;
+    // Deletes every file (not folder) that matches; false when none matched or one
+    // could not be deleted.
+    virtual bool DeleteFiles(const std::string& pattern) = 0;
+    virtual bool CreateFolder(const std::string& path) = 0;
+    // Removes an empty folder.
+    virtual bool RemoveFolder(const std::string& path) = 0;
+    virtual std::string CurrentDirectory() = 0;
+    virtual bool ChangeDirectory(const std::string& path) = 0;
+    // Whole-file reads and writes of raw bytes.
+    virtual std::optional<std::string> ReadFile(const std::string& path) = 0;
+    virtual bool WriteFile(const std::string& path, const std::string& bytes) = 0;
+    virtual bool AppendFile(const std::string& path, const std::string& bytes) = 0;
+};

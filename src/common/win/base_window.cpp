@@ -1,0 +1,148 @@
+#include "base_window.h"
+
+BaseWindow::~BaseWindow() {
+    if (hwnd_) {
+        SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
+        DestroyWindow(hwnd_);
+    }
+}
+
+void BaseWindow::RegisterClass(const char* className, HICON icon, HICON smallIcon,
+                               HBRUSH background, UINT classStyle) {
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = classStyle;
+    wc.lpfnWndProc = WindowProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hIcon = icon;
+    wc.hIconSm = smallIcon;
+    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    wc.hbrBackground = background;
+    wc.lpszClassName = className;
+    RegisterClassExA(&wc);
+}
+
+bool BaseWindow::Create(const char* className, const char* caption, DWORD style, DWORD exStyle,
+                        int clientWidthTwips, int clientHeightTwips, HWND owner, HMENU menu) {
+    clientWidthTwips_ = clientWidthTwips;
+    clientHeightTwips_ = clientHeightTwips;
+    HWND hwnd = CreateWindowExA(exStyle, className, caption, style & ~WS_VISIBLE, CW_USEDEFAULT,
+                                CW_USEDEFAULT, 100, 100, owner, menu, GetModuleHandleA(nullptr), this);
+    if (!hwnd) return false;
+    dpi_ = GetDpiForWindow(hwnd);
+    if (!dpi_) dpi_ = USER_DEFAULT_SCREEN_DPI;
+    font_ = MakeFont(nullptr, 0);
+    SizeToClient();
+
+    // Centre on the screen the window is on.
+    RECT window;
+    GetWindowRect(hwnd, &window);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoA(MonitorFromWindow(hwnd, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT& work = monitor.rcWork;
+    int width = window.right - window.left;
+    int height = window.bottom - window.top;
+    SetWindowPos(hwnd, nullptr, work.left + (work.right - work.left - width) / 2,
+                 work.top + (work.bottom - work.top - height) / 2, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return true;
+}
+
+void BaseWindow::SizeToClient() {
+    RECT rect{0, 0, Px(clientWidthTwips_), Px(clientHeightTwips_)};
+    DWORD style = static_cast<DWORD>(GetWindowLongPtrA(hwnd_, GWL_STYLE));
+    DWORD exStyle = static_cast<DWORD>(GetWindowLongPtrA(hwnd_, GWL_EXSTYLE));
+    AdjustWindowRectExForDpi(&rect, style, GetMenu(hwnd_) != nullptr, exStyle, dpi_);
+    SetWindowPos(hwnd_, nullptr, 0, 0, rect.right - rect.left, rect.bottom - rect.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void BaseWindow::LayOut(std::span<const ControlSpec> layout, HWND parent) {
+    if (!parent) parent = hwnd_;
+    layouts_.push_back({layout, parent});
+    for (const auto& spec : layout) {
+        HWND control = CreateWindowExA(
+            spec.exStyle, spec.className, spec.caption, WS_CHILD | spec.style, Px(spec.left),
+            Px(spec.top), Px(spec.width), Px(spec.height), parent,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), GetModuleHandleA(nullptr),
+            nullptr);
+        SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+    }
+}
+
+UniqueFont BaseWindow::MakeFont(const char* face, int tenthsOfPoint, bool bold,
+                                bool underline) const {
+    // SystemParametersInfoForDpi has only a wide form.
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    LOGFONTW font{};
+    if (SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi_)) {
+        font = metrics.lfMessageFont;
+    } else {
+        font.lfHeight = -MulDiv(8, static_cast<int>(dpi_), 72);
+        lstrcpyW(font.lfFaceName, L"MS Shell Dlg 2");
+    }
+    if (face) MultiByteToWideChar(CP_ACP, 0, face, -1, font.lfFaceName, LF_FACESIZE);
+    if (tenthsOfPoint) font.lfHeight = -MulDiv(tenthsOfPoint, static_cast<int>(dpi_), 720);
+    if (bold) font.lfWeight = FW_BOLD;
+    font.lfUnderline = underline;
+    return UniqueFont(CreateFontIndirectW(&font));
+}
+
+LRESULT BaseWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_DPICHANGED) {
+        dpi_ = HIWORD(wParam);
+        font_ = MakeFont(nullptr, 0);
+        const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+        SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SizeToClient();
+        for (const auto& placed : layouts_) {
+            for (const auto& spec : placed.layout) {
+                HWND control = GetDlgItem(placed.parent, spec.id);
+                SetWindowPos(control, nullptr, Px(spec.left), Px(spec.top), Px(spec.width),
+                             Px(spec.height), SWP_NOZORDER | SWP_NOACTIVATE);
+                SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), TRUE);
+            }
+        }
+        OnDpiChanged();
+        return 0;
+    }
+    return DefWindowProcA(hwnd_, message, wParam, lParam);
+}
+
+LRESULT CALLBACK BaseWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    BaseWindow* self;
+    if (message == WM_NCCREATE) {
+        self = static_cast<BaseWindow*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+        self->hwnd_ = hwnd;
+        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    } else {
+        self = reinterpret_cast<BaseWindow*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    }
+    if (!self) return DefWindowProcA(hwnd, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+        self->hwnd_ = nullptr;
+        return DefWindowProcA(hwnd, message, wParam, lParam);
+    }
+    try {
+        return self->HandleMessage(message, wParam, lParam);
+    } catch (...) {
+        // Nothing may unwind into Windows; an unexpected failure ends the program
+        // with the standard report, as an unhandled error does.
+        FatalAppExitA(0, "An unexpected error occurred.");
+        return 0;
+    }
+}
+
+int RunMessageLoop(HWND dialogLike) {
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        if (dialogLike && IsWindow(dialogLike) && IsDialogMessageA(dialogLike, &msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    return static_cast<int>(msg.wParam);
+}

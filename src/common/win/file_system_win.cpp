@@ -1,0 +1,108 @@
+#include "file_system_win.h"
+
+#include <windows.h>
+
+#include "unique_handle.h"
+
+namespace {
+
+std::string FolderOf(const std::string& pattern) {
+    auto slash = pattern.find_last_of("\\/");
+    return slash == std::string::npos ? std::string() : pattern.substr(0, slash + 1);
+}
+
+bool WriteAll(HANDLE file, const std::string& bytes) {
+    DWORD written = 0;
+    return ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+           written == bytes.size();
+}
+
+}  // namespace
+
+std::optional<std::vector<DirEntry>> FileSystemWin::Enumerate(const std::string& pattern) {
+    std::vector<DirEntry> entries;
+    // A folder followed by a backslash stands for everything in it.
+    std::string search = pattern;
+    if (!search.empty() && (search.back() == '\\' || search.back() == '/')) search += '*';
+    WIN32_FIND_DATAA data;
+    UniqueFind find(FindFirstFileA(search.c_str(), &data));
+    if (!find) {
+        DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES) return entries;
+        return std::nullopt;
+    }
+    do {
+        entries.push_back({data.cFileName, data.dwFileAttributes});
+    } while (FindNextFileA(find.get(), &data));
+    return entries;
+}
+
+std::optional<std::uint32_t> FileSystemWin::Attributes(const std::string& path) {
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return std::nullopt;
+    return attributes;
+}
+
+bool FileSystemWin::SetAttributes(const std::string& path, std::uint32_t attributes) {
+    return SetFileAttributesA(path.c_str(), attributes ? attributes : FILE_ATTRIBUTE_NORMAL);
+}
+
+bool FileSystemWin::DeleteFiles(const std::string& pattern) {
+    auto entries = Enumerate(pattern);
+    if (!entries) return false;
+    std::string folder = FolderOf(pattern);
+    bool any = false;
+    bool all = true;
+    for (const auto& entry : *entries) {
+        if (entry.attributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+        any = true;
+        if (!DeleteFileA((folder + entry.name).c_str())) all = false;
+    }
+    return any && all;
+}
+
+bool FileSystemWin::CreateFolder(const std::string& path) {
+    return CreateDirectoryA(path.c_str(), nullptr);
+}
+
+bool FileSystemWin::RemoveFolder(const std::string& path) {
+    return RemoveDirectoryA(path.c_str());
+}
+
+std::string FileSystemWin::CurrentDirectory() {
+    char buffer[MAX_PATH * 2];
+    DWORD length = GetCurrentDirectoryA(sizeof buffer, buffer);
+    return length && length < sizeof buffer ? std::string(buffer, length) : std::string();
+}
+
+bool FileSystemWin::ChangeDirectory(const std::string& path) {
+    return SetCurrentDirectoryA(path.c_str());
+}
+
+std::optional<std::string> FileSystemWin::ReadFile(const std::string& path) {
+    UniqueFile file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return std::nullopt;
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(file.get(), &size) || size.QuadPart > 64 * 1024 * 1024) return std::nullopt;
+    std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
+    DWORD read = 0;
+    if (!bytes.empty() &&
+        (!::ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) ||
+         read != bytes.size())) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+bool FileSystemWin::WriteFile(const std::string& path, const std::string& bytes) {
+    UniqueFile file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    return file && WriteAll(file.get(), bytes);
+}
+
+bool FileSystemWin::AppendFile(const std::string& path, const std::string& bytes) {
+    UniqueFile file(CreateFileA(path.c_str(), FILE_APPEND_DATA, 0, nullptr, OPEN_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    return file && WriteAll(file.get(), bytes);
+}

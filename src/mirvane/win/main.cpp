@@ -1,0 +1,10 @@
+#include <windows.h>
+
+#include "common/win/system_win.h"
+#include "frm_keldor.h"
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int show) {
+    FrmKeldor window;
+    if (!window.Open(show)) return 1;
+    return RunMessageLoop(window.hwnd());
+}

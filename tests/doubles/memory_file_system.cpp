@@ -1,0 +1,284 @@
+#include "memory_file_system.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string ParentOf(const std::string& key) {
+    auto slash = key.find_last_of('\\');
+    if (slash == std::string::npos) return {};
+    return key.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+    auto slash = path.find_last_of('\\');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool Match(const char* p, const char* n) {
+    while (*p) {
+        if (*p == '*') {
+            while (*p == '*') ++p;
+            if (!*p) return true;
+            for (const char* s = n; *s; ++s) {
+                if (Match(p, s)) return true;
+            }
+            return Match(p, n + std::char_traits<char>::length(n));
+        }
+        if (!*n) return false;
+        if (*p != '?' && std::tolower(static_cast<unsigned char>(*p)) !=
+                             std::tolower(static_cast<unsigned char>(*n))) {
+            return false;
+        }
+        ++p;
+        ++n;
+    }
+    return !*n;
+}
+
+}  // namespace
+
+bool WildcardMatch(const std::string& pattern, const std::string& name) {
+    if (pattern == "*.*" || pattern == "*") return true;
+    if (Match(pattern.c_str(), name.c_str())) return true;
+    // "name.*" also matches "name" without an extension.
+    if (pattern.size() > 2 && pattern.ends_with(".*") && name.find('.') == std::string::npos) {
+        return Match(pattern.substr(0, pattern.size() - 2).c_str(), name.c_str());
+    }
+    return false;
+}
+
+MemoryFileSystem::MemoryFileSystem(std::string currentDirectory) : current_(std::move(currentDirectory)) {
+    Node root;
+    root.name = "C:";
+    root.attributes = attr::kDirectory;
+    nodes_["c:"] = root;
+    if (!Find(current_)) AddFolder(current_);
+}
+
+std::string MemoryFileSystem::Resolve(const std::string& path) const {
+    std::string full = path;
+    for (char& c : full) {
+        if (c == '/') c = '\\';
+    }
+    if (full.size() < 2 || full[1] != ':') {
+        std::string base = current_;
+        if (!full.empty() && full[0] == '\\') {
+            full = base.substr(0, 2) + full;
+        } else {
+            if (!base.empty() && base.back() != '\\') base += '\\';
+            full = base + full;
+        }
+    }
+    // Fold "." and ".." parts and doubled separators.
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= full.size()) {
+        auto end = full.find('\\', start);
+        if (end == std::string::npos) end = full.size();
+        std::string part = full.substr(start, end - start);
+        if (part == "..") {
+            if (parts.size() > 1) parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        start = end + 1;
+    }
+    std::string key;
+    for (const auto& part : parts) {
+        if (!key.empty()) key += '\\';
+        key += part;
+    }
+    return Lower(key);
+}
+
+MemoryFileSystem::Node* MemoryFileSystem::Find(const std::string& path) {
+    auto it = nodes_.find(Resolve(path));
+    return it == nodes_.end() ? nullptr : &it->second;
+}
+
+const MemoryFileSystem::Node* MemoryFileSystem::Find(const std::string& path) const {
+    auto it = nodes_.find(Resolve(path));
+    return it == nodes_.end() ? nullptr : &it->second;
+}
+
+MemoryFileSystem::Node* MemoryFileSystem::Make(const std::string& path, std::uint32_t attributes,
+                                               bool makeParents) {
+    std::string key = Resolve(path);
+    if (nodes_.count(key)) return nullptr;
+    std::string parent = ParentOf(key);
+    if (parent.empty()) return nullptr;
+    if (!nodes_.count(parent)) {
+        if (!makeParents) return nullptr;
+        // The display name of a made parent comes from the path as given.
+        std::string parentPath = path.substr(0, path.find_last_of("\\/"));
+        Make(parentPath, attr::kDirectory, true);
+    }
+    Node& parentNode = nodes_[parent];
+    if (!(parentNode.attributes & attr::kDirectory)) return nullptr;
+    parentNode.children.push_back(key);
+    Node& node = nodes_[key];
+    node.name = NameOf(path);
+    node.attributes = attributes;
+    return &node;
+}
+
+void MemoryFileSystem::AddFolder(const std::string& path, std::uint32_t attributes) {
+    Make(path, attributes | attr::kDirectory, true);
+}
+
+void MemoryFileSystem::AddFile(const std::string& path, const std::string& content,
+                               std::uint32_t attributes) {
+    Node* node = Find(path);
+    if (!node) node = Make(path, attributes, true);
+    node->attributes = attributes;
+    node->content = content;
+}
+
+bool MemoryFileSystem::Has(const std::string& path) const { return Find(path) != nullptr; }
+
+std::string MemoryFileSystem::Content(const std::string& path) const {
+    const Node* node = Find(path);
+    return node ? node->content : std::string();
+}
+
+std::vector<std::string> MemoryFileSystem::Names(const std::string& folder) const {
+    std::vector<std::string> names;
+    const Node* node = Find(folder);
+    if (!node) return names;
+    for (const auto& key : node->children) names.push_back(nodes_.at(key).name);
+    return names;
+}
+
+std::optional<std::vector<DirEntry>> MemoryFileSystem::Enumerate(const std::string& pattern) {
+    if (enumerateFails) return std::nullopt;
+    std::string full = pattern;
+    if (full.empty()) return std::nullopt;
+    if (full.back() == '\\' || full.back() == '/') full += '*';
+    auto slash = full.find_last_of("\\/");
+    std::string folder = slash == std::string::npos ? current_ : full.substr(0, slash);
+    if (folder.size() == 2 && folder[1] == ':') folder += '\\';
+    std::string namePattern = slash == std::string::npos ? full : full.substr(slash + 1);
+    const Node* dir = Find(folder);
+    if (!dir || !(dir->attributes & attr::kDirectory)) return std::nullopt;
+    std::vector<DirEntry> entries;
+    if (Resolve(folder).find('\\') != std::string::npos) {
+        for (const char* dots : {".", ".."}) {
+            if (WildcardMatch(namePattern, dots)) entries.push_back({dots, attr::kDirectory});
+        }
+    }
+    for (const auto& key : dir->children) {
+        const Node& child = nodes_.at(key);
+        if (WildcardMatch(namePattern, child.name)) entries.push_back({child.name, child.attributes});
+    }
+    return entries;
+}
+
+std::optional<std::uint32_t> MemoryFileSystem::Attributes(const std::string& path) {
+    const Node* node = Find(path);
+    if (!node) return std::nullopt;
+    return node->attributes;
+}
+
+bool MemoryFileSystem::SetAttributes(const std::string& path, std::uint32_t attributes) {
+    Node* node = Find(path);
+    if (!node) return false;
+    node->attributes = (node->attributes & attr::kDirectory) | (attributes & ~attr::kDirectory);
+    return true;
+}
+
+void MemoryFileSystem::Unlink(const std::string& key) {
+    auto& siblings = nodes_[ParentOf(key)].children;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), key), siblings.end());
+    nodes_.erase(key);
+}
+
+bool MemoryFileSystem::Writable(const std::string& key) const {
+    for (const auto& folder : readOnlyFolders) {
+        if (Resolve(folder) == ParentOf(key)) return false;
+    }
+    return true;
+}
+
+bool MemoryFileSystem::DeleteFiles(const std::string& pattern) {
+    auto entries = Enumerate(pattern);
+    if (!entries) return false;
+    auto slash = pattern.find_last_of("\\/");
+    std::string folder = slash == std::string::npos ? std::string() : pattern.substr(0, slash + 1);
+    bool any = false;
+    bool all = true;
+    for (const auto& entry : *entries) {
+        if (entry.attributes & attr::kDirectory) continue;
+        any = true;
+        std::string key = Resolve(folder + entry.name);
+        bool locked = false;
+        for (const auto& path : lockedFiles) locked = locked || Resolve(path) == key;
+        if (locked || (entry.attributes & attr::kReadOnly) || !Writable(key)) {
+            all = false;
+            continue;
+        }
+        Unlink(key);
+    }
+    return any && all;
+}
+
+bool MemoryFileSystem::CreateFolder(const std::string& path) {
+    if (!Writable(Resolve(path))) return false;
+    return Make(path, attr::kDirectory, false) != nullptr;
+}
+
+bool MemoryFileSystem::RemoveFolder(const std::string& path) {
+    std::string key = Resolve(path);
+    auto it = nodes_.find(key);
+    if (it == nodes_.end() || !(it->second.attributes & attr::kDirectory) ||
+        !it->second.children.empty() || key.find('\\') == std::string::npos || !Writable(key)) {
+        return false;
+    }
+    if (Resolve(current_) == key) return false;  // in use as the current directory
+    Unlink(key);
+    return true;
+}
+
+bool MemoryFileSystem::ChangeDirectory(const std::string& path) {
+    const Node* node = Find(path);
+    if (!node || !(node->attributes & attr::kDirectory)) return false;
+    // Keep the display form of the path, without a trailing backslash.
+    std::string shown = path;
+    while (shown.size() > 3 && shown.back() == '\\') shown.pop_back();
+    if (shown.size() < 2 || shown[1] != ':') return false;
+    current_ = shown;
+    return true;
+}
+
+std::optional<std::string> MemoryFileSystem::ReadFile(const std::string& path) {
+    const Node* node = Find(path);
+    if (!node || (node->attributes & attr::kDirectory)) return std::nullopt;
+    return node->content;
+}
+
+bool MemoryFileSystem::WriteFile(const std::string& path, const std::string& bytes) {
+    std::string key = Resolve(path);
+    if (!Writable(key)) return false;
+    Node* node = Find(path);
+    if (node && ((node->attributes & (attr::kDirectory | attr::kReadOnly)) || lockedFiles.count(path))) {
+        return false;
+    }
+    if (!node) node = Make(path, attr::kArchive, false);
+    if (!node) return false;
+    node->content = bytes;
+    return true;
+}
+
+bool MemoryFileSystem::AppendFile(const std::string& path, const std::string& bytes) {
+    Node* node = Find(path);
+    if (!node) return WriteFile(path, bytes);
+    if (node->attributes & (attr::kDirectory | attr::kReadOnly)) return false;
+    node->content += bytes;
+    return true;
+}

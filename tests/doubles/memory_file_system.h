@@ -1,0 +1,64 @@
+#pragma once
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/file_system.h"
+
+// An in-memory volume with Windows paths: case-insensitive names, attributes,
+// entries enumerated in the order they were made (like a FAT volume), and faults
+// that a test can switch on.
+class MemoryFileSystem final : public FileSystem {
+public:
+    explicit MemoryFileSystem(std::string currentDirectory = "C:\\");
+
+    // Setting up; parent folders are made as needed.
+    void AddFolder(const std::string& path, std::uint32_t attributes = attr::kDirectory);
+    void AddFile(const std::string& path, const std::string& content = "",
+                 std::uint32_t attributes = attr::kArchive);
+
+    // Looking at it.
+    bool Has(const std::string& path) const;
+    std::string Content(const std::string& path) const;
+    std::vector<std::string> Names(const std::string& folder) const;
+
+    // Faults: paths whose delete or write fails, folders that cannot be read, and
+    // calls to Enumerate that fail outright.
+    std::set<std::string> lockedFiles;
+    std::set<std::string> readOnlyFolders;
+    bool enumerateFails = false;
+
+    std::optional<std::vector<DirEntry>> Enumerate(const std::string& pattern) override;
+    std::optional<std::uint32_t> Attributes(const std::string& path) override;
+    bool SetAttributes(const std::string& path, std::uint32_t attributes) override;
+    bool DeleteFiles(const std::string& pattern) override;
+    bool CreateFolder(const std::string& path) override;
+    bool RemoveFolder(const std::string& path) override;
+    std::string CurrentDirectory() override { return current_; }
+    bool ChangeDirectory(const std::string& path) override;
+    std::optional<std::string> ReadFile(const std::string& path) override;
+    bool WriteFile(const std::string& path, const std::string& bytes) override;
+    bool AppendFile(const std::string& path, const std::string& bytes) override;
+
+private:
+    struct Node {
+        std::string name;
+        std::uint32_t attributes = 0;
+        std::string content;
+        std::vector<std::string> children;  // keys, in creation order
+    };
+    std::string Resolve(const std::string& path) const;  // absolute key, lower case
+    Node* Find(const std::string& path);
+    const Node* Find(const std::string& path) const;
+    Node* Make(const std::string& path, std::uint32_t attributes, bool makeParents);
+    void Unlink(const std::string& key);
+    bool Writable(const std::string& key) const;
+
+    std::map<std::string, Node> nodes_;
+    std::string current_;
+};
+
+// Wildcard match as Windows does it for names: * and ?, case-insensitive, and
+// "*.*" matching every name.
+bool WildcardMatch(const std::string& pattern, const std::string& name);

@@ -1,0 +1,279 @@
+#include "driver.h"
+
+#include <cstdio>
+
+namespace e2e {
+
+namespace {
+
+struct FindData {
+    DWORD pid;
+    std::string caption;
+    const char* className;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectWindow(HWND hwnd, LPARAM param) {
+    auto* data = reinterpret_cast<FindData*>(param);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    if (pid != data->pid || !IsWindowVisible(hwnd)) return TRUE;
+    if (data->className) {
+        char name[64];
+        GetClassNameA(hwnd, name, sizeof name);
+        if (lstrcmpA(name, data->className) != 0) return TRUE;
+    }
+    if (!data->caption.empty() && Text(hwnd) != data->caption) return TRUE;
+    data->found.push_back(hwnd);
+    return TRUE;
+}
+
+std::vector<HWND> FindWindows(DWORD pid, const std::string& caption, const char* className) {
+    FindData data{pid, caption, className, {}};
+    EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&data));
+    return data.found;
+}
+
+std::string ArtifactsFolder() {
+    char buffer[MAX_PATH];
+    DWORD length = GetEnvironmentVariableA("KIT_ARTIFACTS", buffer, sizeof buffer);
+    std::string folder = length && length < sizeof buffer ? std::string(buffer, length)
+                                                         : WindowsPath(KIT_ARTIFACTS_DIR);
+    CreateDirectoryA(folder.c_str(), nullptr);
+    return folder;
+}
+
+}  // namespace
+
+std::string WindowsPath(const std::string& path) {
+    std::string result = path;
+    for (char& c : result) {
+        if (c == '/') c = '\\';
+    }
+    if (!result.empty() && result[0] == '\\') result = "Z:" + result;
+    return result;
+}
+
+std::string KitFile(const std::string& name) { return WindowsPath(KIT_BINARY_DIR) + "\\" + name; }
+
+TempFolder::TempFolder() {
+    char temp[MAX_PATH];
+    GetTempPathA(sizeof temp, temp);
+    static unsigned counter = 0;
+    for (;;) {
+        char name[64];
+        std::snprintf(name, sizeof name, "kit-e2e-%lu-%u", GetCurrentProcessId(), ++counter);
+        path_ = std::string(temp) + name;
+        if (CreateDirectoryA(path_.c_str(), nullptr)) break;
+    }
+}
+
+TempFolder::~TempFolder() { RemoveTree(path_); }
+
+void RemoveTree(const std::string& path) {
+    WIN32_FIND_DATAA data;
+    UniqueFind find(FindFirstFileA((path + "\\*").c_str(), &data));
+    if (find) {
+        do {
+            std::string name = data.cFileName;
+            if (name == "." || name == "..") continue;
+            std::string child = path + "\\" + name;
+            SetFileAttributesA(child.c_str(), FILE_ATTRIBUTE_NORMAL);
+            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                RemoveTree(child);
+            } else {
+                DeleteFileA(child.c_str());
+            }
+        } while (FindNextFileA(find.get(), &data));
+    }
+    find.reset();
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    RemoveDirectoryA(path.c_str());
+}
+
+void TempFolder::CopyKitFile(const std::string& name) const {
+    CopyFileA(KitFile(name).c_str(), (*this / name).c_str(), FALSE);
+}
+
+void TempFolder::Write(const std::string& name, const std::string& bytes, DWORD attributes) const {
+    std::string path = *this / name;
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    UniqueFile file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    DWORD written = 0;
+    WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    file.reset();
+    if (attributes) SetFileAttributesA(path.c_str(), attributes);
+}
+
+void TempFolder::MakeFolder(const std::string& name, DWORD attributes) const {
+    std::string path = *this / name;
+    CreateDirectoryA(path.c_str(), nullptr);
+    if (attributes) SetFileAttributesA(path.c_str(), attributes);
+}
+
+std::string TempFolder::Read(const std::string& name) const {
+    UniqueFile file(CreateFileA((*this / name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                OPEN_EXISTING, 0, nullptr));
+    if (!file) return {};
+    std::string bytes(GetFileSize(file.get(), nullptr), '\0');
+    DWORD read = 0;
+    if (!bytes.empty()) ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
+    bytes.resize(read);
+    return bytes;
+}
+
+bool TempFolder::Has(const std::string& name) const {
+    return GetFileAttributesA((*this / name).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+App::App(const std::string& exePath, const std::string& currentDirectory) {
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    std::string commandLine = "\"" + exePath + "\"";
+    if (CreateProcessA(exePath.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                       currentDirectory.c_str(), &startup, &info)) {
+        process_.reset(info.hProcess);
+        CloseHandle(info.hThread);
+        pid_ = info.dwProcessId;
+    }
+}
+
+App::~App() {
+    if (process_ && WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT) {
+        TerminateProcess(process_.get(), 1);
+        WaitForSingleObject(process_.get(), 5000);
+    }
+}
+
+HWND App::WaitWindow(const std::string& caption, DWORD timeoutMs) const {
+    HWND found = nullptr;
+    WaitFor(
+        [&] {
+            auto windows = FindWindows(pid_, caption, nullptr);
+            for (HWND hwnd : windows) {
+                char name[64];
+                GetClassNameA(hwnd, name, sizeof name);
+                if (caption.empty() && lstrcmpA(name, "#32770") == 0) continue;
+                found = hwnd;
+                return true;
+            }
+            return false;
+        },
+        timeoutMs);
+    return found;
+}
+
+Box App::WaitBox(DWORD timeoutMs) const {
+    Box box;
+    WaitFor(
+        [&] {
+            auto boxes = FindWindows(pid_, "", "#32770");
+            if (boxes.empty()) return false;
+            box.hwnd = boxes.front();
+            return true;
+        },
+        timeoutMs);
+    if (box.hwnd) {
+        box.title = Text(box.hwnd);
+        box.text = ItemText(box.hwnd, 0xFFFF);
+    }
+    return box;
+}
+
+std::vector<HWND> App::Windows() const { return FindWindows(pid_, "", nullptr); }
+
+bool App::WaitExit(DWORD timeoutMs) const {
+    return process_ && WaitForSingleObject(process_.get(), timeoutMs) == WAIT_OBJECT_0;
+}
+
+DWORD App::ExitCode() const {
+    DWORD code = STILL_ACTIVE;
+    GetExitCodeProcess(process_.get(), &code);
+    return code;
+}
+
+std::string Text(HWND window) {
+    char buffer[4096];
+    LRESULT length = SendMessageA(window, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer));
+    return std::string(buffer, length > 0 ? static_cast<std::size_t>(length) : 0);
+}
+
+std::string ItemText(HWND parent, int id) { return Text(GetDlgItem(parent, id)); }
+
+bool IsEnabled(HWND parent, int id) { return IsWindowEnabled(GetDlgItem(parent, id)); }
+
+bool IsShown(HWND parent, int id) { return IsWindowVisible(GetDlgItem(parent, id)); }
+
+std::vector<std::string> ListItems(HWND list) {
+    std::vector<std::string> items;
+    LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        char buffer[1024];
+        LRESULT length = SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(buffer));
+        items.emplace_back(buffer, length > 0 ? static_cast<std::size_t>(length) : 0);
+    }
+    return items;
+}
+
+int ListCurrent(HWND list) { return static_cast<int>(SendMessageA(list, LB_GETCURSEL, 0, 0)); }
+
+LRESULT ListItemData(HWND list, int index) { return SendMessageA(list, LB_GETITEMDATA, index, 0); }
+
+void Press(HWND parent, int id) { PostMessageA(GetDlgItem(parent, id), BM_CLICK, 0, 0); }
+
+void PressKey(HWND window, WORD key) {
+    PostMessageA(window, WM_KEYDOWN, key, 1);
+    PostMessageA(window, WM_KEYUP, key, 0xC0000001);
+}
+
+void Answer(const Box& box, int buttonId) { Press(box.hwnd, buttonId); }
+
+void ClickAt(HWND control, int x, int y) {
+    LPARAM point = MAKELPARAM(x, y);
+    PostMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, point);
+    PostMessageA(control, WM_LBUTTONUP, 0, point);
+}
+
+std::string Screenshot(const std::string& name, HWND window) {
+    RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    if (window) GetWindowRect(window, &area);
+    int width = area.right - area.left;
+    int height = area.bottom - area.top;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    UniqueBitmap bitmap(CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    HGDIOBJ old = SelectObject(memory, bitmap.get());
+    BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
+    GdiFlush();
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+
+    DWORD stride = ((width * 3 + 3) / 4) * 4;
+    DWORD imageSize = stride * height;
+    BITMAPFILEHEADER file{};
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof file + sizeof info.bmiHeader;
+    file.bfSize = file.bfOffBits + imageSize;
+    info.bmiHeader.biSizeImage = imageSize;
+    std::string path = ArtifactsFolder() + "\\" + name + ".bmp";
+    UniqueFile out(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr));
+    DWORD written;
+    WriteFile(out.get(), &file, sizeof file, &written, nullptr);
+    WriteFile(out.get(), &info.bmiHeader, sizeof info.bmiHeader, &written, nullptr);
+    WriteFile(out.get(), bits, imageSize, &written, nullptr);
+    return path;
+}
+
+}  // namespace e2e

@@ -1,0 +1,108 @@
+#pragma once
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "common/win/unique_handle.h"
+
+// Drives the kit's real programs the way a user does: starts one in a fresh
+// program folder, finds its windows, reads what they show, presses buttons and
+// answers message boxes.
+namespace e2e {
+
+// A path of the build (a Unix path under Wine) as Windows sees it.
+std::string WindowsPath(const std::string& path);
+// The kit's built binaries: Mirvane.exe, Pondrel.exe, Uninstal.exe, Stkit432.dll.
+std::string KitFile(const std::string& name);
+
+// A fresh, empty folder in the temporary folder, removed with all it holds.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string operator/(const std::string& name) const { return path_ + "\\" + name; }
+
+    void CopyKitFile(const std::string& name) const;
+    void Write(const std::string& name, const std::string& bytes, DWORD attributes = 0) const;
+    void MakeFolder(const std::string& name, DWORD attributes = 0) const;
+    std::string Read(const std::string& name) const;
+    bool Has(const std::string& name) const;
+
+private:
+    std::string path_;
+};
+
+// Removes a folder with everything in it, whatever the attributes.
+void RemoveTree(const std::string& path);
+
+struct Box {
+    HWND hwnd = nullptr;
+    std::string title;
+    std::string text;
+    explicit operator bool() const { return hwnd != nullptr; }
+};
+
+class App {
+public:
+    // Starts an executable with the folder as its current directory.
+    App(const std::string& exePath, const std::string& currentDirectory);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    bool started() const { return static_cast<bool>(process_); }
+    DWORD pid() const { return pid_; }
+
+    // A visible top-level window of the program whose caption is given (any
+    // visible one when the caption is empty); nullptr after the time-out.
+    HWND WaitWindow(const std::string& caption = "", DWORD timeoutMs = 15000) const;
+    // A message box of the program (dialog class #32770).
+    Box WaitBox(DWORD timeoutMs = 15000) const;
+    // Top-level windows of the program that are visible now.
+    std::vector<HWND> Windows() const;
+
+    bool WaitExit(DWORD timeoutMs = 15000) const;
+    DWORD ExitCode() const;
+
+private:
+    UniqueHandle process_;
+    DWORD pid_ = 0;
+};
+
+std::string Text(HWND window);
+std::string ItemText(HWND parent, int id);
+bool IsEnabled(HWND parent, int id);
+bool IsShown(HWND parent, int id);
+std::vector<std::string> ListItems(HWND list);
+int ListCurrent(HWND list);
+LRESULT ListItemData(HWND list, int index);
+
+// Presses a button as a click does, without waiting for what it opens.
+void Press(HWND parent, int id);
+void PressKey(HWND window, WORD key);
+// Answers a message box with a button id (IDOK, IDYES ...).
+void Answer(const Box& box, int buttonId);
+// Sends a click to a point of a control's client area.
+void ClickAt(HWND control, int x, int y);
+
+// Lets the program catch up: waits until the predicate holds or the time is up.
+template <typename Predicate>
+bool WaitFor(Predicate predicate, DWORD timeoutMs = 10000) {
+    DWORD start = GetTickCount();
+    while (!predicate()) {
+        if (GetTickCount() - start > timeoutMs) return false;
+        Sleep(20);
+    }
+    return true;
+}
+
+// Saves the screen area of a window (or the whole screen) as a BMP artefact of
+// the test run and gives its path.
+std::string Screenshot(const std::string& name, HWND window = nullptr);
+
+}  // namespace e2e

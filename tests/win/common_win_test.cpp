@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "common/file_tests.h"
+#include "common/win/base_window.h"
+#include "common/win/file_system_win.h"
+#include "common/win/system_win.h"
+
+namespace {
+
+class TempDir {
+public:
+    TempDir() {
+        char temp[MAX_PATH];
+        GetTempPathA(sizeof temp, temp);
+        path = std::string(temp) + "kit-win-" + std::to_string(GetCurrentProcessId());
+        CreateDirectoryA(path.c_str(), nullptr);
+    }
+    ~TempDir() {
+        FileSystemWin fs;
+        auto entries = fs.Enumerate(path + "\\*");
+        for (auto& e : entries.value_or(std::vector<DirEntry>{})) {
+            std::string child = path + "\\" + e.name;
+            SetFileAttributesA(child.c_str(), FILE_ATTRIBUTE_NORMAL);
+            if (e.attributes & FILE_ATTRIBUTE_DIRECTORY) {
+                RemoveDirectoryA(child.c_str());
+            } else {
+                DeleteFileA(child.c_str());
+            }
+        }
+        RemoveDirectoryA(path.c_str());
+    }
+    std::string path;
+};
+
+TEST(FileSystemWinTest, EnumeratesWritesAndTestsRealFiles) {
+    TempDir dir;
+    FileSystemWin fs;
+    ASSERT_TRUE(fs.WriteFile(dir.path + "\\a.txt", "one\r\n"));
+    ASSERT_TRUE(fs.AppendFile(dir.path + "\\a.txt", "two\r\n"));
+    EXPECT_EQ(fs.ReadFile(dir.path + "\\a.txt"), "one\r\ntwo\r\n");
+    ASSERT_TRUE(fs.WriteFile(dir.path + "\\hidden.dat", "x"));
+    ASSERT_TRUE(fs.SetAttributes(dir.path + "\\hidden.dat", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
+    ASSERT_TRUE(fs.CreateFolder(dir.path + "\\sub"));
+
+    EXPECT_TRUE(FileExists(fs, dir.path + "\\hidden.dat"));
+    EXPECT_TRUE(FileExists(fs, dir.path + "\\*.dat"));
+    EXPECT_FALSE(FileExists(fs, dir.path + "\\sub"));
+    EXPECT_TRUE(FolderExists(fs, dir.path + "\\sub\\"));
+    EXPECT_EQ(fs.Attributes(dir.path + "\\sub"), FILE_ATTRIBUTE_DIRECTORY);
+
+    auto entries = fs.Enumerate(dir.path + "\\");
+    ASSERT_TRUE(entries);
+    std::vector<std::string> names;
+    for (auto& e : *entries) names.push_back(e.name);
+    EXPECT_NE(std::find(names.begin(), names.end(), "."), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "sub"), names.end());
+    EXPECT_FALSE(fs.Enumerate(dir.path + "\\missing\\*"));
+
+    EXPECT_TRUE(fs.DeleteFiles(dir.path + "\\*.txt"));
+    EXPECT_FALSE(fs.Attributes(dir.path + "\\a.txt"));
+    EXPECT_FALSE(fs.DeleteFiles(dir.path + "\\*.txt"));
+    EXPECT_TRUE(fs.RemoveFolder(dir.path + "\\sub"));
+}
+
+TEST(SystemWinTest, ProgramFolderHasNoTrailingBackslash) {
+    std::string folder = ProgramFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_NE(folder.back(), '\\');
+    char module[MAX_PATH];
+    GetModuleFileNameA(nullptr, module, sizeof module);
+    EXPECT_EQ(std::string(module).rfind(folder + "\\", 0), 0u);
+}
+
+TEST(SystemWinTest, SetTopmostWritesTheResultBackIntoTheFlag) {
+    HWND window = CreateWindowExA(0, "STATIC", "t", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                  nullptr, nullptr);
+    ASSERT_TRUE(window);
+    Flag flag = kTrue;
+    SetTopmost(window, flag);
+    EXPECT_EQ(flag, kTrue);
+    EXPECT_TRUE(GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    flag = 1;  // anything but -1 asks for an ordinary window
+    SetTopmost(window, flag);
+    EXPECT_EQ(flag, kTrue);
+    EXPECT_FALSE(GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    DestroyWindow(window);
+    flag = kTrue;
+    SetTopmost(window, flag);  // no window: Windows refuses
+    EXPECT_EQ(flag, kFalse);
+}
+
+TEST(BaseWindowTest, TwipsBecomePixelsAtTheDpi) {
+    EXPECT_EQ(TwipsToPixels(7260, 96), 484);
+    EXPECT_EQ(TwipsToPixels(4380, 96), 292);
+    EXPECT_EQ(TwipsToPixels(7260, 144), 726);
+    EXPECT_EQ(TwipsToPixels(15, 96), 1);
+}
+
+}  // namespace
