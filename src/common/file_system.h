@@ -46,4 +46,6 @@ public:
     virtual std::optional<std::string> ReadFile(const std::string& path) = 0;
     virtual bool WriteFile(const std::string& path, const std::string& bytes) = 0;
     virtual bool AppendFile(const std::string& path, const std::string& bytes) = 0;
+    // Why the last call that failed did so, in the user's words; may be empty.
+    virtual std::string LastErrorText() { return {}; }
 };

@@ -1,0 +1,49 @@
+#include "backup_texts.h"
+
+#include "common/text_file.h"
+
+namespace {
+
+std::string TwoDigits(int value) {
+    value %= 100;
+    return {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
+}
+
+}  // namespace
+
+std::string CleanIeText() {
+    // Each key line is followed by an empty line.
+    return JoinLines({
+        "REGEDIT4",
+        "",
+        "[-HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings]",
+        "",
+        "[-HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Internet Settings]",
+        "",
+        "[-HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer]",
+        "",
+        "[-HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Internet Explorer]",
+        "",
+        "[-HKEY_USERS\\.DEFAULT\\Software\\Microsoft\\Internet Explorer]",
+        "",
+    });
+}
+
+std::string ExportCommand(const ExportKey& key) {
+    return std::string("regedit /e ") + key.file + " \"" + key.key + "\"";
+}
+
+std::string ImportCommand(const std::string& folderName, const char* file) {
+    return "regedit /s " + folderName + "\\" + file;
+}
+
+std::string BackupFolderName(const LocalTime& time) {
+    return TwoDigits(time.year) + TwoDigits(time.month) + TwoDigits(time.day) + TwoDigits(time.hour) +
+           TwoDigits(time.minute) + TwoDigits(time.second);
+}
+
+std::string DefaultNote(const LocalTime& time, const MonthNames& months) {
+    return " --- " + TwoDigits(time.day) + " " + months.abbreviations[(time.month + 11) % 12] + " " +
+           std::to_string(time.year) + " - " + TwoDigits(time.hour) + ":" + TwoDigits(time.minute) +
+           ":" + TwoDigits(time.second) + " ---";
+}

@@ -1,0 +1,104 @@
+#include "frm_keldor_core.h"
+
+#include "backup_store.h"
+#include "common/version.h"
+
+KeldorCore::KeldorCore(Ports ports) : p_(std::move(ports)) {}
+
+void KeldorCore::Load() {
+    c_.caption = "Mirvane - ver " + std::to_string(KIT_VERSION_MAJOR) + "." +
+                 std::to_string(KIT_VERSION_MINOR) + "." + std::to_string(KIT_VERSION_REVISION);
+    ScanBackupFolders();
+    FillBackupList();
+    SetCurrent(-1);
+    SetCurrent(static_cast<int>(c_.lstPreviousFolders.items.size()) - 1);
+    if (c_.lstPreviousFolders.items.empty()) CreateBackup();
+}
+
+void KeldorCore::ScanBackupFolders() {
+    auto names = ::ScanBackupFolders(p_.fs, p_.programFolder);
+    c_.lstRawFolderNames.insert(c_.lstRawFolderNames.end(), names.begin(), names.end());
+}
+
+void KeldorCore::FillBackupList() {
+    auto& list = c_.lstPreviousFolders;
+    for (const auto& name : c_.lstRawFolderNames) {
+        std::string label = BackupLabel(name, p_.months);
+        // A name whose month is not 01 to 12 was not made by us and has no label.
+        if (label.empty()) continue;
+        if (HasAllBackupFiles(p_.fs, p_.programFolder, name)) {
+            list.items.push_back(label);
+            list.checked.push_back(false);
+        }
+    }
+}
+
+void KeldorCore::RefreshLists() {
+    c_.lstPreviousFolders = CheckList{{}, {}, -1, c_.lstPreviousFolders.visible};
+    c_.lstRawFolderNames.clear();
+    ScanBackupFolders();
+    FillBackupList();
+}
+
+void KeldorCore::SetCurrent(int index) {
+    auto& list = c_.lstPreviousFolders;
+    list.current = index >= 0 && index < static_cast<int>(list.items.size()) ? index : -1;
+    ShowNote();
+}
+
+void KeldorCore::ShowNote() {
+    const auto& list = c_.lstPreviousFolders;
+    std::string label = list.current >= 0 ? list.items[list.current] : std::string();
+    c_.txtFreeText.text = ReadNote(p_.fs, p_.programFolder, LabelToFolderName(label, p_.months));
+}
+
+void KeldorCore::ListClick(int index) { SetCurrent(index); }
+
+void KeldorCore::ItemCheck(int index, bool checked) { SetCheck(index, checked); }
+
+void KeldorCore::SetCheck(int index, bool checked) {
+    auto& list = c_.lstPreviousFolders;
+    if (index < 0 || index >= static_cast<int>(list.checked.size())) return;
+    list.checked[index] = checked;
+    UpdateSelectionState();
+}
+
+void KeldorCore::UpdateSelectionState() {
+    int n = c_.lstPreviousFolders.CheckedCount();
+    bool install = n == 1;
+    c_.cmdInstallEarlierBackup.enabled = install;
+    c_.imgArrowTwistUp.look = install ? Look::Enabled : Look::Disabled;
+    c_.imgArrowInsert.look = install ? Look::Enabled : Look::Disabled;
+    bool erase = n >= 1;
+    c_.cmdDeletePrevious.enabled = erase;
+    c_.imgArrowDoDumpRight.look = erase ? Look::Enabled : Look::Disabled;
+    c_.imgArrowTrash.look = erase ? Look::Enabled : Look::Disabled;
+    c_.imgTrashCan.look = erase ? Look::Enabled : Look::Disabled;
+}
+
+void KeldorCore::ExitClick() { p_.ui.End(); }
+
+void KeldorCore::BackedUpTimer() {
+    c_.tmrBackedUp.interval = 500;
+    if (!c_.picDoneVisible) {
+        c_.picDoneVisible = true;
+        c_.lstPreviousFolders.visible = false;
+        c_.txtFreeText.visible = false;
+    } else {
+        c_.picDoneVisible = false;
+        c_.lstPreviousFolders.visible = true;
+        c_.txtFreeText.visible = true;
+        c_.focus = Focus::List;
+        c_.tmrBackedUp.interval = 0;
+    }
+}
+
+void KeldorCore::DoneTimer() {
+    c_.tmrDone.interval = 500;
+    if (c_.imgComputer != 1) {
+        c_.imgComputer = 1;
+    } else {
+        c_.imgComputer = 0;
+        c_.tmrDone.interval = 0;
+    }
+}

@@ -1,0 +1,73 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// The state of frmKeldor's controls as plain values. The core changes them; the
+// window mirrors them onto the real controls.
+
+struct Button {
+    std::string caption;
+    bool enabled = true;
+    bool visible = true;
+};
+
+// A shown picture that takes one of the two looks of its picture pair.
+enum class Look { Enabled = 0, Disabled = 1 };
+struct Picture {
+    Look look = Look::Enabled;
+    bool visible = true;
+};
+
+// The list with a check box per entry.
+struct CheckList {
+    std::vector<std::string> items;
+    std::vector<bool> checked;  // parallel to items
+    int current = -1;           // the highlighted entry, -1 for none
+    bool visible = true;
+    int CheckedCount() const;
+};
+
+struct TextBox {
+    std::string text;
+    bool visible = true;
+};
+
+// A timer is stopped while its interval is 0.
+struct Timer {
+    int interval = 0;
+};
+
+enum class Focus { Unchanged, Dummy, List };
+enum class Pointer { Normal, Hourglass };
+
+struct KeldorControls {
+    std::string caption = "Mirvane";
+
+    Picture imgArrowTwistRight{Look::Enabled};
+    Button cmdCreateNewBackup{"&Backup Current IE settings"};
+    Picture imgArrowDoBackup{Look::Enabled};
+    CheckList lstPreviousFolders;
+    TextBox txtFreeText;
+    bool lblDoHighlightVisible = true;
+    bool picDoneVisible = false;  // the done panel over the list, label and note
+    Picture imgArrowInsert{Look::Disabled};
+    Button cmdInstallEarlierBackup{"&Install selected backup", false};
+    Picture imgArrowTwistUp{Look::Disabled};
+    Picture imgArrowDoDumpRight{Look::Disabled};
+    Button cmdDeletePrevious{"&Delete selected backups", false};
+    Picture imgArrowTrash{Look::Disabled};
+    Picture imgTrashCan{Look::Disabled};
+    Button cmdExit{"&End"};
+    // The computer picture: index 0 of imgComputerDone is the screen, index 1 the
+    // green DONE burst.
+    int imgComputer = 0;
+
+    Timer tmrBackedUp;
+    Timer tmrDone;
+    std::vector<std::string> lstRawFolderNames;  // never shown
+
+    Pointer pointer = Pointer::Normal;
+    // Where the keyboard focus was last sent; the window applies it and resets it
+    // to Unchanged.
+    Focus focus = Focus::Unchanged;
+};

@@ -1,0 +1,58 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "common/message_box.h"
+
+// What frmKeldor's core needs of the world besides the file system. The window
+// implements KeldorUi; the others have a Win32 form each and doubles in tests.
+
+class KeldorUi {
+public:
+    virtual ~KeldorUi() = default;
+    // Mirrors the controls onto the window now. The core calls it before anything
+    // that blocks (a box, a dialog, a process), so the window shows the state the
+    // user is being asked in.
+    virtual void Refresh() = 0;
+    virtual int MessageBox(const MessageBoxSpec& box) = 0;
+    // The modal input box: prompt, title, default text; Cancel gives "".
+    virtual std::string InputBox(const std::string& prompt, const std::string& title,
+                                 const std::string& defaultText) = 0;
+    // Shows frmAreYouSure modally with its outer left and top at these screen
+    // places in twips; gives 6 for Yes, 7 for No.
+    virtual int AreYouSure(int leftTwips, int topTwips) = 0;
+    // frmKeldor's outer window place on the screen, in twips.
+    virtual int WindowLeftTwips() = 0;
+    virtual int WindowTopTwips() = 0;
+    // Closes the window and ends the program at once; does not return.
+    [[noreturn]] virtual void End() = 0;
+};
+
+class ProcessRunner {
+public:
+    virtual ~ProcessRunner() = default;
+    // Starts a command line in the program's current directory with the given
+    // window-style number and waits for it to end. False when it could not start.
+    virtual bool RunAndWait(const std::string& commandLine, std::int16_t windowStyle) = 0;
+    // Whether a registry key exists (read-only look, "HKEY_CURRENT_USER\..." form).
+    virtual bool KeyExists(const std::string& keyPath) = 0;
+};
+
+struct LocalTime {
+    int year, month, day, hour, minute, second;
+};
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual LocalTime Now() = 0;
+    // Waits a little before the clock is read again (a backup in the same second).
+    virtual void Pause(int milliseconds) = 0;
+};
+
+class ShellOpener {
+public:
+    virtual ~ShellOpener() = default;
+    // The shell's "open" of a file or address with a working folder, normal window.
+    virtual void Open(const std::string& target, const std::string& workingFolder) = 0;
+};
