@@ -118,7 +118,11 @@ void KeldorCore::CreateNewBackupClick() {
     c_.cmdExit.enabled = false;
     bool made = CreateBackup();
     c_.cmdExit.enabled = true;
-    if (made) c_.tmrBackedUp.interval = 1;
+    if (made) {
+        c_.tmrBackedUp.interval = 1;
+    } else {
+        UpdateSelectionState();  // the list may be as it was, check marks and all
+    }
     c_.pointer = Pointer::Normal;
 }
 
@@ -179,11 +183,13 @@ void KeldorCore::InstallEarlierBackupClick() {
 
     int checkedIndex = -1;
     std::string folderName;
+    std::string label;
     const auto& list = c_.lstPreviousFolders;
     for (int i = 0; i < static_cast<int>(list.items.size()); ++i) {
         if (list.checked[i]) {
             checkedIndex = i;
-            folderName = LabelToFolderName(list.items[i], p_.months);
+            label = list.items[i];
+            folderName = LabelToFolderName(label, p_.months);
         }
     }
 
@@ -205,8 +211,8 @@ void KeldorCore::InstallEarlierBackupClick() {
 
     // Nothing is deleted that cannot be put back.
     if (folderName.empty() || !HasAllBackupFiles(p_.fs, p_.programFolder, folderName)) {
-        Report("The backup \"" + folderName + "\" is not complete, so it cannot be restored. "
-               "The settings were not changed.");
+        Report("The backup \"" + label + "\" is not complete (its folder \"" + folderName +
+               "\" lacks a file), so it cannot be restored. The settings were not changed.");
         abandon();
         return;
     }

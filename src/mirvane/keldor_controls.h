@@ -9,6 +9,7 @@ struct Button {
     std::string caption;
     bool enabled = true;
     bool visible = true;
+    bool operator==(const Button&) const = default;
 };
 
 // A shown picture that takes one of the two looks of its picture pair.
@@ -16,6 +17,7 @@ enum class Look { Enabled = 0, Disabled = 1 };
 struct Picture {
     Look look = Look::Enabled;
     bool visible = true;
+    bool operator==(const Picture&) const = default;
 };
 
 // The list with a check box per entry.
@@ -25,16 +27,19 @@ struct CheckList {
     int current = -1;           // the highlighted entry, -1 for none
     bool visible = true;
     int CheckedCount() const;
+    bool operator==(const CheckList&) const = default;
 };
 
 struct TextBox {
     std::string text;
     bool visible = true;
+    bool operator==(const TextBox&) const = default;
 };
 
 // A timer is stopped while its interval is 0.
 struct Timer {
     int interval = 0;
+    bool operator==(const Timer&) const = default;
 };
 
 enum class Focus { Unchanged, Dummy, List };
@@ -70,4 +75,6 @@ struct KeldorControls {
     // Where the keyboard focus was last sent; the window applies it and resets it
     // to Unchanged.
     Focus focus = Focus::Unchanged;
+
+    bool operator==(const KeldorControls&) const = default;
 };

@@ -1,0 +1,170 @@
+#pragma once
+#include <deque>
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "doubles/memory_file_system.h"
+#include "mirvane/frm_keldor_core.h"
+
+// Doubles of Mirvane's ports: a registry editor that writes exports and records
+// imports, a clock that is set by the test, scripted answers for every box.
+
+struct ProgramEnded {};
+
+class FakeRegistryEditor final : public ProcessRunner {
+public:
+    explicit FakeRegistryEditor(MemoryFileSystem& fs) : fs_(fs) {}
+
+    struct Call {
+        std::string commandLine;
+        std::string directory;
+        std::int16_t windowStyle;
+    };
+    std::vector<Call> calls;
+    std::set<std::string> existingKeys = {
+        "HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer",
+        "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Internet Explorer",
+        "HKEY_USERS\\.DEFAULT\\Software\\Microsoft\\Internet Explorer",
+        "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings",
+        "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Internet Settings",
+    };
+    bool startFails = false;   // the editor cannot be started at all
+    int startFailsFrom = -1;   // ... from this call on
+    bool writesNothing = false;  // starts but writes no export
+
+    bool RunAndWait(const std::string& commandLine, std::int16_t windowStyle) override {
+        int index = static_cast<int>(calls.size());
+        calls.push_back({commandLine, fs_.CurrentDirectory(), windowStyle});
+        if (startFails || (startFailsFrom >= 0 && index >= startFailsFrom)) return false;
+        const std::string exportSwitch = "regedit /e ";
+        if (commandLine.rfind(exportSwitch, 0) == 0 && !writesNothing) {
+            auto blank = commandLine.find(' ', exportSwitch.size());
+            std::string file = commandLine.substr(exportSwitch.size(), blank - exportSwitch.size());
+            std::string key = commandLine.substr(blank + 2, commandLine.size() - blank - 3);
+            if (existingKeys.count(key)) {
+                fs_.WriteFile(fs_.CurrentDirectory() + "\\" + file, "REGEDIT4\r\n\r\n[" + key + "]\r\n\r\n");
+            }
+        }
+        return true;
+    }
+    bool KeyExists(const std::string& keyPath) override { return existingKeys.count(keyPath) > 0; }
+
+    std::vector<std::string> CommandLines() const {
+        std::vector<std::string> lines;
+        for (const auto& call : calls) lines.push_back(call.commandLine);
+        return lines;
+    }
+
+private:
+    MemoryFileSystem& fs_;
+};
+
+class FakeClock final : public Clock {
+public:
+    LocalTime now{2023, 1, 15, 14, 30, 22};
+    int pauses = 0;
+    LocalTime Now() override { return now; }
+    void Pause(int) override {
+        ++pauses;
+        if (++now.second == 60) {
+            now.second = 0;
+            ++now.minute;
+        }
+    }
+};
+
+class FakeShell final : public ShellOpener {
+public:
+    std::vector<std::pair<std::string, std::string>> opened;
+    void Open(const std::string& target, const std::string& folder) override {
+        opened.emplace_back(target, folder);
+    }
+};
+
+class FakeUi final : public KeldorUi {
+public:
+    KeldorCore* core = nullptr;
+
+    std::deque<int> boxAnswers;         // answers for MessageBox, in order; OK when empty
+    std::vector<MessageBoxSpec> boxes;  // every box shown
+    std::vector<KeldorControls> seenAtBoxes;  // the controls while each box was up
+    std::deque<std::string> inputAnswers;
+    struct Input {
+        std::string prompt, title, defaultText;
+    };
+    std::vector<Input> inputs;
+    std::deque<int> areYouSureAnswers;
+    struct Question {
+        int left, top;
+        int current;       // the entry highlighted while asked
+        std::string note;  // the note shown while asked
+        bool trashCanVisible;
+        bool installEnabled;
+    };
+    std::vector<Question> questions;
+    int refreshes = 0;
+    int left = 1000, top = 2000;
+
+    void Refresh() override { ++refreshes; }
+    int MessageBox(const MessageBoxSpec& box) override {
+        boxes.push_back(box);
+        if (core) seenAtBoxes.push_back(core->controls());
+        if (boxAnswers.empty()) return kAnswerOk;
+        int answer = boxAnswers.front();
+        boxAnswers.pop_front();
+        return answer;
+    }
+    std::string InputBox(const std::string& prompt, const std::string& title,
+                         const std::string& defaultText) override {
+        inputs.push_back({prompt, title, defaultText});
+        if (inputAnswers.empty()) return defaultText;
+        std::string answer = inputAnswers.front();
+        inputAnswers.pop_front();
+        return answer;
+    }
+    int AreYouSure(int leftTwips, int topTwips) override {
+        const auto& c = core->controls();
+        questions.push_back({leftTwips, topTwips, c.lstPreviousFolders.current, c.txtFreeText.text,
+                             c.imgTrashCan.visible, c.cmdInstallEarlierBackup.enabled});
+        if (areYouSureAnswers.empty()) return kAnswerNo;
+        int answer = areYouSureAnswers.front();
+        areYouSureAnswers.pop_front();
+        return answer;
+    }
+    int WindowLeftTwips() override { return left; }
+    int WindowTopTwips() override { return top; }
+    [[noreturn]] void End() override { throw ProgramEnded{}; }
+};
+
+// A program folder with everything wired, ready to load.
+struct MirvaneRig {
+    static constexpr char kFolder[] = "C:\\Program Files\\Mirvane";
+    MemoryFileSystem fs{"C:\\Users\\me"};
+    FakeRegistryEditor editor{fs};
+    FakeClock clock;
+    FakeShell shell;
+    FakeUi ui;
+    KeldorCore core{{fs, editor, clock, shell, ui, MonthNames::English(), kFolder}};
+
+    MirvaneRig() {
+        fs.AddFolder(kFolder);
+        ui.core = &core;
+    }
+    std::string Path(const std::string& name) const { return std::string(kFolder) + "\\" + name; }
+
+    // A complete backup folder, with a note unless it is empty.
+    void AddBackup(const std::string& name, const std::string& note = "a note",
+                   std::uint32_t attributes = attr::kDirectory) {
+        fs.AddFolder(Path(name), attributes);
+        for (const char* file : {"IEhkcu.dat", "IEhklm.dat", "IEhkus.dat", "IE_hkcu_settings.dat",
+                                 "IE_hklm_settings.dat", "CleanIE.dat"}) {
+            fs.AddFile(Path(name) + "\\" + file, "REGEDIT4\r\n");
+        }
+        if (!note.empty()) fs.AddFile(Path(name) + "\\FreeText.txt", note + "\r\n");
+    }
+    const KeldorControls& c() const { return core.controls(); }
+    void Check(int index) { core.ItemCheck(index, true); }
+};

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include "doubles/mirvane_doubles.h"
+#include "mirvane/backup_texts.h"
+
+namespace {
+
+const std::vector<std::string> kExportLines = {
+    "regedit /e IEhkcu.dat \"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\"",
+    "regedit /e IEhklm.dat \"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Internet Explorer\"",
+    "regedit /e IEhkus.dat \"HKEY_USERS\\.DEFAULT\\Software\\Microsoft\\Internet Explorer\"",
+    "regedit /e IE_hkcu_settings.dat "
+    "\"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings\"",
+    "regedit /e IE_hklm_settings.dat "
+    "\"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Internet Settings\"",
+};
+
+class CreateBackupTest : public ::testing::Test, protected MirvaneRig {
+protected:
+    std::string Note(const std::string& name) { return fs.Content(Path(name + "\\FreeText.txt")); }
+};
+
+TEST_F(CreateBackupTest, StartingWithoutBackupsMakesOneWithTheFiveExportsRunInItsFolder) {
+    core.Load();
+    const std::string folder = Path("230115143022");
+    EXPECT_EQ(editor.CommandLines(), kExportLines);
+    for (const auto& call : editor.calls) {
+        EXPECT_EQ(call.directory, folder);
+        EXPECT_EQ(call.windowStyle, -1);
+    }
+    EXPECT_EQ(fs.CurrentDirectory(), "C:\\Users\\me");
+    EXPECT_EQ(fs.Names(folder).size(), 7u);
+    EXPECT_EQ(Note("230115143022"), "    Auto generated backup\r\n");
+    EXPECT_TRUE(ui.inputs.empty());
+    EXPECT_EQ(c().lstPreviousFolders.items, std::vector<std::string>{"15 Jan 23 at 14:30:22"});
+    EXPECT_EQ(c().lstPreviousFolders.current, 0);
+    EXPECT_EQ(c().txtFreeText.text, "    Auto generated backup");
+    EXPECT_EQ(c().tmrBackedUp.interval, 0);  // no done panel for an automatic backup
+}
+
+TEST_F(CreateBackupTest, TheResetFileIsTheSame367BytesEveryTime) {
+    const std::string expected =
+        "REGEDIT4\r\n\r\n"
+        "[-HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings]\r\n\r\n"
+        "[-HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Internet Settings]\r\n\r\n"
+        "[-HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer]\r\n\r\n"
+        "[-HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Internet Explorer]\r\n\r\n"
+        "[-HKEY_USERS\\.DEFAULT\\Software\\Microsoft\\Internet Explorer]\r\n\r\n";
+    EXPECT_EQ(expected.size(), 367u);
+    EXPECT_EQ(CleanIeText(), expected);
+    core.Load();
+    EXPECT_EQ(fs.Content(Path("230115143022\\CleanIE.dat")), expected);
+}
+
+TEST_F(CreateBackupTest, TheDefaultNoteHasTheFullYearAndTheMonthName) {
+    EXPECT_EQ(DefaultNote({2023, 1, 15, 14, 30, 22}, MonthNames::English()),
+              " --- 15 Jan 2023 - 14:30:22 ---");
+    EXPECT_EQ(DefaultNote({2009, 12, 5, 7, 8, 9}, MonthNames::English()),
+              " --- 05 Dec 2009 - 07:08:09 ---");
+    EXPECT_EQ(BackupFolderName({2009, 12, 5, 7, 8, 9}), "091205070809");
+}
+
+TEST_F(CreateBackupTest, TheButtonAsksForANoteAndKeepsWhatWasTyped) {
+    struct Case {
+        const char* typed;
+        const char* stored;
+    } cases[] = {
+        {"  my note with blanks  ", "  my note with blanks  "},
+        {"   ", "   "},                        // blanks only is not empty
+        {"", "                   *****"},      // Cancel, or an emptied box
+    };
+    for (const auto& c : cases) {
+        MirvaneRig rig;
+        rig.AddBackup("220101000000");
+        rig.core.Load();
+        rig.clock.now = {2023, 2, 3, 4, 5, 6};
+        rig.ui.inputAnswers.push_back(c.typed);
+        rig.core.CreateNewBackupClick();
+        ASSERT_EQ(rig.ui.inputs.size(), 1u);
+        EXPECT_EQ(rig.ui.inputs[0].prompt, "You can add a text reference note if you wish.");
+        EXPECT_EQ(rig.ui.inputs[0].title, "Add a reference note");
+        EXPECT_EQ(rig.ui.inputs[0].defaultText, " --- 03 Feb 2023 - 04:05:06 ---");
+        EXPECT_EQ(rig.fs.Content(rig.Path("230203040506\\FreeText.txt")), std::string(c.stored) + "\r\n");
+        // The new backup is current, nothing is checked, the done panel starts.
+        EXPECT_EQ(rig.c().lstPreviousFolders.current, 1);
+        EXPECT_EQ(rig.c().txtFreeText.text, c.stored);
+        EXPECT_EQ(rig.c().tmrBackedUp.interval, 1);
+        EXPECT_EQ(rig.c().focus, Focus::Dummy);
+        EXPECT_EQ(rig.c().pointer, Pointer::Normal);
+        EXPECT_TRUE(rig.c().cmdExit.enabled);
+        EXPECT_FALSE(rig.c().cmdInstallEarlierBackup.enabled);
+        EXPECT_FALSE(rig.c().cmdDeletePrevious.enabled);
+        EXPECT_FALSE(rig.core.autoBackup());
+    }
+}
+
+TEST_F(CreateBackupTest, ABackupInTheSameSecondWaitsForTheNextSecond) {
+    AddBackup("220101000000");
+    core.Load();
+    core.CreateNewBackupClick();
+    core.CreateNewBackupClick();  // the clock has not moved
+    EXPECT_GE(clock.pauses, 1);
+    EXPECT_TRUE(fs.Has(Path("230115143022\\CleanIE.dat")));
+    EXPECT_TRUE(fs.Has(Path("230115143023\\CleanIE.dat")));
+    EXPECT_EQ(c().lstPreviousFolders.items.size(), 3u);
+    EXPECT_TRUE(ui.boxes.empty());
+}
+
+TEST_F(CreateBackupTest, AKeyThisComputerLacksIsKeptAsAnEmptyExport) {
+    editor.existingKeys.erase("HKEY_USERS\\.DEFAULT\\Software\\Microsoft\\Internet Explorer");
+    core.Load();
+    EXPECT_EQ(fs.Content(Path("230115143022\\IEhkus.dat")), "REGEDIT4\r\n");
+    EXPECT_EQ(c().lstPreviousFolders.items.size(), 1u);
+    EXPECT_TRUE(ui.boxes.empty());
+}
+
+TEST_F(CreateBackupTest, AFailedExportIsReportedAndTheBackupIsNotListed) {
+    AddBackup("220101000000");
+    core.Load();
+    editor.writesNothing = true;  // the key exists, yet no file comes
+    core.CreateNewBackupClick();
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_NE(ui.boxes[0].text.find("HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer"),
+              std::string::npos);
+    EXPECT_EQ(ui.boxes[0].icon, Icon::Error);
+    EXPECT_EQ(c().lstPreviousFolders.items, std::vector<std::string>{"01 Jan 22 at 00:00:00"});
+    EXPECT_EQ(c().tmrBackedUp.interval, 0);
+    EXPECT_EQ(fs.CurrentDirectory(), "C:\\Users\\me");
+    EXPECT_TRUE(c().cmdExit.enabled);
+    EXPECT_EQ(c().pointer, Pointer::Normal);
+
+    editor.writesNothing = false;
+    editor.startFails = true;
+    clock.now.second = 50;
+    core.CreateNewBackupClick();
+    ASSERT_EQ(ui.boxes.size(), 2u);
+    EXPECT_NE(ui.boxes[1].text.find("could not be started"), std::string::npos);
+    EXPECT_EQ(c().lstPreviousFolders.items.size(), 1u);
+}
+
+TEST_F(CreateBackupTest, AFolderThatCannotBeMadeIsReportedAndTheProgramStaysOpen) {
+    AddBackup("220101000000");
+    core.Load();
+    core.ListClick(0);
+    core.ItemCheck(0, true);
+    fs.readOnlyFolders.insert(kFolder);
+    core.CreateNewBackupClick();
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_NE(ui.boxes[0].text.find(Path("230115143022")), std::string::npos);
+    EXPECT_TRUE(editor.calls.empty());
+    EXPECT_EQ(c().lstPreviousFolders.items, std::vector<std::string>{"01 Jan 22 at 00:00:00"});
+    EXPECT_EQ(c().lstPreviousFolders.checked, std::vector<bool>{true});
+    EXPECT_TRUE(c().cmdExit.enabled);
+    EXPECT_EQ(c().tmrBackedUp.interval, 0);
+    EXPECT_TRUE(c().cmdInstallEarlierBackup.enabled);  // the groups follow the check marks again
+    EXPECT_TRUE(c().cmdDeletePrevious.enabled);
+}
+
+}  // namespace

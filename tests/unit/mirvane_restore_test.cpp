@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include "doubles/mirvane_doubles.h"
+
+namespace {
+
+const std::vector<std::string> kImportLines = {
+    "regedit /s 230102030405\\CleanIE.dat",          "regedit /s 230102030405\\IE_hkcu_settings.dat",
+    "regedit /s 230102030405\\IE_hklm_settings.dat", "regedit /s 230102030405\\IEhkcu.dat",
+    "regedit /s 230102030405\\IEhklm.dat",           "regedit /s 230102030405\\IEhkus.dat",
+};
+
+class RestoreTest : public ::testing::Test, protected MirvaneRig {
+protected:
+    void SetUp() override {
+        AddBackup("230101000000", "one");
+        AddBackup("230102030405", "two");
+        AddBackup("230103000000", "three");
+        core.Load();
+        Check(1);
+    }
+    MessageBoxSpec first{"You must close Internet Explorer first to ensure the memory is clean. Continue?",
+                         "Close Internet Explorer", Buttons::OkCancel};
+    MessageBoxSpec second{"Make a backup of the current IE settings before over-writing them?",
+                          "Make a backup first?", Buttons::YesNoCancel, Icon::Question};
+};
+
+TEST_F(RestoreTest, NoImportsTheResetFileThenTheFiveExportsFromTheProgramFolder) {
+    ui.boxAnswers = {kAnswerOk, kAnswerNo};
+    core.InstallEarlierBackupClick();
+    EXPECT_EQ(ui.boxes, (std::vector<MessageBoxSpec>{first, second}));
+    EXPECT_EQ(editor.CommandLines(), kImportLines);
+    for (const auto& call : editor.calls) {
+        EXPECT_EQ(call.directory, kFolder);
+        EXPECT_EQ(call.windowStyle, -1);
+    }
+    EXPECT_EQ(fs.CurrentDirectory(), "C:\\Users\\me");
+    // Done: nothing checked, install and delete groups off, the computer's done look.
+    EXPECT_EQ(c().lstPreviousFolders.CheckedCount(), 0);
+    EXPECT_FALSE(c().cmdInstallEarlierBackup.enabled);
+    EXPECT_FALSE(c().cmdDeletePrevious.enabled);
+    EXPECT_EQ(c().imgTrashCan.look, Look::Disabled);
+    EXPECT_TRUE(c().cmdCreateNewBackup.enabled);
+    EXPECT_EQ(c().imgArrowDoBackup.look, Look::Enabled);
+    EXPECT_TRUE(c().cmdExit.enabled);
+    EXPECT_EQ(c().tmrDone.interval, 1);
+    EXPECT_EQ(c().pointer, Pointer::Normal);
+    EXPECT_EQ(c().lstPreviousFolders.items.size(), 3u);
+}
+
+TEST_F(RestoreTest, CancelAtEitherQuestionLeavesTheWindowAsItWas) {
+    for (int cancelAt : {0, 1}) {
+        MirvaneRig rig;
+        rig.AddBackup("230101000000");
+        rig.AddBackup("230102030405");
+        rig.core.Load();
+        rig.Check(1);
+        KeldorControls before = rig.c();
+        rig.ui.boxAnswers = cancelAt == 0 ? std::deque<int>{kAnswerCancel}
+                                          : std::deque<int>{kAnswerOk, kAnswerCancel};
+        rig.core.InstallEarlierBackupClick();
+        KeldorControls after = rig.c();
+        after.focus = before.focus;  // the focus went to Dummy
+        EXPECT_EQ(after, before) << "cancel at question " << cancelAt + 1;
+        EXPECT_TRUE(rig.editor.calls.empty());
+    }
+}
+
+TEST_F(RestoreTest, TheSecondQuestionIsAskedInTheBusyLook) {
+    ui.boxAnswers = {kAnswerOk, kAnswerCancel};
+    core.InstallEarlierBackupClick();
+    ASSERT_EQ(ui.seenAtBoxes.size(), 2u);
+    const KeldorControls& seen = ui.seenAtBoxes[1];
+    EXPECT_FALSE(seen.cmdCreateNewBackup.enabled);
+    EXPECT_EQ(seen.imgArrowDoBackup.look, Look::Disabled);
+    EXPECT_EQ(seen.imgArrowTwistRight.look, Look::Disabled);
+    EXPECT_EQ(seen.imgArrowDoDumpRight.look, Look::Disabled);
+    EXPECT_EQ(seen.imgArrowTrash.look, Look::Disabled);
+    EXPECT_EQ(seen.imgTrashCan.look, Look::Disabled);
+    EXPECT_FALSE(seen.cmdDeletePrevious.enabled);
+    EXPECT_FALSE(seen.cmdExit.enabled);
+    EXPECT_TRUE(seen.cmdInstallEarlierBackup.enabled);
+    EXPECT_EQ(seen.imgArrowInsert.look, Look::Enabled);
+    EXPECT_EQ(seen.pointer, Pointer::Normal);
+}
+
+TEST_F(RestoreTest, YesBacksUpFirstAndRestoresTheEntryCheckedBefore) {
+    core.ListClick(0);
+    clock.now = {2023, 6, 1, 9, 0, 0};
+    ui.boxAnswers = {kAnswerOk, kAnswerYes};
+    core.InstallEarlierBackupClick();
+    EXPECT_TRUE(ui.inputs.empty());
+    EXPECT_EQ(fs.Content(Path("230601090000\\FreeText.txt")), " IE settings auto backed up\r\n");
+    EXPECT_FALSE(core.autoBackup());
+    EXPECT_EQ(core.savedListIndex(), 0);
+    EXPECT_EQ(c().lstPreviousFolders.items.size(), 4u);
+    EXPECT_EQ(c().lstPreviousFolders.current, 0);
+    EXPECT_EQ(c().txtFreeText.text, "one");
+    std::vector<std::string> imports(editor.calls.size() - 5);
+    for (std::size_t i = 5; i < editor.calls.size(); ++i) imports[i - 5] = editor.calls[i].commandLine;
+    EXPECT_EQ(imports, kImportLines);
+    EXPECT_EQ(c().tmrDone.interval, 1);
+}
+
+TEST_F(RestoreTest, WithSeveralCheckedTheLastIsRestoredAndOnlyItsMarkCleared) {
+    Check(2);
+    ui.boxAnswers = {kAnswerOk, kAnswerNo};
+    core.InstallEarlierBackupClick();
+    EXPECT_EQ(editor.calls.front().commandLine, "regedit /s 230103000000\\CleanIE.dat");
+    EXPECT_EQ(c().lstPreviousFolders.checked, (std::vector<bool>{false, true, false}));
+}
+
+TEST_F(RestoreTest, AnIncompleteBackupIsRefusedBeforeAnythingIsDeleted) {
+    fs.DeleteFiles(Path("230102030405\\IEhkus.dat"));
+    ui.boxAnswers = {kAnswerOk, kAnswerNo};
+    core.InstallEarlierBackupClick();
+    EXPECT_TRUE(editor.calls.empty());
+    ASSERT_EQ(ui.boxes.size(), 3u);
+    EXPECT_NE(ui.boxes[2].text.find("02 Jan 23 at 03:04:05"), std::string::npos);
+    EXPECT_EQ(c().tmrDone.interval, 0);
+    EXPECT_TRUE(c().cmdInstallEarlierBackup.enabled);  // idle again, mark kept
+    EXPECT_TRUE(c().cmdCreateNewBackup.enabled);
+    EXPECT_TRUE(c().cmdExit.enabled);
+    EXPECT_EQ(c().pointer, Pointer::Normal);
+}
+
+TEST_F(RestoreTest, ARegistryEditorThatCannotStartStopsTheRestoreWithABox) {
+    editor.startFails = true;
+    ui.boxAnswers = {kAnswerOk, kAnswerNo};
+    core.InstallEarlierBackupClick();
+    ASSERT_EQ(editor.calls.size(), 1u);
+    ASSERT_EQ(ui.boxes.size(), 3u);
+    EXPECT_NE(ui.boxes[2].text.find("not changed"), std::string::npos);
+    EXPECT_EQ(c().tmrDone.interval, 0);
+    EXPECT_EQ(fs.CurrentDirectory(), "C:\\Users\\me");
+}
+
+TEST_F(RestoreTest, AFailedAutomaticBackupStopsTheRestore) {
+    fs.readOnlyFolders.insert(kFolder);
+    ui.boxAnswers = {kAnswerOk, kAnswerYes};
+    core.InstallEarlierBackupClick();
+    EXPECT_TRUE(editor.calls.empty());
+    EXPECT_EQ(c().tmrDone.interval, 0);
+    EXPECT_TRUE(c().cmdExit.enabled);
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "doubles/mirvane_doubles.h"
+#include "mirvane/backup_store.h"
+
+namespace {
+
+class BackupStoreTest : public ::testing::Test, protected MirvaneRig {};
+
+TEST_F(BackupStoreTest, ScanKeepsPlainAndCompressedTwelveDigitFoldersInEnumerationOrder) {
+    AddBackup("230301120000");
+    fs.AddFolder(Path("230115143022"), attr::kDirectory | attr::kCompressed);
+    fs.AddFolder(Path("230102030405"), attr::kDirectory | attr::kHidden);
+    fs.AddFolder(Path("230102030406"), attr::kDirectory | attr::kReadOnly);
+    fs.AddFolder(Path("230102030407"), attr::kDirectory | attr::kArchive);
+    fs.AddFolder(Path("230102030408"), attr::kDirectory | attr::kNotContentIndexed);
+    fs.AddFile(Path("230102030409"), "a file, not a folder");
+    fs.AddFolder(Path("23010203040"));    // 11 characters
+    fs.AddFolder(Path("2301020304051"));  // 13 characters
+    fs.AddFolder(Path("2301020304ab"));
+    fs.AddFolder(Path("Backups"));
+    fs.AddFolder(Path("1.0203040506"));  // numeric to the general parse
+
+    EXPECT_EQ(ScanBackupFolders(fs, kFolder),
+              (std::vector<std::string>{"230301120000", "230115143022", "1.0203040506"}));
+}
+
+TEST_F(BackupStoreTest, IsNumericFollowsTheGeneralNumberParse) {
+    for (const char* text : {"230115143022", "+1", "-1.5", "1,000", "1e5", "1.2E-3", " 7 ", "1d2"}) {
+        EXPECT_TRUE(IsNumeric(text)) << text;
+    }
+    for (const char* text : {"", "abc", "12a", "1e", "--1", ".", "1.2.3", ",1"}) {
+        EXPECT_FALSE(IsNumeric(text)) << text;
+    }
+}
+
+TEST_F(BackupStoreTest, ABackupIsCompleteWithAllSixFilesHiddenOrNot) {
+    AddBackup("230115143022", "");
+    EXPECT_TRUE(HasAllBackupFiles(fs, kFolder, "230115143022"));
+    fs.SetAttributes(Path("230115143022\\CleanIE.dat"), attr::kHidden | attr::kSystem);
+    EXPECT_TRUE(HasAllBackupFiles(fs, kFolder, "230115143022"));
+    for (const char* file : kBackupFiles) {
+        MirvaneRig rig;
+        rig.AddBackup("230115143022");
+        rig.fs.DeleteFiles(rig.Path("230115143022\\") + file);
+        EXPECT_FALSE(HasAllBackupFiles(rig.fs, kFolder, "230115143022")) << file;
+    }
+    EXPECT_FALSE(HasAllBackupFiles(fs, kFolder, "230115143023"));
+}
+
+TEST(BackupLabelTest, LabelsAndFolderNamesConvertBothWays) {
+    MonthNames english = MonthNames::English();
+    EXPECT_EQ(BackupLabel("230115143022", english), "15 Jan 23 at 14:30:22");
+    EXPECT_EQ(LabelToFolderName("15 Jan 23 at 14:30:22", english), "230115143022");
+    EXPECT_EQ(BackupLabel("991231235959", english), "31 Dec 99 at 23:59:59");
+    EXPECT_EQ(LabelToFolderName("31 Dec 99 at 23:59:59", english), "991231235959");
+    // Not a month: no label, so such a folder is passed over.
+    EXPECT_EQ(BackupLabel("231315143022", english), "");
+    EXPECT_EQ(BackupLabel("230015143022", english), "");
+    EXPECT_EQ(BackupLabel("1.2303040506", english), "");
+    // Parts beyond the end of the label are empty.
+    EXPECT_EQ(LabelToFolderName("", english), "00");
+    EXPECT_EQ(LabelToFolderName("15 Jan", english), "01" "15");
+}
+
+TEST(BackupLabelTest, MonthNumberReadsTheMonthTable) {
+    struct Case {
+        const char* text;
+        const char* number;
+    } cases[] = {
+        {"jan", "01"}, {"Jan", "01"}, {"DEC", "12"}, {"may", "05"}, {"xyz", "00"}, {"", "00"},
+        {"anf", "01"},  // position 4: nearest to month 1
+        {"nfe", "02"},  // position 5: nearest to month 2
+        {"j", "01"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(MonthNumber(c.text), c.number) << c.text;
+}
+
+TEST(BackupLabelTest, LabelsOfAnotherLocaleConvertBack) {
+    MonthNames french{{"janv.", "févr.", "mars", "avr.", "mai", "juin", "juil.", "août", "sept.",
+                       "oct.", "nov.", "déc."}};
+    for (const char* name : {"230115143022", "230215000000", "230515101010", "231231235959"}) {
+        std::string label = BackupLabel(name, french);
+        EXPECT_EQ(LabelToFolderName(label, french), name) << label;
+    }
+    EXPECT_EQ(BackupLabel("230215000000", french), "15 févr. 23 at 00:00:00");
+    MonthNames german{{"Jan", "Feb", "Mär", "Apr", "Mai", "Jun", "Jul", "Aug", "Sep", "Okt", "Nov",
+                       "Dez"}};
+    EXPECT_EQ(LabelToFolderName(BackupLabel("231224180000", german), german), "231224180000");
+    EXPECT_EQ(LabelToFolderName(BackupLabel("231024180000", german), german), "231024180000");
+}
+
+TEST_F(BackupStoreTest, TheNoteIsTheFirstLineOrEmptyWhenItCannotBeRead) {
+    AddBackup("230115143022", "  first line kept as it is  ");
+    fs.AppendFile(Path("230115143022\\FreeText.txt"), "second line\r\n");
+    EXPECT_EQ(ReadNote(fs, kFolder, "230115143022"), "  first line kept as it is  ");
+    AddBackup("230115143023", "");
+    EXPECT_EQ(ReadNote(fs, kFolder, "230115143023"), "");
+    fs.AddFile(Path("230115143023\\FreeText.txt"), "");
+    EXPECT_EQ(ReadNote(fs, kFolder, "230115143023"), "");
+    EXPECT_EQ(ReadNote(fs, kFolder, "missing"), "");
+    EXPECT_EQ(ReadNote(fs, kFolder, ""), "");
+}
+
+}  // namespace

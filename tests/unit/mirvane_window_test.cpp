@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include "doubles/mirvane_doubles.h"
+
+namespace {
+
+class KeldorWindowTest : public ::testing::Test, protected MirvaneRig {
+protected:
+    void AddThreeBackups() {
+        AddBackup("230301120000", "first");
+        AddBackup("230115143022", "");
+        AddBackup("230102030405", "third");
+    }
+    bool InstallGroupEnabled() const {
+        return c().cmdInstallEarlierBackup.enabled && c().imgArrowTwistUp.look == Look::Enabled &&
+               c().imgArrowInsert.look == Look::Enabled;
+    }
+    bool InstallGroupDisabled() const {
+        return !c().cmdInstallEarlierBackup.enabled && c().imgArrowTwistUp.look == Look::Disabled &&
+               c().imgArrowInsert.look == Look::Disabled;
+    }
+    bool DeleteGroupEnabled() const {
+        return c().cmdDeletePrevious.enabled && c().imgArrowDoDumpRight.look == Look::Enabled &&
+               c().imgArrowTrash.look == Look::Enabled && c().imgTrashCan.look == Look::Enabled;
+    }
+    bool DeleteGroupDisabled() const {
+        return !c().cmdDeletePrevious.enabled && c().imgArrowDoDumpRight.look == Look::Disabled &&
+               c().imgArrowTrash.look == Look::Disabled && c().imgTrashCan.look == Look::Disabled;
+    }
+};
+
+TEST_F(KeldorWindowTest, StartUpListsCompleteBackupsWithTheLastCurrentAndNothingChecked) {
+    AddThreeBackups();
+    fs.AddFolder(Path("230101000000"));  // incomplete
+    fs.AddFile(Path("230101000000\\CleanIE.dat"));
+    core.Load();
+
+    EXPECT_EQ(c().caption, "Mirvane - ver 1.0.0");
+    EXPECT_EQ(c().lstRawFolderNames,
+              (std::vector<std::string>{"230301120000", "230115143022", "230102030405", "230101000000"}));
+    EXPECT_EQ(c().lstPreviousFolders.items,
+              (std::vector<std::string>{"01 Mar 23 at 12:00:00", "15 Jan 23 at 14:30:22",
+                                        "02 Jan 23 at 03:04:05"}));
+    EXPECT_EQ(c().lstPreviousFolders.current, 2);
+    EXPECT_EQ(c().txtFreeText.text, "third");
+    EXPECT_EQ(c().lstPreviousFolders.CheckedCount(), 0);
+    EXPECT_TRUE(c().cmdCreateNewBackup.enabled);
+    EXPECT_TRUE(c().cmdExit.enabled);
+    EXPECT_TRUE(InstallGroupDisabled());
+    EXPECT_TRUE(DeleteGroupDisabled());
+    EXPECT_TRUE(editor.calls.empty());
+}
+
+TEST_F(KeldorWindowTest, CheckMarksEnableTheInstallAndDeleteGroups) {
+    AddThreeBackups();
+    core.Load();
+    Check(0);
+    EXPECT_TRUE(InstallGroupEnabled());
+    EXPECT_TRUE(DeleteGroupEnabled());
+    Check(2);
+    EXPECT_TRUE(InstallGroupDisabled());
+    EXPECT_TRUE(DeleteGroupEnabled());
+    core.ItemCheck(0, false);
+    EXPECT_TRUE(InstallGroupEnabled());
+    core.ItemCheck(2, false);
+    EXPECT_TRUE(InstallGroupDisabled());
+    EXPECT_TRUE(DeleteGroupDisabled());
+}
+
+TEST_F(KeldorWindowTest, MakingAnEntryCurrentShowsItsNoteAndChangesNoButton) {
+    AddThreeBackups();
+    core.Load();
+    KeldorControls before = c();
+    core.ListClick(0);
+    EXPECT_EQ(c().txtFreeText.text, "first");
+    core.ListClick(1);  // no note file
+    EXPECT_EQ(c().txtFreeText.text, "");
+    core.ListClick(-1);
+    EXPECT_EQ(c().txtFreeText.text, "");
+    KeldorControls after = c();
+    after.lstPreviousFolders.current = before.lstPreviousFolders.current;
+    after.txtFreeText = before.txtFreeText;
+    EXPECT_EQ(after, before);
+}
+
+TEST_F(KeldorWindowTest, TheBackedUpTimerShowsTheDonePanelForOneTick) {
+    AddThreeBackups();
+    core.Load();
+    auto& controls = core.controls();
+    controls.tmrBackedUp.interval = 1;
+    core.BackedUpTimer();
+    EXPECT_EQ(c().tmrBackedUp.interval, 500);
+    EXPECT_TRUE(c().picDoneVisible);
+    EXPECT_FALSE(c().lstPreviousFolders.visible);
+    EXPECT_FALSE(c().txtFreeText.visible);
+    core.BackedUpTimer();
+    EXPECT_EQ(c().tmrBackedUp.interval, 0);
+    EXPECT_FALSE(c().picDoneVisible);
+    EXPECT_TRUE(c().lstPreviousFolders.visible);
+    EXPECT_TRUE(c().txtFreeText.visible);
+    EXPECT_EQ(c().focus, Focus::List);
+}
+
+TEST_F(KeldorWindowTest, TheDoneTimerShowsTheGreenBurstForOneTick) {
+    AddThreeBackups();
+    core.Load();
+    core.controls().tmrDone.interval = 1;
+    core.DoneTimer();
+    EXPECT_EQ(c().imgComputer, 1);
+    EXPECT_EQ(c().tmrDone.interval, 500);
+    core.DoneTimer();
+    EXPECT_EQ(c().imgComputer, 0);
+    EXPECT_EQ(c().tmrDone.interval, 0);
+}
+
+TEST_F(KeldorWindowTest, EndEndsTheProgram) {
+    AddThreeBackups();
+    core.Load();
+    EXPECT_THROW(core.ExitClick(), ProgramEnded);
+}
+
+TEST_F(KeldorWindowTest, HelpEntriesOpenTheirFilesOrSayTheyAreMissing) {
+    core.Load();
+    core.HelpMeClick();
+    core.UninstallInfoClick();
+    ASSERT_EQ(ui.boxes.size(), 2u);
+    EXPECT_EQ(ui.boxes[0], (MessageBoxSpec{"Help file is missing. Cannot continue.", "File missing error",
+                                           Buttons::Ok, Icon::Error}));
+    EXPECT_EQ(ui.boxes[1], (MessageBoxSpec{"Uninstall Extra Info is missing. Cannot continue.",
+                                           "File missing error", Buttons::Ok, Icon::Error}));
+    EXPECT_TRUE(shell.opened.empty());
+
+    fs.AddFile(Path("Mirvane Help.hlp"), "help", attr::kHidden);
+    fs.AddFile(Path("Uninstall.txt"), "notes");
+    core.HelpMeClick();
+    core.UninstallInfoClick();
+    core.HomePageClick();
+    core.ContactClick();
+    EXPECT_EQ(ui.boxes.size(), 2u);
+    ASSERT_EQ(shell.opened.size(), 4u);
+    EXPECT_EQ(shell.opened[0], std::make_pair(Path("Mirvane Help.hlp"), std::string(kFolder)));
+    EXPECT_EQ(shell.opened[1], std::make_pair(Path("Uninstall.txt"), std::string(kFolder)));
+    EXPECT_EQ(shell.opened[2].first.rfind("https://", 0), 0u);
+    EXPECT_EQ(shell.opened[3].first.rfind("mailto:", 0), 0u);
+    EXPECT_NE(shell.opened[3].first.find(" <"), std::string::npos);
+    EXPECT_EQ(shell.opened[3].first.back(), '>');
+}
+
+}  // namespace
