@@ -1,0 +1,27 @@
+#!/bin/sh
+# binaries_test.sh KITDIR: every binary of the kit imports only Windows' own DLLs
+# and the programs carry their manifests.
+kit=$1
+allowed="kernel32.dll user32.dll gdi32.dll msvcrt.dll advapi32.dll shell32.dll ole32.dll oleaut32.dll comctl32.dll comdlg32.dll"
+failed=0
+for binary in "$kit"/Mirvane.exe "$kit"/Pondrel.exe "$kit"/Uninstal.exe "$kit"/Stkit432.dll; do
+    if [ ! -f "$binary" ]; then
+        echo "missing: $binary"
+        failed=1
+        continue
+    fi
+    for dll in $(x86_64-w64-mingw32-objdump -p "$binary" | awk '/DLL Name/ {print tolower($3)}'); do
+        case " $allowed " in
+            *" $dll "*) ;;
+            *) echo "$(basename "$binary") imports $dll"; failed=1 ;;
+        esac
+    done
+done
+for program in Mirvane Pondrel Uninstal; do
+    strings "$kit/$program.exe" | grep -q 'requestedExecutionLevel' ||
+        { echo "$program.exe has no manifest"; failed=1; }
+done
+strings "$kit/Mirvane.exe" | grep -q 'level="requireAdministrator"' ||
+    { echo "Mirvane.exe does not ask for administrator rights"; failed=1; }
+[ $failed = 0 ] && echo "binaries: only Windows DLLs, manifests present"
+exit $failed
