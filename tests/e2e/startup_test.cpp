@@ -35,6 +35,23 @@ TEST(StartupTest, PondrelWithoutItsScriptEndsWithTheCorruptedScriptBox) {
     EXPECT_TRUE(app.WaitExit());
 }
 
+TEST(StartupTest, PondrelWithItsScriptOpensTheWelcomePage) {
+    TempFolder folder;
+    folder.CopyKitFile("Pondrel.exe");
+    folder.Write("Links.lst", "Mirvane.exe<StartMenu>Mirvane\r\nMirvane<StartMenuFolder\r\n");
+    folder.Write("CheckPeg", "");
+    App app(folder / "Pondrel.exe", folder.path());
+    HWND window = app.WaitWindow("Drag and Drop Installation");
+    ASSERT_TRUE(window) << Screenshot("startup-pondrel-missing");
+    RECT client;
+    GetClientRect(window, &client);
+    UINT dpi = GetDpiForWindow(window);
+    EXPECT_EQ(client.right, MulDiv(5265, dpi, 1440));
+    EXPECT_EQ(client.bottom, MulDiv(3360, dpi, 1440));
+    EXPECT_FALSE(folder.Has("CheckPeg"));
+    Screenshot("startup-pondrel", window);
+}
+
 TEST(StartupTest, UninstalWithoutItsLogEndsWithTheFatalBox) {
     TempFolder folder;
     folder.CopyKitFile("Uninstal.exe");
