@@ -139,6 +139,7 @@ void KeldorCore::SetRestoreBusyLook(bool busy) {
 }
 
 bool KeldorCore::RunImports(const std::string& folderName) {
+    p_.ui.Refresh();
     // The commands name the backup's files relative to the program folder.
     std::string oldDirectory = p_.fs.CurrentDirectory();
     if (!p_.fs.ChangeDirectory(p_.programFolder)) {
