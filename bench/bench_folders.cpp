@@ -1,0 +1,78 @@
+#include "bench_folders.h"
+
+#include <cstdio>
+
+#include "common/win/unique_handle.h"
+
+namespace {
+
+constexpr char kHeader[] = "*** DO NOT EDIT OR DELETE THIS INSTALLATION LOG FILE ***\r\n";
+constexpr char kCaption[] = "Benchmark Program<Caption\r\n";
+constexpr std::size_t kTrailerSize = 10;  // CR LF, "#", five digits, CR LF
+
+constexpr const char* kBackupFiles[] = {"IEhkus.dat",           "IEhklm.dat",
+                                        "IEhkcu.dat",           "IE_hklm_settings.dat",
+                                        "IE_hkcu_settings.dat", "CleanIE.dat"};
+
+std::string FileLine(int number) {
+    char line[32];
+    std::snprintf(line, sizeof line, "file%04d.txt<DeleteFile\r\n", number);
+    return line;
+}
+
+// Appends the length trailer: the total length, trailer included, in five digits.
+std::string Sealed(std::string log) {
+    char trailer[16];
+    std::snprintf(trailer, sizeof trailer, "\r\n#%05zu\r\n", log.size() + kTrailerSize);
+    return log + trailer;
+}
+
+bool IsBackupName(const std::string& name) {
+    if (name.size() != 12) return false;
+    for (char c : name) {
+        if (c < '0' || c > '9') return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string SmallInstallLog(int files) {
+    std::string log = std::string(kHeader) + kCaption;
+    for (int i = 1; i <= files; ++i) log += FileLine(i);
+    return Sealed(log);
+}
+
+std::string LargeInstallLog() {
+    constexpr std::size_t kBody = kLargestInstallLog - kTrailerSize;
+    std::string log = std::string(kHeader) + kCaption;
+    const std::size_t lineSize = FileLine(0).size();
+    // Room is left for a filler line of at least CR LF, which no reader looks at.
+    for (int i = 1; log.size() + lineSize + 2 <= kBody; ++i) log += FileLine(i);
+    log += std::string(kBody - log.size() - 2, '-') + "\r\n";
+    return Sealed(log);
+}
+
+void MakeCompleteBackup(const e2e::TempFolder& folder, const std::string& name) {
+    folder.MakeFolder(name);
+    for (const char* file : kBackupFiles) folder.Write(name + "\\" + file, "REGEDIT4\r\n");
+    folder.Write(name + "\\FreeText.txt", "    Auto generated backup\r\n");
+}
+
+bool HasCompleteBackup(const std::string& folder) {
+    WIN32_FIND_DATAA data;
+    UniqueFind find(FindFirstFileA((folder + "\\*").c_str(), &data));
+    if (!find) return false;
+    do {
+        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !IsBackupName(data.cFileName)) {
+            continue;
+        }
+        bool all = true;
+        for (const char* file : kBackupFiles) {
+            std::string path = folder + "\\" + data.cFileName + "\\" + file;
+            if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) all = false;
+        }
+        if (all) return true;
+    } while (FindNextFileA(find.get(), &data));
+    return false;
+}

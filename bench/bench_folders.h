@@ -1,0 +1,21 @@
+#pragma once
+#include <cstddef>
+#include <string>
+
+#include "e2e/driver.h"
+
+// What the benchmarked programs find in their program folders.
+
+// The longest install log the uninstaller can accept: its length trailer has five
+// digits.
+inline constexpr std::size_t kLargestInstallLog = 99999;
+
+// A sealed install log with a header, a display name and `files` file lines.
+std::string SmallInstallLog(int files);
+// A sealed install log of exactly kLargestInstallLog bytes, mostly file lines.
+std::string LargeInstallLog();
+
+// A backup folder of the given twelve-digit name with its six files and a note.
+void MakeCompleteBackup(const e2e::TempFolder& folder, const std::string& name);
+// Whether some twelve-digit folder in the folder holds all six backup files.
+bool HasCompleteBackup(const std::string& folder);

@@ -1,0 +1,104 @@
+#include "launch_timing.h"
+
+#include "common/win/unique_handle.h"
+#include "e2e/driver.h"
+#include "stopwatch.h"
+
+namespace {
+
+struct ExportKey {
+    const char* file;
+    const char* key;
+};
+constexpr ExportKey kExports[] = {
+    {"IEhkcu.dat", "HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer"},
+    {"IEhklm.dat", "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Internet Explorer"},
+    {"IEhkus.dat", "HKEY_USERS\\.DEFAULT\\Software\\Microsoft\\Internet Explorer"},
+    {"IE_hkcu_settings.dat",
+     "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings"},
+    {"IE_hklm_settings.dat",
+     "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Internet Settings"},
+};
+
+constexpr DWORD kExportTimeoutMs = 30000;
+constexpr DWORD kCloseTimeoutMs = 5000;
+// Often enough to see the window within a few ms, seldom enough not to keep the
+// server from the program being started.
+constexpr DWORD kPollMs = 2;
+
+bool IsMessageBox(HWND hwnd) {
+    char name[16];
+    return GetClassNameA(hwnd, name, sizeof name) && lstrcmpA(name, "#32770") == 0;
+}
+
+std::string Seconds(DWORD ms) {
+    return std::to_string(ms / 1000) + " s";
+}
+
+}  // namespace
+
+Outcome TimeToWindow(const std::string& exe, const std::string& folder, DWORD timeoutMs,
+                     const std::function<bool()>& ready, const std::string& awaited) {
+    Outcome outcome;
+    Stopwatch watch;
+    e2e::App app(exe, folder);
+    if (!app.started()) return {0, "could not be started"};
+
+    HWND window = nullptr;
+    for (;;) {
+        bool boxShown = false;
+        for (HWND hwnd : app.Windows()) {
+            if (IsMessageBox(hwnd)) {
+                boxShown = true;
+            } else if (!window) {
+                window = hwnd;
+            }
+        }
+        if (window && (!ready || ready())) {
+            outcome.ms = watch.Ms();
+            break;
+        }
+        if (boxShown) {
+            outcome.failure = "a message box showed instead of the window";
+            break;
+        }
+        if (app.WaitExit(0)) {
+            outcome.failure = "ended without a window";
+            break;
+        }
+        if (watch.Ms() > timeoutMs) {
+            outcome.failure = window ? "window, but no " + awaited + " within " + Seconds(timeoutMs)
+                                     : "no window within " + Seconds(timeoutMs);
+            break;
+        }
+        Sleep(kPollMs);
+    }
+
+    // Closed as its close box does; what does not go is ended by the App.
+    if (outcome.ok()) {
+        PostMessageA(window, WM_CLOSE, 0, 0);
+        app.WaitExit(kCloseTimeoutMs);
+    }
+    return outcome;
+}
+
+Outcome TimeRegistryExports(const std::string& folder) {
+    Stopwatch watch;
+    for (const auto& item : kExports) {
+        std::string command = std::string("regedit /e ") + item.file + " \"" + item.key + "\"";
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION info{};
+        if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                            folder.c_str(), &startup, &info)) {
+            return {0, "regedit could not be started"};
+        }
+        UniqueHandle process(info.hProcess);
+        UniqueHandle thread(info.hThread);
+        if (WaitForSingleObject(process.get(), kExportTimeoutMs) != WAIT_OBJECT_0) {
+            TerminateProcess(process.get(), 1);
+            return {0, "regedit did not end within " + Seconds(kExportTimeoutMs)};
+        }
+    }
+    return {watch.Ms(), {}};
+}

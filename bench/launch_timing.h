@@ -1,0 +1,23 @@
+#pragma once
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+// One timed run: milliseconds, or why none could be taken.
+struct Outcome {
+    double ms = 0;
+    std::string failure;
+    bool ok() const { return failure.empty(); }
+};
+
+// Starts a program fresh and times CreateProcess up to its first visible
+// top-level window that is not a message box, and up to `ready` holding too when
+// given (`awaited` names it in the failure). The program is closed and waited for
+// before this returns.
+Outcome TimeToWindow(const std::string& exe, const std::string& folder, DWORD timeoutMs,
+                     const std::function<bool()>& ready = {}, const std::string& awaited = {});
+
+// Times the five registry exports of a backup run one after the other with the
+// folder as current directory, each started and waited for.
+Outcome TimeRegistryExports(const std::string& folder);
