@@ -210,9 +210,15 @@ std::vector<std::string> ListItems(HWND list) {
     std::vector<std::string> items;
     LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
     for (LRESULT i = 0; i < count; ++i) {
-        char buffer[1024];
-        LRESULT length = SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(buffer));
-        items.emplace_back(buffer, length > 0 ? static_cast<std::size_t>(length) : 0);
+        // Asked for wide text: Wine hands another process's list text back wide
+        // even to the narrow message.
+        wchar_t wide[1024];
+        LRESULT length = SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(wide));
+        char buffer[2048];
+        int bytes = length > 0 ? WideCharToMultiByte(CP_ACP, 0, wide, static_cast<int>(length),
+                                                     buffer, sizeof buffer, nullptr, nullptr)
+                               : 0;
+        items.emplace_back(buffer, static_cast<std::size_t>(bytes));
     }
     return items;
 }
@@ -220,6 +226,31 @@ std::vector<std::string> ListItems(HWND list) {
 int ListCurrent(HWND list) { return static_cast<int>(SendMessageA(list, LB_GETCURSEL, 0, 0)); }
 
 LRESULT ListItemData(HWND list, int index) { return SendMessageA(list, LB_GETITEMDATA, index, 0); }
+
+bool ListChecked(HWND list, int index) { return ListItemData(list, index) != 0; }
+
+void ClickListItem(HWND list, int index, int x) {
+    LRESULT height = SendMessageA(list, LB_GETITEMHEIGHT, 0, 0);
+    RECT client;
+    GetClientRect(list, &client);
+    LRESULT top = SendMessageA(list, LB_GETTOPINDEX, 0, 0);
+    if (index < top || (index - top + 1) * height > client.bottom) {
+        SendMessageA(list, LB_SETTOPINDEX, index, 0);
+        top = SendMessageA(list, LB_GETTOPINDEX, 0, 0);
+    }
+    ClickAt(list, x, static_cast<int>((index - top) * height + height / 2));
+}
+
+void SetText(HWND control, const std::string& text) {
+    SendMessageA(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+HWND FocusOf(HWND window) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return nullptr;
+    return info.hwndFocus;
+}
 
 void Press(HWND parent, int id) { PostMessageA(GetDlgItem(parent, id), BM_CLICK, 0, 0); }
 

@@ -81,6 +81,15 @@ bool IsShown(HWND parent, int id);
 std::vector<std::string> ListItems(HWND list);
 int ListCurrent(HWND list);
 LRESULT ListItemData(HWND list, int index);
+// Whether an entry of a check list is checked: its item data holds the mark.
+bool ListChecked(HWND list, int index);
+// Clicks an entry of a list box x pixels from its left edge (where a check
+// list has its boxes), as the mouse does; scrolls it into sight first.
+void ClickListItem(HWND list, int index, int x);
+// Replaces the text of a control, as typing over it does.
+void SetText(HWND control, const std::string& text);
+// The window that has the keyboard focus in the thread of a program's window.
+HWND FocusOf(HWND window);
 
 // Presses a button as a click does, without waiting for what it opens.
 void Press(HWND parent, int id);

@@ -1,33 +1,293 @@
 #include "frm_keldor.h"
 
-#include "common/version.h"
+#include <algorithm>
+
+#include "check_list.h"
+#include "common/win/system_win.h"
+#include "form_font.h"
+#include "frm_are_you_sure.h"
+#include "input_box.h"
+#include "keldor_ids.h"
+#include "keldor_layout.h"
+#include "picture_control.h"
 
 namespace {
+
 constexpr char kClassName[] = "MirvaneKeldor";
-constexpr COLORREF kLightYellow = RGB(255, 255, 192);
-constexpr int kClientWidth = 7260;
-constexpr int kClientHeight = 4380;
+
+HMENU MakeMenu() {
+    HMENU help = CreatePopupMenu();
+    AppendMenuA(help, MF_STRING, keldor_id::mnuHelpMe, "Help");
+    AppendMenuA(help, MF_STRING, keldor_id::mnuUninstallInfo, "Uninstall Info");
+    AppendMenuA(help, MF_SEPARATOR, 0, nullptr);
+    AppendMenuA(help, MF_STRING, keldor_id::mnuHomePage, "Home Page");
+    AppendMenuA(help, MF_STRING, keldor_id::mnuContact, "Contact");
+    HMENU bar = CreateMenu();
+    AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(help), "Help");
+    return bar;
+}
+
+int ToTwips(int pixels, UINT dpi) {
+    return MulDiv(pixels, kTwipsPerInch, static_cast<int>(dpi));
+}
+
 }  // namespace
 
 bool FrmKeldor::Open(int show) {
     HINSTANCE instance = GetModuleHandleA(nullptr);
-    RegisterClass(kClassName, LoadIconA(instance, MAKEINTRESOURCEA(1)),
-                  static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(1), IMAGE_ICON, 16, 16, 0)),
-                  CreateSolidBrush(kLightYellow));
-    if (!Create(kClassName, "Mirvane", WS_CAPTION | WS_SYSMENU | WS_BORDER, 0, kClientWidth,
-                kClientHeight)) {
+    RegisterPictureClass();
+    RegisterClass(
+        kClassName, LoadIconA(instance, MAKEINTRESOURCEA(1)),
+        static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(1), IMAGE_ICON, 16, 16, 0)),
+        LightYellowBrush());
+    HMENU menu = MakeMenu();
+    if (!Create(kClassName, "Mirvane", WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, 0, kKeldorWidth,
+                kKeldorHeight, nullptr, menu)) {
+        DestroyMenu(menu);
         return false;
     }
-    SetWindowTextA(hwnd(), "Mirvane - ver " KIT_VERSION_TEXT);
+    CreateControls();
+    shell_.SetOwner(hwnd());
+    core_ = std::make_unique<KeldorCore>(KeldorCore::Ports{fs_, runner_, clock_, shell_, *this,
+                                                           LocaleMonthNames(), ProgramFolder()});
+    core_->Load();
+    Mirror();
     ShowWindow(hwnd(), show);
+    UpdateWindow(hwnd());
     return true;
+}
+
+void FrmKeldor::CreateControls() {
+    LayOut(KeldorLayout());
+    HWND done = Item(keldor_id::picDone);
+    LayOut(DoneLayout(), done);
+    SetPictureDrawing(GetDlgItem(done, keldor_id::imgDone), Drawing::Done);
+    for (const auto& picture : KeldorPictures())
+        SetPictureDrawing(Item(picture.id), picture.drawing);
+    // The pictures start in the looks of the buttons' first states.
+    for (int id :
+         {keldor_id::imgArrowInsert, keldor_id::imgArrowTwistUp, keldor_id::imgArrowDoDumpRight,
+          keldor_id::imgArrowTrash, keldor_id::imgTrashCan}) {
+        SetPictureLook(Item(id), 1);
+    }
+    MakeCheckList(Item(keldor_id::lstPreviousFolders));
+    UseFormFont();
+    // Access keys are shown underlined from the start, not only once Alt is pressed.
+    SendMessageA(hwnd(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEACCEL), 0);
+}
+
+void FrmKeldor::UseFormFont() {
+    formFont_ = FormFont(dpi());
+    SetChildFonts(hwnd(), formFont_.get());
+    SendMessageA(Item(keldor_id::lstPreviousFolders), LB_SETITEMHEIGHT, 0,
+                 CheckListItemHeight(formFont_.get(), dpi()));
+    SizeLabel();
+}
+
+// The label sizes itself to its text, about the centre the layout gives it, but
+// never wider than the done panel that has to cover it.
+void FrmKeldor::SizeLabel() {
+    HWND label = Item(keldor_id::lblDoHighlight);
+    char text[128];
+    int length = GetWindowTextA(label, text, sizeof text);
+    HDC dc = GetDC(label);
+    HGDIOBJ old = SelectObject(dc, formFont_.get());
+    SIZE size{};
+    GetTextExtentPoint32A(dc, text, length, &size);
+    SelectObject(dc, old);
+    ReleaseDC(label, dc);
+    int width = std::min<int>(size.cx, Px(2175));
+    int centre = Px(2167) + Px(2160) / 2;
+    int left = std::max(centre - width / 2, Px(2160));
+    SetWindowPos(label, nullptr, left, Px(2560), width, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void FrmKeldor::DrawLabel(const DRAWITEMSTRUCT& item) {
+    char text[128];
+    int length = GetWindowTextA(item.hwndItem, text, sizeof text);
+    RECT rect = item.rcItem;
+    FillRect(item.hDC, &rect, LightYellowBrush());
+    SetBkMode(item.hDC, TRANSPARENT);
+    SetTextColor(item.hDC, GetSysColor(COLOR_BTNTEXT));
+    HGDIOBJ old = SelectObject(item.hDC, formFont_.get());
+    DrawTextA(item.hDC, text, length, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(item.hDC, old);
+}
+
+void FrmKeldor::OnDpiChanged() {
+    UseFormFont();
+    InvalidateRect(hwnd(), nullptr, TRUE);
 }
 
 LRESULT FrmKeldor::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+        case WM_COMMAND:
+            OnCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
+            return 0;
+        case WM_TIMER:
+            OnTimer(wParam);
+            return 0;
+        case kCheckListToggle:
+            OnToggle(static_cast<int>(wParam));
+            return 0;
+        case WM_CLOSE:
+            if (core_) core_->ExitClick();
+            return 0;
+        case WM_MEASUREITEM: {
+            auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+            // Asked while the list is made, before it has the form's font.
+            item->itemHeight =
+                static_cast<UINT>(CheckListItemHeight(formFont_ ? formFont_.get() : font(), dpi()));
+            return TRUE;
+        }
+        case WM_DRAWITEM: {
+            const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+            if (item.CtlID == keldor_id::lblDoHighlight) {
+                DrawLabel(item);
+            } else {
+                DrawCheckListItem(item);
+            }
+            return TRUE;
+        }
+        case WM_CTLCOLORSTATIC: {
+            auto dc = reinterpret_cast<HDC>(wParam);
+            if (reinterpret_cast<HWND>(lParam) == Item(keldor_id::txtFreeText)) {
+                // A locked text box keeps the look of a text box.
+                SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+                return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+            }
+            SetBkColor(dc, kLightYellow);
+            return reinterpret_cast<LRESULT>(LightYellowBrush());
+        }
+        case WM_CTLCOLORBTN:
+            return reinterpret_cast<LRESULT>(LightYellowBrush());
+        case WM_SETCURSOR:
+            if (OnSetCursor()) return TRUE;
+            break;
+        case WM_ACTIVATE:
+            OnActivate(LOWORD(wParam) != WA_INACTIVE);
+            return 0;
         case WM_DESTROY:
             PostQuitMessage(0);
             return 0;
     }
     return BaseWindow::HandleMessage(message, wParam, lParam);
+}
+
+void FrmKeldor::OnCommand(int id, int code, HWND control) {
+    if (!core_) return;
+    using namespace keldor_id;
+    if (control && code == BN_CLICKED) {
+        // A button that cannot be used raises no click, whatever sent it.
+        if (!IsWindowEnabled(control) || !IsWindowVisible(control)) return;
+        switch (id) {
+            case cmdCreateNewBackup:
+                core_->CreateNewBackupClick();
+                break;
+            case cmdInstallEarlierBackup:
+                core_->InstallEarlierBackupClick();
+                break;
+            case cmdDeletePrevious:
+                core_->DeletePreviousClick();
+                break;
+            case cmdExit:
+                core_->ExitClick();
+                break;
+            default:
+                return;
+        }
+    } else if (control && id == lstPreviousFolders && code == LBN_SELCHANGE) {
+        core_->ListClick(static_cast<int>(SendMessageA(control, LB_GETCURSEL, 0, 0)));
+    } else if (!control) {
+        switch (id) {
+            case mnuHelpMe:
+                core_->HelpMeClick();
+                break;
+            case mnuUninstallInfo:
+                core_->UninstallInfoClick();
+                break;
+            case mnuHomePage:
+                core_->HomePageClick();
+                break;
+            case mnuContact:
+                core_->ContactClick();
+                break;
+            default:
+                return;
+        }
+    } else {
+        return;
+    }
+    Mirror();
+}
+
+void FrmKeldor::OnTimer(UINT_PTR id) {
+    if (id == kTmrBackedUp) {
+        core_->BackedUpTimer();
+    } else if (id == kTmrDone) {
+        core_->DoneTimer();
+    } else {
+        return;
+    }
+    Mirror();
+}
+
+void FrmKeldor::OnToggle(int index) {
+    const auto& list = core_->controls().lstPreviousFolders;
+    if (index < 0 || index >= static_cast<int>(list.checked.size())) return;
+    core_->ItemCheck(index, !list.checked[index]);
+    Mirror();
+}
+
+void FrmKeldor::OnActivate(bool active) {
+    if (!active) {
+        HWND focus = GetFocus();
+        if (focus && IsChild(hwnd(), focus)) savedFocus_ = focus;
+        return;
+    }
+    if (!savedFocus_ || !IsWindow(savedFocus_) || !IsWindowEnabled(savedFocus_)) {
+        savedFocus_ = GetNextDlgTabItem(hwnd(), nullptr, FALSE);
+    }
+    if (savedFocus_) SetFocus(savedFocus_);
+}
+
+bool FrmKeldor::OnSetCursor() {
+    if (pointer_ != Pointer::Hourglass) return false;
+    SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_APPSTARTING)));
+    return true;
+}
+
+void FrmKeldor::Refresh() {
+    Mirror();
+    // The core is about to block (a box, the registry editor): show the state now.
+    RedrawWindow(hwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+int FrmKeldor::MessageBox(const MessageBoxSpec& box) {
+    return ShowMessageBox(hwnd(), box);
+}
+
+std::string FrmKeldor::InputBox(const std::string& prompt, const std::string& title,
+                                const std::string& defaultText) {
+    return ShowInputBox(hwnd(), prompt, title, defaultText);
+}
+
+int FrmKeldor::AreYouSure(int leftTwips, int topTwips) {
+    return ShowAreYouSure(hwnd(), TwipsToPixels(leftTwips, dpi()), TwipsToPixels(topTwips, dpi()));
+}
+
+int FrmKeldor::WindowLeftTwips() {
+    RECT rect;
+    GetWindowRect(hwnd(), &rect);
+    return ToTwips(rect.left, dpi());
+}
+
+int FrmKeldor::WindowTopTwips() {
+    RECT rect;
+    GetWindowRect(hwnd(), &rect);
+    return ToTwips(rect.top, dpi());
+}
+
+void FrmKeldor::End() {
+    EndProgram(0);
 }

@@ -1,6 +1,5 @@
 #include <windows.h>
 
-#include "common/win/system_win.h"
 #include "frm_keldor.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int show) {

@@ -1,0 +1,176 @@
+#include "check_list.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <algorithm>
+#include <string>
+
+#include "common/win/unique_handle.h"
+
+namespace {
+
+int Scale(int pixelsAt96, UINT dpi) {
+    return MulDiv(pixelsAt96, static_cast<int>(dpi), 96);
+}
+
+struct ItemParts {
+    RECT box;
+    RECT text;
+};
+
+ItemParts Split(const RECT& item, UINT dpi) {
+    int height = item.bottom - item.top;
+    int box = std::min(Scale(13, dpi), height - 2);
+    int left = item.left + Scale(2, dpi);
+    int top = item.top + (height - box) / 2;
+    ItemParts parts;
+    parts.box = {left, top, left + box, top + box};
+    parts.text = {parts.box.right + Scale(3, dpi), item.top, item.right, item.bottom};
+    return parts;
+}
+
+void DrawBox(HDC dc, RECT box, bool checked, UINT dpi) {
+    FillRect(dc, &box, GetSysColorBrush(COLOR_WINDOW));
+    int line = std::max(1, Scale(1, dpi));
+    UniqueBrush frame(CreateSolidBrush(GetSysColor(COLOR_WINDOWTEXT)));
+    for (int i = 0; i < line; ++i) {
+        RECT r{box.left + i, box.top + i, box.right - i, box.bottom - i};
+        FrameRect(dc, &r, frame.get());
+    }
+    if (!checked) return;
+    int size = box.right - box.left;
+    POINT tick[] = {{box.left + size * 22 / 100, box.top + size * 50 / 100},
+                    {box.left + size * 42 / 100, box.top + size * 70 / 100},
+                    {box.left + size * 78 / 100, box.top + size * 28 / 100}};
+    LOGBRUSH brush{BS_SOLID, GetSysColor(COLOR_WINDOWTEXT), 0};
+    UniqueGdiObject pen(ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_SQUARE | PS_JOIN_MITER,
+                                     std::max(2, Scale(2, dpi)), &brush, 0, nullptr));
+    HGDIOBJ old = SelectObject(dc, pen.get());
+    Polyline(dc, tick, 3);
+    SelectObject(dc, old);
+}
+
+LRESULT CALLBACK CheckListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                               DWORD_PTR) {
+    switch (message) {
+        case WM_KEYDOWN:
+            if (wParam == VK_SPACE) {
+                LRESULT current = SendMessageA(hwnd, LB_GETCURSEL, 0, 0);
+                if (current >= 0) SendMessageA(GetParent(hwnd), kCheckListToggle, current, 0);
+                return 0;
+            }
+            break;
+        case WM_CHAR:
+            if (wParam == ' ') return 0;  // not a search for an entry starting with a blank
+            break;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK: {
+            LRESULT before = SendMessageA(hwnd, LB_GETCURSEL, 0, 0);
+            LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
+            HWND parent = GetParent(hwnd);
+            if (SendMessageA(hwnd, LB_GETCURSEL, 0, 0) != before) {
+                // Some list boxes report the new entry only when the button goes up;
+                // the parent hears of it before the check mark changes.
+                SendMessageA(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), LBN_SELCHANGE),
+                             reinterpret_cast<LPARAM>(hwnd));
+            }
+            LRESULT hit = SendMessageA(hwnd, LB_ITEMFROMPOINT, 0, lParam);
+            if (HIWORD(hit) == 0) {
+                RECT item{};
+                SendMessageA(hwnd, LB_GETITEMRECT, LOWORD(hit), reinterpret_cast<LPARAM>(&item));
+                ItemParts parts = Split(item, GetDpiForWindow(hwnd));
+                if (GET_X_LPARAM(lParam) < parts.text.left) {
+                    SendMessageA(parent, kCheckListToggle, LOWORD(hit), 0);
+                }
+            }
+            return result;
+        }
+        case WM_NCDESTROY:
+            RemoveWindowSubclass(hwnd, CheckListProc, id);
+            break;
+    }
+    return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+}  // namespace
+
+void MakeCheckList(HWND list) {
+    SetWindowSubclass(list, CheckListProc, 1, 0);
+}
+
+int CheckListItemHeight(HFONT font, UINT dpi) {
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    // 15 pixels at 96 DPI: the list's layout height shows three entries.
+    return std::max(static_cast<int>(metrics.tmHeight) + Scale(2, dpi), Scale(15, dpi));
+}
+
+void DrawCheckListItem(const DRAWITEMSTRUCT& item) {
+    HDC dc = item.hDC;
+    UINT dpi = GetDpiForWindow(item.hwndItem);
+    FillRect(dc, &item.rcItem, GetSysColorBrush(COLOR_WINDOW));
+    if (item.itemID == static_cast<UINT>(-1)) {
+        if (item.itemState & ODS_FOCUS) DrawFocusRect(dc, &item.rcItem);
+        return;
+    }
+    ItemParts parts = Split(item.rcItem, dpi);
+    DrawBox(dc, parts.box, item.itemData != 0, dpi);
+
+    LRESULT length = SendMessageA(item.hwndItem, LB_GETTEXTLEN, item.itemID, 0);
+    std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
+    if (length > 0) {
+        SendMessageA(item.hwndItem, LB_GETTEXT, item.itemID, reinterpret_cast<LPARAM>(text.data()));
+    }
+    bool selected = item.itemState & ODS_SELECTED;
+    SIZE extent{};
+    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    RECT mark = parts.text;
+    mark.right = std::min<LONG>(mark.left + extent.cx + Scale(4, dpi), mark.right);
+    if (selected) FillRect(dc, &mark, GetSysColorBrush(COLOR_HIGHLIGHT));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    RECT textRect = mark;
+    textRect.left += Scale(2, dpi);
+    DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &textRect,
+              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    if (item.itemState & ODS_FOCUS) DrawFocusRect(dc, &mark);
+}
+
+void MirrorCheckList(HWND list, const CheckList& state) {
+    int count = static_cast<int>(state.items.size());
+    bool same = SendMessageA(list, LB_GETCOUNT, 0, 0) == count;
+    for (int i = 0; same && i < count; ++i) {
+        LRESULT length = SendMessageA(list, LB_GETTEXTLEN, i, 0);
+        std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
+        if (length > 0) SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()));
+        same = text == state.items[i];
+    }
+    if (!same) {
+        SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+        SendMessageA(list, LB_RESETCONTENT, 0, 0);
+        for (const auto& text : state.items) {
+            SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        }
+        SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(list, nullptr, TRUE);
+    }
+    for (int i = 0; i < count; ++i) {
+        LRESULT mark = i < static_cast<int>(state.checked.size()) && state.checked[i] ? 1 : 0;
+        if (SendMessageA(list, LB_GETITEMDATA, i, 0) == mark) continue;
+        SendMessageA(list, LB_SETITEMDATA, i, mark);
+        RECT item{};
+        if (SendMessageA(list, LB_GETITEMRECT, i, reinterpret_cast<LPARAM>(&item)) != LB_ERR) {
+            InvalidateRect(list, &item, TRUE);
+        }
+    }
+    if (SendMessageA(list, LB_GETCURSEL, 0, 0) != state.current) {
+        SendMessageA(list, LB_SETCURSEL, state.current, 0);
+    }
+    if (IsWindowVisible(list) != state.visible)
+        ShowWindow(list, state.visible ? SW_SHOWNA : SW_HIDE);
+}

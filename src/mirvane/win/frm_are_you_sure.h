@@ -1,0 +1,7 @@
+#pragma once
+#include <windows.h>
+
+// frmAreYouSure: the borderless delete confirmation, shown modally with its outer
+// left and top at the given screen pixels. Gives 6 for Yes and 7 for No; its two
+// buttons are the only way to answer.
+int ShowAreYouSure(HWND owner, int left, int top);

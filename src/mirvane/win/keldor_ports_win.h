@@ -1,0 +1,25 @@
+#pragma once
+#include <windows.h>
+
+#include "mirvane/keldor_ports.h"
+#include "mirvane/month_names.h"
+
+class ClockWin final : public Clock {
+  public:
+    LocalTime Now() override;
+    void Pause(int milliseconds) override;
+};
+
+// The shell's open, owned by the main window once it exists.
+class ShellOpenerWin final : public ShellOpener {
+  public:
+    void SetOwner(HWND owner) { owner_ = owner; }
+    void Open(const std::string& target, const std::string& workingFolder) override;
+
+  private:
+    HWND owner_ = nullptr;
+};
+
+// The abbreviated month names of the user's locale; English where the locale
+// gives none.
+MonthNames LocaleMonthNames();

@@ -1,0 +1,65 @@
+#include "picture_control.h"
+
+#include "common/win/unique_handle.h"
+#include "keldor_ids.h"
+
+namespace {
+
+// Window extra bytes: the drawing, then the look.
+constexpr int kDrawingSlot = 0;
+constexpr int kLookSlot = sizeof(LONG_PTR);
+
+LRESULT CALLBACK PictureProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_PAINT: {
+            PAINTSTRUCT paint;
+            HDC dc = BeginPaint(hwnd, &paint);
+            RECT client;
+            GetClientRect(hwnd, &client);
+            DrawPicture(dc, client.right, client.bottom,
+                        static_cast<Drawing>(GetWindowLongPtrA(hwnd, kDrawingSlot)),
+                        static_cast<int>(GetWindowLongPtrA(hwnd, kLookSlot)));
+            EndPaint(hwnd, &paint);
+            return 0;
+        }
+        case kPictureGetLook:
+            return GetWindowLongPtrA(hwnd, kLookSlot);
+    }
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+}  // namespace
+
+void RegisterPictureClass() {
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = PictureProc;
+    wc.cbWndExtra = 2 * sizeof(LONG_PTR);
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    wc.lpszClassName = kPictureClass;
+    RegisterClassExA(&wc);
+}
+
+HBRUSH LightYellowBrush() {
+    static UniqueBrush brush(CreateSolidBrush(kLightYellow));
+    return brush.get();
+}
+
+void SetPictureDrawing(HWND picture, Drawing drawing) {
+    SetWindowLongPtrA(picture, kDrawingSlot, static_cast<LONG_PTR>(drawing));
+    InvalidateRect(picture, nullptr, FALSE);
+}
+
+void SetPictureLook(HWND picture, int look) {
+    if (GetWindowLongPtrA(picture, kLookSlot) == look) return;
+    SetWindowLongPtrA(picture, kLookSlot, look);
+    InvalidateRect(picture, nullptr, FALSE);
+}
+
+int PictureLook(HWND picture) {
+    return static_cast<int>(GetWindowLongPtrA(picture, kLookSlot));
+}

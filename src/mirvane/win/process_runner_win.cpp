@@ -1,0 +1,45 @@
+#include "process_runner_win.h"
+
+#include <windows.h>
+
+#include <cstdlib>
+
+#include "common/win/unique_handle.h"
+
+bool ProcessRunnerWin::RunAndWait(const std::string& commandLine, std::int16_t windowStyle) {
+    STARTUPINFOA startup;
+    ZeroMemory(&startup, sizeof startup);
+    startup.cb = sizeof startup;
+    startup.dwFlags = static_cast<DWORD>(std::abs(static_cast<int>(windowStyle)));
+    PROCESS_INFORMATION info{};
+    std::string line = commandLine;  // CreateProcessA may write into it
+    BOOL started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE,
+                                  NORMAL_PRIORITY_CLASS, nullptr, nullptr, &startup, &info);
+    UniqueHandle process(info.hProcess);
+    UniqueHandle thread(info.hThread);
+    // When nothing started the handle is null and the wait fails at once.
+    WaitForSingleObject(info.hProcess, INFINITE);
+    return started != FALSE;
+}
+
+bool ProcessRunnerWin::KeyExists(const std::string& keyPath) {
+    static const struct {
+        const char* name;
+        HKEY key;
+    } roots[] = {{"HKEY_CURRENT_USER", HKEY_CURRENT_USER},
+                 {"HKEY_LOCAL_MACHINE", HKEY_LOCAL_MACHINE},
+                 {"HKEY_USERS", HKEY_USERS}};
+    std::size_t slash = keyPath.find('\\');
+    std::string rootName = keyPath.substr(0, slash);
+    std::string subKey = slash == std::string::npos ? std::string() : keyPath.substr(slash + 1);
+    for (const auto& root : roots) {
+        if (lstrcmpiA(rootName.c_str(), root.name) != 0) continue;
+        HKEY key = nullptr;
+        if (RegOpenKeyExA(root.key, subKey.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) {
+            return false;
+        }
+        UniqueKey owned(key);
+        return true;
+    }
+    return false;
+}

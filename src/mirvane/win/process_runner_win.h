@@ -1,0 +1,11 @@
+#pragma once
+#include "mirvane/keldor_ports.h"
+
+// Runs the registry editor's command lines: starts a process in the program's
+// current directory and blocks the window's thread, without handling messages,
+// until it has ended.
+class ProcessRunnerWin final : public ProcessRunner {
+  public:
+    bool RunAndWait(const std::string& commandLine, std::int16_t windowStyle) override;
+    bool KeyExists(const std::string& keyPath) override;
+};

@@ -1,0 +1,141 @@
+// Backups through the real registry editor: the first one at start-up, and one
+// from the backup button with a note typed into the input box.
+#include <gtest/gtest.h>
+
+#include "e2e/mirvane_e2e.h"
+
+using namespace e2e;
+using namespace mirvane_e2e;
+using namespace keldor_id;
+
+namespace {
+
+constexpr char kNotePrompt[] = "You can add a text reference note if you wish.";
+constexpr char kNoteTitle[] = "Add a reference note";
+
+void ExpectSevenFiles(const TempFolder& folder, const std::string& name) {
+    for (const char* file : kBackupFiles) EXPECT_TRUE(folder.Has(name + "\\" + file)) << file;
+    EXPECT_TRUE(folder.Has(name + "\\FreeText.txt"));
+    std::string reset = folder.Read(name + "\\CleanIE.dat");
+    EXPECT_EQ(reset.size(), 367u);
+    EXPECT_EQ(reset.rfind("REGEDIT4\r\n\r\n[-HKEY_CURRENT_USER\\", 0), 0u);
+}
+
+TEST(MirvaneBackupTest, StartedWithoutBackupsItMakesOneBeforeItsWindowShows) {
+    // A value of our own that the export of the current user's key must hold.
+    std::string value = "set before start " + std::to_string(GetTickCount());
+    ASSERT_TRUE(
+        Reg("add \"HKCU\\Software\\Microsoft\\Internet Explorer\\Main\" /v \"Mirvane E2E\" "
+            "/d \"" +
+            value + "\" /f"));
+    TempFolder folder;
+    folder.CopyKitFile("Mirvane.exe");
+    App app(folder / "Mirvane.exe", folder.path());
+    HWND window = app.WaitWindow(kCaption);
+    ASSERT_TRUE(window) << Screenshot("mirvane-first-nowindow");
+
+    // Everything is on disk by the time the window can be seen.
+    auto names = BackupFolders(folder);
+    ASSERT_EQ(names.size(), 1u);
+    const std::string& name = names[0];
+    ExpectSevenFiles(folder, name);
+    EXPECT_EQ(folder.Read(name + "\\FreeText.txt"), "    Auto generated backup\r\n");
+    std::string export_ = folder.Read(name + "\\IEhkcu.dat");
+    EXPECT_NE(export_.find(Utf16("\"Mirvane E2E\"=\"" + value + "\"")), std::string::npos);
+    EXPECT_NE(export_.find(Utf16("[HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer]")),
+              std::string::npos);
+
+    HWND list = List(window);
+    EXPECT_EQ(ListItems(list), std::vector<std::string>{Label(name)});
+    EXPECT_EQ(ListCurrent(list), 0);
+    EXPECT_FALSE(ListChecked(list, 0));
+    EXPECT_EQ(Note(window), "    Auto generated backup");
+    EXPECT_TRUE(InstallGroupDisabled(window));
+    EXPECT_TRUE(DeleteGroupDisabled(window));
+    EXPECT_FALSE(IsShown(window, picDone)) << "an automatic backup shows no done panel";
+    Screenshot("mirvane-first-backup", window);
+
+    Reg("delete \"HKCU\\Software\\Microsoft\\Internet Explorer\\Main\" /v \"Mirvane E2E\" /f");
+    Press(window, cmdExit);
+    EXPECT_TRUE(app.WaitExit());
+}
+
+TEST(MirvaneBackupTest, TheBackupButtonStoresTheTypedNoteAndShowsTheDonePanel) {
+    TempFolder folder;
+    folder.CopyKitFile("Mirvane.exe");
+    WriteBackup(folder, "230115143022", "an old one");
+    App app(folder / "Mirvane.exe", folder.path());
+    HWND window = app.WaitWindow(kCaption);
+    ASSERT_TRUE(window);
+    HWND list = List(window);
+    ClickBox(window, 0);  // a check mark that the rebuilt list will not keep
+    ASSERT_TRUE(WaitFor([&] { return ListChecked(list, 0); }));
+
+    Press(window, cmdCreateNewBackup);
+    HWND box = app.WaitWindow(kNoteTitle);
+    ASSERT_TRUE(box) << Screenshot("mirvane-note-nobox");
+    EXPECT_EQ(ItemText(box, inputPrompt), kNotePrompt);
+    // The default note: " --- 15 Jan 2023 - 14:30:22 ---", the whole of it selected.
+    HWND edit = GetDlgItem(box, inputText);
+    std::string defaultNote = Text(edit);
+    ASSERT_EQ(defaultNote.size(), 31u) << defaultNote;
+    EXPECT_EQ(defaultNote.substr(0, 5), " --- ");
+    EXPECT_EQ(defaultNote.substr(27), " ---");
+    EXPECT_EQ(defaultNote.substr(16, 3), " - ");
+    LRESULT selection = SendMessageA(edit, EM_GETSEL, 0, 0);
+    EXPECT_EQ(LOWORD(selection), 0);
+    EXPECT_EQ(HIWORD(selection), defaultNote.size());
+    // While the box is up the window shows the busy look.
+    EXPECT_TRUE(InstallGroupDisabled(window));
+    EXPECT_TRUE(DeleteGroupDisabled(window));
+    EXPECT_FALSE(IsEnabled(window, cmdExit));
+    Screenshot("mirvane-note", box);
+
+    const std::string note = "  typed, blanks kept  ";
+    SetText(edit, note);
+    Press(box, IDOK);
+
+    // The done panel stands in place of the list and note for about half a second.
+    ASSERT_TRUE(WaitFor([&] { return IsShown(window, picDone); }, 30000))
+        << Screenshot("mirvane-no-done-panel");
+    DWORD shown = GetTickCount();
+    EXPECT_FALSE(IsShown(window, lstPreviousFolders));
+    EXPECT_FALSE(IsShown(window, txtFreeText));
+    Screenshot("mirvane-done-panel", window);
+    ASSERT_TRUE(WaitFor([&] { return !IsShown(window, picDone); }, 5000));
+    DWORD panel = GetTickCount() - shown;
+    EXPECT_GE(panel, 250u);
+    EXPECT_TRUE(IsShown(window, lstPreviousFolders));
+    EXPECT_TRUE(IsShown(window, txtFreeText));
+    EXPECT_TRUE(WaitFor([&] { return FocusOf(window) == list; }));
+
+    auto names = BackupFolders(folder);
+    ASSERT_EQ(names.size(), 2u);
+    const std::string& made = names.back();
+    ExpectSevenFiles(folder, made);
+    EXPECT_EQ(folder.Read(made + "\\FreeText.txt"), note + "\r\n");
+    EXPECT_EQ(ListItems(list), (std::vector<std::string>{Label(names[0]), Label(made)}));
+    EXPECT_EQ(ListCurrent(list), 1);
+    EXPECT_EQ(Note(window), note);
+    EXPECT_FALSE(ListChecked(list, 0));
+    EXPECT_FALSE(ListChecked(list, 1));
+    EXPECT_TRUE(InstallGroupDisabled(window));
+    EXPECT_TRUE(DeleteGroupDisabled(window));
+    EXPECT_TRUE(IsEnabled(window, cmdExit));
+    EXPECT_TRUE(IsEnabled(window, cmdCreateNewBackup));
+
+    // Cancel gives the empty note, which is stored as blanks and stars.
+    Press(window, cmdCreateNewBackup);
+    box = app.WaitWindow(kNoteTitle);
+    ASSERT_TRUE(box);
+    PressKey(GetDlgItem(box, inputText), VK_ESCAPE);
+    ASSERT_TRUE(WaitFor(
+        [&] { return BackupFolders(folder).size() == 3 && ListItems(list).size() == 3; }, 30000));
+    EXPECT_EQ(folder.Read(BackupFolders(folder).back() + "\\FreeText.txt"),
+              "                   *****\r\n");
+
+    Press(window, cmdExit);
+    EXPECT_TRUE(WaitFor([&] { return IsEnabled(window, cmdExit); }) && app.WaitExit());
+}
+
+}  // namespace

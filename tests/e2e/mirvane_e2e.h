@@ -1,0 +1,150 @@
+#pragma once
+// What the end-to-end tests of Mirvane share: backup folders as the program
+// writes them, its window's controls, and the registry through reg.exe.
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "e2e/driver.h"
+#include "mirvane/win/keldor_ids.h"
+
+namespace mirvane_e2e {
+
+inline constexpr char kCaption[] = "Mirvane - ver 1.0.0";
+inline constexpr const char* kBackupFiles[] = {"IEhkcu.dat",           "IEhklm.dat",
+                                               "IEhkus.dat",           "IE_hkcu_settings.dat",
+                                               "IE_hklm_settings.dat", "CleanIE.dat"};
+// The tests' own key under the current user's Internet Explorer key.
+inline constexpr char kTestKey[] = "Software\\Microsoft\\Internet Explorer\\Mirvane E2E";
+
+// A backup folder with the first `files` backup files and, when given, a note.
+inline void WriteBackup(const e2e::TempFolder& folder, const std::string& name, const char* note,
+                        int files = 6) {
+    folder.MakeFolder(name);
+    for (int i = 0; i < files; ++i) folder.Write(name + "\\" + kBackupFiles[i], "REGEDIT4\r\n");
+    if (note) folder.Write(name + "\\FreeText.txt", std::string(note) + "\r\n");
+}
+
+// The label the list shows for a folder name in an English locale.
+inline std::string Label(const std::string& name) {
+    static const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    int month = std::stoi(name.substr(2, 2));
+    return name.substr(4, 2) + " " + months[month - 1] + " " + name.substr(0, 2) + " at " +
+           name.substr(6, 2) + ":" + name.substr(8, 2) + ":" + name.substr(10, 2);
+}
+
+// The twelve-digit folders of a folder, in the order the file system gives them.
+inline std::vector<std::string> BackupFolders(const e2e::TempFolder& folder) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA data;
+    UniqueFind find(FindFirstFileA((folder / "*").c_str(), &data));
+    if (!find) return names;
+    do {
+        std::string name = data.cFileName;
+        if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name.size() == 12 &&
+            name.find_first_not_of("0123456789") == std::string::npos) {
+            names.push_back(name);
+        }
+    } while (FindNextFileA(find.get(), &data));
+    return names;
+}
+
+inline HWND List(HWND window) {
+    return GetDlgItem(window, keldor_id::lstPreviousFolders);
+}
+inline std::string Note(HWND window) {
+    return e2e::ItemText(window, keldor_id::txtFreeText);
+}
+
+// The look a picture shows: 0 enabled (or the computer screen), 1 disabled (or DONE).
+inline int PictureLook(HWND window, int id) {
+    return static_cast<int>(SendMessageA(GetDlgItem(window, id), kPictureGetLook, 0, 0));
+}
+
+// Whether the install and delete groups are enabled: the button and all its pictures.
+inline bool InstallGroupEnabled(HWND window) {
+    using namespace keldor_id;
+    return e2e::IsEnabled(window, cmdInstallEarlierBackup) &&
+           PictureLook(window, imgArrowTwistUp) == 0 && PictureLook(window, imgArrowInsert) == 0;
+}
+inline bool InstallGroupDisabled(HWND window) {
+    using namespace keldor_id;
+    return !e2e::IsEnabled(window, cmdInstallEarlierBackup) &&
+           PictureLook(window, imgArrowTwistUp) == 1 && PictureLook(window, imgArrowInsert) == 1;
+}
+inline bool DeleteGroupEnabled(HWND window) {
+    using namespace keldor_id;
+    return e2e::IsEnabled(window, cmdDeletePrevious) &&
+           PictureLook(window, imgArrowDoDumpRight) == 0 &&
+           PictureLook(window, imgArrowTrash) == 0 && PictureLook(window, imgTrashCan) == 0;
+}
+inline bool DeleteGroupDisabled(HWND window) {
+    using namespace keldor_id;
+    return !e2e::IsEnabled(window, cmdDeletePrevious) &&
+           PictureLook(window, imgArrowDoDumpRight) == 1 &&
+           PictureLook(window, imgArrowTrash) == 1 && PictureLook(window, imgTrashCan) == 1;
+}
+
+// Clicks the check box of a list entry.
+inline void ClickBox(HWND window, int index) {
+    HWND list = List(window);
+    e2e::ClickListItem(list, index,
+                       static_cast<int>(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0)) / 2);
+}
+// Clicks the text of a list entry, which makes it current.
+inline void ClickText(HWND window, int index) {
+    e2e::ClickListItem(List(window), index, 60);
+}
+
+// Runs reg.exe with the arguments and waits for it; true when it succeeded.
+inline bool Reg(const std::string& arguments) {
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    std::string line = "reg.exe " + arguments;
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                        nullptr, &startup, &info)) {
+        return false;
+    }
+    UniqueHandle process(info.hProcess);
+    UniqueHandle thread(info.hThread);
+    WaitForSingleObject(info.hProcess, INFINITE);
+    DWORD code = 1;
+    GetExitCodeProcess(info.hProcess, &code);
+    return code == 0;
+}
+
+// A string value under the current user, nullopt when it or its key is missing.
+inline std::optional<std::string> HkcuString(const std::string& subKey, const char* value) {
+    char buffer[1024];
+    DWORD size = sizeof buffer;
+    if (RegGetValueA(HKEY_CURRENT_USER, subKey.c_str(), value, RRF_RT_REG_SZ, nullptr, buffer,
+                     &size) != ERROR_SUCCESS) {
+        return std::nullopt;
+    }
+    return std::string(buffer);
+}
+
+inline bool HkcuKeyExists(const std::string& subKey) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, subKey.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) {
+        return false;
+    }
+    UniqueKey owned(key);
+    return true;
+}
+
+// Text as the registry editor of this Windows writes its exports: UTF-16.
+inline std::string Utf16(const std::string& text) {
+    std::string wide;
+    for (char c : text) {
+        wide.push_back(c);
+        wide.push_back('\0');
+    }
+    return wide;
+}
+
+}  // namespace mirvane_e2e
