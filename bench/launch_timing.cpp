@@ -40,16 +40,19 @@ std::string Seconds(DWORD ms) {
 Outcome TimeToWindow(const std::string& exe, const std::string& folder, DWORD timeoutMs,
                      const std::function<bool()>& ready, const std::string& awaited) {
     Outcome outcome;
+    if (GetFileAttributesA(exe.c_str()) == INVALID_FILE_ATTRIBUTES) return {0, exe + " is missing"};
     Stopwatch watch;
     e2e::App app(exe, folder);
-    if (!app.started()) return {0, "could not be started"};
+    if (!app.started()) {
+        return {0, "could not be started (error " + std::to_string(GetLastError()) + ")"};
+    }
 
     HWND window = nullptr;
     for (;;) {
-        bool boxShown = false;
+        HWND box = nullptr;
         for (HWND hwnd : app.Windows()) {
             if (IsMessageBox(hwnd)) {
-                boxShown = true;
+                box = hwnd;
             } else if (!window) {
                 window = hwnd;
             }
@@ -58,8 +61,9 @@ Outcome TimeToWindow(const std::string& exe, const std::string& folder, DWORD ti
             outcome.ms = watch.Ms();
             break;
         }
-        if (boxShown) {
-            outcome.failure = "a message box showed instead of the window";
+        if (box) {
+            outcome.failure = "a message box showed instead: \"" + e2e::Text(box) + "\": \"" +
+                              e2e::ItemText(box, 0xFFFF) + "\"";
             break;
         }
         if (app.WaitExit(0)) {
@@ -89,8 +93,9 @@ Outcome TimeRegistryExports(const std::string& folder) {
         STARTUPINFOA startup{};
         startup.cb = sizeof startup;
         PROCESS_INFORMATION info{};
-        if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                            folder.c_str(), &startup, &info)) {
+        // Without a console, as a window program such as Mirvane starts it.
+        if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS,
+                            nullptr, folder.c_str(), &startup, &info)) {
             return {0, "regedit could not be started"};
         }
         UniqueHandle process(info.hProcess);

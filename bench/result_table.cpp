@@ -1,9 +1,20 @@
 #include "result_table.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
+
+using Statistic = std::optional<double> (*)(std::vector<double>);
+
+std::optional<double> Fastest(std::vector<double> samples) {
+    if (samples.empty()) return std::nullopt;
+    return *std::min_element(samples.begin(), samples.end());
+}
+
+std::optional<double> Slowest(std::vector<double> samples) {
+    if (samples.empty()) return std::nullopt;
+    return *std::max_element(samples.begin(), samples.end());
+}
 
 std::string Number(std::optional<double> value, const char* format) {
     if (!value) return "n/a";
@@ -12,14 +23,17 @@ std::string Number(std::optional<double> value, const char* format) {
     return text;
 }
 
-std::optional<double> BaselineOf(const Row& row, const std::vector<Row>& rows) {
-    double sum = 0;
+// The row's statistic over the sum of its baseline rows' same statistic.
+std::string Ratio(const Row& row, const std::vector<Row>& rows, Statistic statistic) {
+    if (row.baseline.empty()) return "-";
+    auto value = statistic(row.samples);
+    double base = 0;
     for (std::size_t index : row.baseline) {
-        auto median = Median(rows[index].samples);
-        if (!median) return std::nullopt;
-        sum += *median;
+        auto part = statistic(rows[index].samples);
+        if (!part) return "n/a";
+        base += *part;
     }
-    return sum;
+    return value && base > 0 ? Number(*value / base, "%.2f") : "n/a";
 }
 
 }  // namespace
@@ -35,26 +49,15 @@ void PrintTable(std::FILE* out, const std::vector<Row>& rows, int runs) {
     std::fprintf(out,
                  "Start-up and backup under Wine, in ms: median of %d runs after one warm-up\n\n",
                  runs);
-    std::fprintf(out, "%-38s %9s %9s %9s %6s %7s  %s\n", "what", "median", "min", "max", "runs",
-                 "ratio", "baseline");
+    const char* format = "%-37s %8s %8s %8s %6s %6s %6s  %s\n";
+    std::fprintf(out, format, "what", "median", "min", "max", "runs", "ratio", "(min)", "baseline");
     for (const Row& row : rows) {
-        std::optional<double> low, high;
-        if (!row.samples.empty()) {
-            low = *std::min_element(row.samples.begin(), row.samples.end());
-            high = *std::max_element(row.samples.begin(), row.samples.end());
-        }
-        auto median = Median(row.samples);
-        std::string ratio = "-";
-        std::string against = "(baseline)";
-        if (!row.baseline.empty()) {
-            auto base = BaselineOf(row, rows);
-            ratio = median && base && *base > 0 ? Number(*median / *base, "%.2f") : "n/a";
-            against = row.baselineName;
-        }
         std::string count = std::to_string(row.samples.size()) + "/" + std::to_string(row.attempts);
-        std::fprintf(out, "%-38s %9s %9s %9s %6s %7s  %s\n", row.what.c_str(),
-                     Number(median, "%.1f").c_str(), Number(low, "%.1f").c_str(),
-                     Number(high, "%.1f").c_str(), count.c_str(), ratio.c_str(), against.c_str());
+        std::fprintf(out, format, row.what.c_str(), Number(Median(row.samples), "%.1f").c_str(),
+                     Number(Fastest(row.samples), "%.1f").c_str(),
+                     Number(Slowest(row.samples), "%.1f").c_str(), count.c_str(),
+                     Ratio(row, rows, Median).c_str(), Ratio(row, rows, Fastest).c_str(),
+                     row.baseline.empty() ? "(baseline)" : row.baselineName.c_str());
     }
     bool heading = false;
     for (const Row& row : rows) {
