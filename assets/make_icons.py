@@ -80,14 +80,39 @@ def pondrel(c):
 
 def uninstal(c):
     # A recycle bin with papers and green recycling arrows.
-    c.poly([(9, 4), (14, 1), (16, 6)], WHITE)
-    c.poly([(16, 6), (21, 0), (24, 5)], WHITE)
-    c.rect(5, 6, 27, 9, GREY)
-    c.poly([(7, 9), (25, 9), (23, 31), (9, 31)], SILVER)
-    c.frame(7, 9, 25, 31, GREY)
-    c.poly([(12, 14), (20, 14), (16, 20)], GREEN)
-    c.poly([(10, 26), (14, 19), (17, 26)], LIME)
-    c.poly([(15, 26), (22, 26), (19, 19)], GREEN)
+    import math
+
+    def arrow(ax, ay, bx, by, width, colour):
+        # A band from a towards b that ends in a head pointing at b.
+        dx, dy = bx - ax, by - ay
+        length = math.hypot(dx, dy)
+        ux, uy = dx / length, dy / length
+        nx, ny = -uy, ux
+        neck = 0.55
+        mx, my = ax + dx * neck, ay + dy * neck
+        w = width / 2
+        c.poly([(ax + nx * w, ay + ny * w), (mx + nx * w, my + ny * w),
+                (mx - nx * w, my - ny * w), (ax - nx * w, ay - ny * w)], colour)
+        h = width * 1.25
+        c.poly([(mx + nx * h, my + ny * h), (bx, by), (mx - nx * h, my - ny * h)], colour)
+
+    # Papers sticking out of the bin.
+    c.poly([(6, 9), (9, 1.5), (16, 3.5), (14, 9)], GREY)
+    c.poly([(7.3, 8.5), (9.7, 2.7), (14.8, 4.2), (13.2, 8.5)], WHITE)
+    c.poly([(15, 9), (19, 0), (26, 3), (24, 9)], GREY)
+    c.poly([(16.3, 8.5), (19.5, 1.3), (24.8, 3.6), (23.2, 8.5)], WHITE)
+    # The rim and the tapered body.
+    c.rect(4, 8, 28, 11, GREY)
+    c.rect(5, 8.5, 27, 9.5, SILVER)
+    c.poly([(5.5, 11), (26.5, 11), (24, 31), (8, 31)], GREY)
+    c.poly([(7, 11), (25, 11), (22.8, 30), (9.2, 30)], SILVER)
+    c.rect(9, 12, 10, 29, WHITE)
+    # Three arrows chasing each other round a triangle.
+    corners = [(16, 12.5), (23.5, 27), (8.5, 27)]
+    for i in range(3):
+        (ax, ay), (bx, by) = corners[i - 1], corners[i]
+        arrow(ax + (bx - ax) * 0.16, ay + (by - ay) * 0.16,
+              ax + (bx - ax) * 0.94, ay + (by - ay) * 0.94, 2.6, GREEN)
 
 
 def write_ico(path, draw):

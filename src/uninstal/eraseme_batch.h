@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace uninstal {
+
+inline constexpr std::string_view kBatchName = "~eraseme.bat";
+
+// "%" doubled, as cmd expands it even between double quotes.
+std::string EscapePercent(std::string_view path);
+
+// The self-removal batch: waits until the uninstaller's executable can be
+// deleted, deletes it, removes the program folder if it is empty and deletes
+// itself. Text in the ANSI code page; the caller converts it for cmd.
+std::string EraseMeBatch(std::string_view programFolder, std::string_view tempFolder);
+
+}  // namespace uninstal

@@ -1,0 +1,85 @@
+#include "install_log_reader.h"
+
+#include <cctype>
+#include <cmath>
+
+#include "common/text_file.h"
+
+namespace uninstal {
+
+namespace {
+
+// The text before the tag when the line holds it.
+bool TakeValue(const std::string& line, std::string_view tag, std::string& value) {
+    auto at = line.find(tag);
+    if (at == std::string::npos) return false;
+    value = line.substr(0, at);
+    return true;
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+}  // namespace
+
+InstallLog ReadInstallLog(std::string_view bytes) {
+    InstallLog log;
+    std::string value;
+    for (const auto& line : SplitLines(bytes)) {
+        if (line.find(kLogHeaderText) != std::string::npos) log.header = line;
+        if (TakeValue(line, "<DeskTopPath", value)) log.desktopPath = value;
+        if (TakeValue(line, "<StartMenuPath", value)) log.startMenuPath = value;
+        if (TakeValue(line, "<Caption", value)) log.displayName = value;
+        if (TakeValue(line, "<DeleteFile", value)) log.deleteFiles.push_back(value);
+        if (TakeValue(line, "<StartMenuLink", value)) log.startMenuLinks.push_back(value);
+        if (TakeValue(line, "<DeskTopLink", value)) log.desktopLink = value;
+        if (TakeValue(line, "<StartMenuFolder", value)) log.startMenuFolder = value;
+    }
+    log.lengthMatches = CheckLogLength(bytes, static_cast<std::int32_t>(bytes.size()));
+    return log;
+}
+
+double LeadingNumber(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n')) ++i;
+    double sign = 1;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        if (text[i] == '-') sign = -1;
+        ++i;
+    }
+    double number = 0;
+    bool any = false;
+    for (; i < text.size() && IsDigit(text[i]); ++i, any = true)
+        number = number * 10 + (text[i] - '0');
+    if (i < text.size() && text[i] == '.') {
+        double scale = 0.1;
+        for (++i; i < text.size() && IsDigit(text[i]); ++i, scale /= 10, any = true) {
+            number += (text[i] - '0') * scale;
+        }
+    }
+    if (!any) return 0;
+    if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
+        std::size_t j = i + 1;
+        int exponentSign = 1;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-')) {
+            if (text[j] == '-') exponentSign = -1;
+            ++j;
+        }
+        if (j < text.size() && IsDigit(text[j])) {
+            int exponent = 0;
+            for (; j < text.size() && IsDigit(text[j]) && exponent < 1000; ++j) {
+                exponent = exponent * 10 + (text[j] - '0');
+            }
+            number *= std::pow(10.0, exponentSign * exponent);
+        }
+    }
+    return sign * number;
+}
+
+bool CheckLogLength(std::string_view text, std::int32_t length) {
+    std::string_view last = text.size() > 7 ? text.substr(text.size() - 7) : text;
+    return LeadingNumber(last) == static_cast<double>(length);
+}
+
+}  // namespace uninstal

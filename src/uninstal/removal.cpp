@@ -1,0 +1,88 @@
+// RemoveInstallation: best effort throughout. Every step that fails is skipped
+// and the next one runs; the program always reaches its end.
+#include <cctype>
+
+#include "common/file_tests.h"
+#include "eraseme_batch.h"
+#include "uninstall_page.h"
+
+namespace uninstal {
+
+namespace {
+
+bool IsUninstaller(const std::string& name) {
+    std::string lower;
+    for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower == "uninstal.exe";
+}
+
+}  // namespace
+
+// Attributes first, so that read-only, hidden and system files go too; on a
+// pattern the clearing fails and the delete still runs.
+void FrontPage::DeleteFile(const std::string& path) {
+    fs_.SetAttributes(path, 0);
+    fs_.DeleteFiles(path);
+}
+
+void FrontPage::RemoveInstallation() {
+    Flag topmost = kFalse;
+    system_.SetTopmost(topmost);
+
+    for (std::size_t i = 0; i < log_.deleteFiles.size(); ++i) {
+        if (fileSafe_[i]) DeleteFile(programFolder_ + "\\" + log_.deleteFiles[i]);
+    }
+    const std::string startMenuFolder = log_.startMenuPath + "\\" + log_.startMenuFolder;
+    for (std::size_t i = 0; i < log_.startMenuLinks.size(); ++i) {
+        if (linkSafe_[i]) DeleteFile(startMenuFolder + "\\" + log_.startMenuLinks[i]);
+    }
+    if (desktopLinkSafe_) DeleteFile(log_.desktopPath + "\\" + log_.desktopLink);
+
+    // A shortcut the user added by hand keeps the folder in place.
+    if (folderSafe_) {
+        fs_.RemoveFolder(startMenuFolder);
+        if (FolderExists(fs_, startMenuFolder)) {
+            boxes_.Show({"Unable to remove Start Menu folder. Shortcuts must be removed manually.",
+                         "Some Start Menu shortcuts still remain", Buttons::Ok, Icon::Warning,
+                         false, true});
+        }
+    }
+
+    if (FilesRemain()) {
+        boxes_.Show({"Unable to remove all files. Program folder not deleted.",
+                     "Some files still remain", Buttons::Ok, Icon::Warning, false, true});
+    } else {
+        boxes_.Show({log_.displayName + " program files successfully uninstalled.",
+                     "Successfully removed", Buttons::Ok, Icon::None, false, true});
+    }
+    WriteAndStartBatch();
+}
+
+// Ordinary files only: hidden and system files and folders do not count, nor the
+// uninstaller itself. A scan that fails counts as files remaining.
+bool FrontPage::FilesRemain() {
+    auto entries = fs_.Enumerate(programFolder_ + "\\*.*");
+    if (!entries) return true;
+    constexpr std::uint32_t kNotOrdinary = attr::kDirectory | attr::kHidden | attr::kSystem;
+    for (const auto& entry : *entries) {
+        if (!(entry.attributes & kNotOrdinary) && !IsUninstaller(entry.name)) return true;
+    }
+    return false;
+}
+
+void FrontPage::WriteAndStartBatch() {
+    std::string temp = system_.EnvironmentVariable("Temp");
+    if (temp.empty()) temp = system_.SystemTempFolder();
+    const std::string batch = temp + "\\" + std::string(kBatchName);
+    fs_.WriteFile(batch, system_.ToOem(EraseMeBatch(programFolder_, temp)));
+
+    // The batch loops until it can delete the executable: attributes that make del
+    // refuse or miss it would keep it looping for ever.
+    const std::string exe = programFolder_ + "\\Uninstal.exe";
+    if (auto attributes = fs_.Attributes(exe)) {
+        fs_.SetAttributes(exe, *attributes & ~(attr::kReadOnly | attr::kHidden | attr::kSystem));
+    }
+    system_.StartHidden(batch);
+}
+
+}  // namespace uninstal

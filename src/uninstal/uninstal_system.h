@@ -1,0 +1,29 @@
+#pragma once
+#include <string>
+
+#include "common/flag.h"
+
+namespace uninstal {
+
+// What the uninstaller needs of Windows beyond files and message boxes.
+class UninstalSystem {
+  public:
+    virtual ~UninstalSystem() = default;
+    // The folder of the running executable, without a trailing backslash.
+    virtual std::string ProgramFolder() = 0;
+    // Empty when the variable is not set.
+    virtual std::string EnvironmentVariable(const std::string& name) = 0;
+    // The system's temporary folder, without a trailing backslash.
+    virtual std::string SystemTempFolder() = 0;
+    // Upper case by the rules of the ANSI code page.
+    virtual std::string UpperCase(const std::string& text) = 0;
+    // ANSI text in the OEM code page, the one cmd reads batch files in.
+    virtual std::string ToOem(const std::string& text) = 0;
+    // The page always on top (true) or an ordinary window; the flag tells whether
+    // Windows agreed.
+    virtual void SetTopmost(Flag& flag) = 0;
+    // Starts a batch file in a hidden window without waiting for it.
+    virtual bool StartHidden(const std::string& batchPath) = 0;
+};
+
+}  // namespace uninstal

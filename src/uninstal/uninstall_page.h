@@ -1,0 +1,80 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "common/file_system.h"
+#include "common/message_box.h"
+#include "install_log_reader.h"
+#include "uninstal_system.h"
+
+namespace uninstal {
+
+// The controls that can hold the focus, in keyboard order.
+enum class Control { None, cmdUninstal, cmdCancel, lstFiles, lstLinks };
+
+struct Label {
+    std::string caption;
+};
+
+struct ListBox {
+    std::vector<std::string> items;
+    int current = -1;  // -1: nothing selected
+};
+
+// What the window does after an event: stays, or the program ends at once.
+enum class Ending { Stay, End };
+
+// Shown before a log value that the page will not touch.
+inline constexpr char kSkippedMarker[] = "(skipped) ";
+
+// frmFrontPage: reads and checks the install log, shows what will be removed and
+// removes it on confirmation. The window mirrors the controls below.
+class FrontPage {
+  public:
+    FrontPage(FileSystem& fs, MessageBoxes& boxes, UninstalSystem& system)
+        : fs_(fs), boxes_(boxes), system_(system) {}
+
+    // Loading, then always on top. False after the fatal box: the program ends
+    // without showing the page.
+    bool Open();
+    // The page was shown or resized.
+    void OnResize();
+    // A button got the focus (Tab, a click).
+    void OnButtonFocus(Control button);
+    // Click, double click or focus of a list: the lists are display only.
+    void OnListEvent(Control list);
+    Ending OnCancelClick() { return Ending::End; }
+    Ending OnClose() { return Ending::End; }
+    Ending OnUninstalClick();
+
+    // Enter presses the focused button, otherwise cmdUninstal.
+    Control DefaultButton() const;
+
+    Label lblSubHeading;
+    Label lblHeading{"#"};
+    Label lblStartMenuFolder;
+    Label lblDeskTopLink;
+    ListBox lstFiles;
+    ListBox lstLinks;
+    Control focus = Control::None;
+
+  private:
+    bool Load();
+    void Fill();
+    void RemoveInstallation();
+    void DeleteFile(const std::string& path);
+    bool FilesRemain();
+    void WriteAndStartBatch();
+
+    FileSystem& fs_;
+    MessageBoxes& boxes_;
+    UninstalSystem& system_;
+    InstallLog log_;
+    std::string programFolder_;
+    std::vector<bool> fileSafe_;
+    std::vector<bool> linkSafe_;
+    bool folderSafe_ = false;
+    bool desktopLinkSafe_ = false;
+};
+
+}  // namespace uninstal

@@ -1,0 +1,225 @@
+#include "frm_front_page.h"
+
+#include "common/win/system_win.h"
+#include "frm_front_page_ids.h"
+
+using uninstal::Control;
+
+namespace {
+
+constexpr char kClassName[] = "UninstalFrontPage";
+constexpr UINT kMirrorMessage = WM_APP + 1;
+constexpr int kClientWidth = 6165;
+constexpr int kClientHeight = 4425;
+
+using namespace front_page;
+
+constexpr DWORD kLabel = WS_VISIBLE | SS_CENTER;
+constexpr DWORD kDataLabel = WS_VISIBLE | SS_NOPREFIX;
+constexpr DWORD kButton = WS_VISIBLE | WS_TABSTOP | BS_NOTIFY;
+constexpr DWORD kList = WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
+
+// In keyboard order first (cmdUninstal, cmdCancel, lstFiles, lstLinks), as the
+// order of creation is the tab order; then the rest from top to bottom.
+constexpr ControlSpec kLayout[] = {
+    {cmdUninstal, "BUTTON", "&Uninstal", kButton | BS_DEFPUSHBUTTON, 1132, 3810, 1695, 420},
+    {cmdCancel, "BUTTON", "&Cancel", kButton | BS_PUSHBUTTON, 3337, 3810, 1695, 420},
+    {lstFiles, "LISTBOX", "", kList, 2985, 1605, 2880, 450, WS_EX_CLIENTEDGE},
+    {lstLinks, "LISTBOX", "", kList, 2985, 2215, 2880, 450, WS_EX_CLIENTEDGE},
+    {imgTrash, "STATIC", "", WS_VISIBLE | SS_ICON | SS_REALSIZECONTROL, 255, 60, 480, 480},
+    {fraTop, "STATIC", "", WS_VISIBLE | SS_ETCHEDHORZ, 810, 165, 5115, 30},
+    {lblSubHeading, "STATIC", "", kDataLabel | SS_CENTER, 810, 240, 5115, 195},
+    {fraBottom, "STATIC", "", WS_VISIBLE | SS_ETCHEDHORZ, 810, 495, 5115, 30},
+    {lblHeading, "STATIC", "#", kDataLabel | SS_CENTER, 300, 615, 5580, 1005},
+    {lblFilesToGo, "STATIC", "These files will be removed from the program folder.", kLabel, 315,
+     1620, 2340, 390},
+    {lblLinksToGo, "STATIC", "These shortcuts will be removed from the Start Menu.", kLabel, 315,
+     2235, 2340, 390},
+    {lblFolderToGo, "STATIC", "This folder will be removed from the Start Menu.", kLabel, 315, 2775,
+     2340, 390},
+    {lblStartMenuFolder, "STATIC", "", kDataLabel | WS_BORDER, 2985, 2825, 2880, 315},
+    {lblDeskTopLinkToGo, "STATIC", "This shortcut will be removed from the DeskTop", kLabel, 315,
+     3240, 2340, 390},
+    {lblDeskTopLink, "STATIC", "", kDataLabel | WS_BORDER, 2985, 3300, 2880, 315},
+};
+
+void SetText(HWND control, const std::string& text) {
+    char current[4096];
+    int length = GetWindowTextA(control, current, sizeof current);
+    if (text != std::string(current, length > 0 ? length : 0))
+        SetWindowTextA(control, text.c_str());
+}
+
+}  // namespace
+
+bool FrmFrontPage::Create() {
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    owner_.reset(CreateWindowExA(0, "STATIC", "Uninstal", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                 instance, nullptr));
+    RegisterClass(
+        kClassName, LoadIconA(instance, MAKEINTRESOURCEA(1)),
+        static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(1), IMAGE_ICON, 16, 16, 0)),
+        GetSysColorBrush(COLOR_BTNFACE));
+    if (!BaseWindow::Create(kClassName, "Uninstal", WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME,
+                            kClientWidth, kClientHeight, owner_.get())) {
+        return false;
+    }
+    // Neither sized nor moved by the user: the system menu keeps only Close.
+    HMENU menu = GetSystemMenu(hwnd(), FALSE);
+    for (UINT command : {SC_RESTORE, SC_MOVE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE}) {
+        DeleteMenu(menu, command, MF_BYCOMMAND);
+    }
+    LayOut(kLayout);
+    MakeLookOfDpi();
+    created_ = true;
+    return true;
+}
+
+bool FrmFrontPage::Open(int show) {
+    if (!page_.Open()) return false;
+    FillLists();
+    Mirror();
+    ShowWindow(hwnd(), show);
+    // Showing is the page's one resize.
+    page_.OnResize();
+    Mirror();
+    return true;
+}
+
+void FrmFrontPage::MakeLookOfDpi() {
+    LOGFONTA font{};
+    font.lfHeight = -MulDiv(975, static_cast<int>(dpi()), 7200);  // 9.75 point
+    font.lfWeight = FW_BOLD;
+    font.lfCharSet = DEFAULT_CHARSET;
+    lstrcpyA(font.lfFaceName, "MS Sans Serif");
+    subHeadingFont_.reset(CreateFontIndirectA(&font));
+    SendMessageA(Item(lblSubHeading), WM_SETFONT, reinterpret_cast<WPARAM>(subHeadingFont_.get()),
+                 TRUE);
+
+    int size = Px(480);
+    trash_.reset(static_cast<HICON>(
+        LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1), IMAGE_ICON, size, size, 0)));
+    SendMessageA(Item(imgTrash), STM_SETICON, reinterpret_cast<WPARAM>(trash_.get()), 0);
+    SetWindowPos(Item(imgTrash), nullptr, Px(255), Px(60), size, size,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void FrmFrontPage::OnDpiChanged() {
+    MakeLookOfDpi();
+}
+
+HWND FrmFrontPage::ItemOf(Control control) const {
+    switch (control) {
+        case Control::cmdUninstal:
+            return Item(cmdUninstal);
+        case Control::cmdCancel:
+            return Item(cmdCancel);
+        case Control::lstFiles:
+            return Item(lstFiles);
+        case Control::lstLinks:
+            return Item(lstLinks);
+        case Control::None:
+            break;
+    }
+    return nullptr;
+}
+
+std::array<std::pair<int, const uninstal::ListBox*>, 2> FrmFrontPage::Lists() const {
+    return {{{lstFiles, &page_.lstFiles}, {lstLinks, &page_.lstLinks}}};
+}
+
+void FrmFrontPage::FillLists() {
+    for (auto [id, list] : Lists()) {
+        SendMessageA(Item(id), LB_RESETCONTENT, 0, 0);
+        for (const auto& item : list->items) {
+            SendMessageA(Item(id), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+        }
+    }
+}
+
+void FrmFrontPage::Mirror() {
+    if (!created_) return;
+    SetText(Item(lblSubHeading), page_.lblSubHeading.caption);
+    SetText(Item(lblHeading), page_.lblHeading.caption);
+    SetText(Item(lblStartMenuFolder), page_.lblStartMenuFolder.caption);
+    SetText(Item(lblDeskTopLink), page_.lblDeskTopLink.caption);
+    for (auto [id, list] : Lists()) {
+        if (SendMessageA(Item(id), LB_GETCURSEL, 0, 0) != list->current) {
+            SendMessageA(Item(id), LB_SETCURSEL, list->current, 0);
+        }
+    }
+    Control defaultButton = page_.DefaultButton();
+    for (Control button : {Control::cmdUninstal, Control::cmdCancel}) {
+        DWORD style = button == defaultButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+        SendMessageA(ItemOf(button), BM_SETSTYLE, style, TRUE);
+    }
+    HWND focus = ItemOf(page_.focus);
+    if (focus && IsWindowVisible(hwnd()) && GetFocus() != focus) SetFocus(focus);
+}
+
+void FrmFrontPage::Finish(uninstal::Ending ending) {
+    if (ending == uninstal::Ending::End) EndProgram();
+    Mirror();
+}
+
+void FrmFrontPage::OnCommand(int id, int code) {
+    switch (id) {
+        case cmdUninstal:
+        case cmdCancel:
+            if (code == BN_CLICKED) {
+                Finish(id == cmdUninstal ? page_.OnUninstalClick() : page_.OnCancelClick());
+            } else if (code == BN_SETFOCUS) {
+                page_.OnButtonFocus(id == cmdUninstal ? Control::cmdUninstal : Control::cmdCancel);
+                Mirror();
+            }
+            break;
+        case lstFiles:
+        case lstLinks:
+            if (code == LBN_SELCHANGE || code == LBN_DBLCLK || code == LBN_SETFOCUS) {
+                page_.OnListEvent(id == lstFiles ? Control::lstFiles : Control::lstLinks);
+                // Moving the focus while the list is still handling its own click or
+                // focus change would confuse it: mirror once it is done.
+                PostMessageA(hwnd(), kMirrorMessage, 0, 0);
+            }
+            break;
+    }
+}
+
+LRESULT FrmFrontPage::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_COMMAND:
+            // Esc arrives as IDCANCEL and presses nothing.
+            OnCommand(LOWORD(wParam), HIWORD(wParam));
+            return 0;
+        case DM_GETDEFID:
+            return MAKELRESULT(GetDlgCtrlID(ItemOf(page_.DefaultButton())), DC_HASDEFID);
+        case kMirrorMessage:
+            Mirror();
+            return 0;
+        case WM_SIZE:
+            if (created_ && IsWindowVisible(hwnd())) {
+                page_.OnResize();
+                Mirror();
+            }
+            return 0;
+        case WM_ACTIVATE:
+            // Back from a box or another program: the focus goes where the page has it.
+            if (LOWORD(wParam) != WA_INACTIVE && ItemOf(page_.focus)) {
+                SetFocus(ItemOf(page_.focus));
+                return 0;
+            }
+            break;
+        case WM_SYSCOMMAND:
+            if ((wParam & 0xFFF0) == SC_MOVE) return 0;
+            break;
+        case WM_CTLCOLORLISTBOX:
+        case WM_CTLCOLORSTATIC:
+            SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_BTNFACE));
+            SetTextColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOWTEXT));
+            return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+        case WM_CLOSE:
+            Finish(page_.OnClose());
+            return 0;
+    }
+    return BaseWindow::HandleMessage(message, wParam, lParam);
+}

@@ -1,0 +1,22 @@
+#pragma once
+#include <windows.h>
+
+#include "uninstal_system.h"
+
+// The uninstaller's view of Windows: the page's window once it exists, code page
+// conversions, the temporary folder and the hidden start of the batch file.
+class UninstalSystemWin final : public uninstal::UninstalSystem {
+  public:
+    void SetWindow(HWND page) { page_ = page; }
+
+    std::string ProgramFolder() override;
+    std::string EnvironmentVariable(const std::string& name) override;
+    std::string SystemTempFolder() override;
+    std::string UpperCase(const std::string& text) override;
+    std::string ToOem(const std::string& text) override;
+    void SetTopmost(Flag& flag) override;
+    bool StartHidden(const std::string& batchPath) override;
+
+  private:
+    HWND page_ = nullptr;
+};

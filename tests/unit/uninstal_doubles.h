@@ -1,0 +1,74 @@
+#pragma once
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "common/message_box.h"
+#include "uninstal_system.h"
+
+// What the uninstaller did, in order, as the doubles saw it.
+using EventLog = std::vector<std::string>;
+
+// Message boxes that answer from a script (OK when it runs out) and remember
+// every box in the order shown.
+class ScriptedBoxes final : public MessageBoxes {
+  public:
+    explicit ScriptedBoxes(EventLog& events) : events_(events) {}
+    int Show(const MessageBoxSpec& box) override {
+        shown.push_back(box);
+        events_.push_back("box " + box.title);
+        if (answers.empty()) return kAnswerOk;
+        int answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    std::deque<int> answers;
+    std::vector<MessageBoxSpec> shown;
+
+  private:
+    EventLog& events_;
+};
+
+class FakeUninstalSystem final : public uninstal::UninstalSystem {
+  public:
+    explicit FakeUninstalSystem(EventLog& events) : events_(events) {}
+
+    std::string ProgramFolder() override { return programFolder; }
+    std::string EnvironmentVariable(const std::string& name) override {
+        auto it = environment.find(name);
+        return it == environment.end() ? std::string() : it->second;
+    }
+    std::string SystemTempFolder() override { return systemTemp; }
+    std::string UpperCase(const std::string& text) override {
+        std::string upper = text;
+        for (char& c : upper) {
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+        }
+        return upper;
+    }
+    // Code page 1252's e acute becomes code page 850's.
+    std::string ToOem(const std::string& text) override {
+        std::string oem = text;
+        for (char& c : oem) {
+            if (c == '\xE9') c = '\x82';
+        }
+        return oem;
+    }
+    void SetTopmost(Flag& flag) override {
+        events_.push_back(IsTrue(flag) ? "topmost on" : "topmost off");
+        flag = kTrue;
+    }
+    bool StartHidden(const std::string& batchPath) override {
+        events_.push_back("start " + batchPath);
+        return startSucceeds;
+    }
+
+    std::string programFolder = "C:\\Program Files\\Mirvane";
+    std::string systemTemp = "C:\\Windows\\Temp";
+    std::map<std::string, std::string> environment{{"Temp", "C:\\Temp"}};
+    bool startSucceeds = true;
+
+  private:
+    EventLog& events_;
+};

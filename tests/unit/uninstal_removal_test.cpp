@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "doubles/memory_file_system.h"
+#include "eraseme_batch.h"
+#include "uninstal_doubles.h"
+#include "uninstall_page.h"
+
+namespace {
+
+using uninstal::Ending;
+using uninstal::FrontPage;
+
+const std::string kFolder = "C:\\Program Files\\Mirvane";
+const std::string kPrograms = "C:\\Users\\me\\Start Menu\\Programs";
+const std::string kMenuFolder = kPrograms + "\\Mirvane";
+const std::string kDesktop = "C:\\Users\\me\\Desktop";
+const std::string kHeader = "*** DO NOT EDIT OR DELETE THIS INSTALLATION LOG FILE ***";
+
+const MessageBoxSpec kConfirmBox{"Do you really want to uninstal Mirvane ?",
+                                 "Confirm uninstal",
+                                 Buttons::YesNo,
+                                 Icon::Question,
+                                 true,
+                                 true};
+const MessageBoxSpec kFolderWarning{
+    "Unable to remove Start Menu folder. Shortcuts must be removed manually.",
+    "Some Start Menu shortcuts still remain",
+    Buttons::Ok,
+    Icon::Warning,
+    false,
+    true};
+const MessageBoxSpec kFilesWarning{"Unable to remove all files. Program folder not deleted.",
+                                   "Some files still remain",
+                                   Buttons::Ok,
+                                   Icon::Warning,
+                                   false,
+                                   true};
+const MessageBoxSpec kSuccessBox{"Mirvane program files successfully uninstalled.",
+                                 "Successfully removed",
+                                 Buttons::Ok,
+                                 Icon::None,
+                                 false,
+                                 true};
+
+std::string Sealed(const std::string& text) {
+    char trailer[16];
+    std::snprintf(trailer, sizeof trailer, "\r\n#%05zu\r\n", text.size() + 10);
+    return text + trailer;
+}
+
+// An installation as the installer leaves it: the program's files (one read-only,
+// one hidden), a backup folder, two Start Menu shortcuts and a desktop shortcut.
+class RemovalTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        fs.AddFile(kFolder + "\\Uninstal.exe");
+        fs.AddFile(kFolder + "\\Mirvane.exe", "", attr::kReadOnly | attr::kArchive);
+        fs.AddFile(kFolder + "\\Mirvane Help.hlp", "", attr::kHidden);
+        fs.AddFile(kFolder + "\\Stkit432.dll", "", attr::kSystem | attr::kReadOnly);
+        fs.AddFile(kFolder + "\\200901011200\\FreeText.txt");
+        fs.AddFile(kMenuFolder + "\\Mirvane.lnk");
+        fs.AddFile(kMenuFolder + "\\Mirvane Help.lnk");
+        fs.AddFile(kDesktop + "\\Mirvane.lnk");
+        fs.AddFile(kDesktop + "\\Other.lnk");
+        fs.AddFolder("C:\\Temp");
+        fs.AddFolder("C:\\Windows\\Temp");
+    }
+
+    std::string Log(const std::string& extra = "") const {
+        return Sealed(kHeader + "\r\nMirvane<Caption\r\nMirvane.exe<DeleteFile\r\n" +
+                      "Mirvane Help.hlp<DeleteFile\r\nStkit432.dll<DeleteFile\r\n" +
+                      "Instal.log<DeleteFile\r\n" + extra + "Mirvane.lnk<StartMenuLink\r\n" +
+                      "Mirvane Help.lnk<StartMenuLink\r\nMirvane.lnk<DeskTopLink\r\n" + kDesktop +
+                      "<DeskTopPath\r\nMirvane<StartMenuFolder\r\n" + kPrograms +
+                      "<StartMenuPath\r\n");
+    }
+
+    // Opens the page on a log and answers the confirmation with Yes.
+    Ending Uninstal(const std::string& log) {
+        fs.AddFile(kFolder + "\\Instal.log", log);
+        EXPECT_TRUE(page.Open());
+        events.clear();
+        boxes.answers = {kAnswerYes};
+        return page.OnUninstalClick();
+    }
+
+    EventLog events;
+    MemoryFileSystem fs;
+    ScriptedBoxes boxes{events};
+    FakeUninstalSystem system{events};
+    FrontPage page{fs, boxes, system};
+};
+
+TEST_F(RemovalTest, NoOnTheConfirmationLeavesEverythingAndThePageOpen) {
+    fs.AddFile(kFolder + "\\Instal.log", Log());
+    ASSERT_TRUE(page.Open());
+    events.clear();
+    boxes.answers = {kAnswerNo};
+    EXPECT_EQ(page.OnUninstalClick(), Ending::Stay);
+    EXPECT_EQ(boxes.shown, std::vector<MessageBoxSpec>{kConfirmBox});
+    EXPECT_EQ(events, EventLog{"box Confirm uninstal"});
+    EXPECT_EQ(fs.Names(kFolder).size(), 6u);
+    EXPECT_TRUE(fs.Has(kMenuFolder + "\\Mirvane.lnk"));
+    EXPECT_TRUE(fs.Has(kDesktop + "\\Mirvane.lnk"));
+}
+
+TEST_F(RemovalTest, YesRemovesWhatIsListedReportsSuccessAndStartsTheBatch) {
+    EXPECT_EQ(Uninstal(Log()), Ending::End);
+    EXPECT_EQ(events, (EventLog{"box Confirm uninstal", "topmost off", "box Successfully removed",
+                                "start C:\\Temp\\~eraseme.bat"}));
+    EXPECT_EQ(boxes.shown, (std::vector<MessageBoxSpec>{kConfirmBox, kSuccessBox}));
+    // Subfolders stay: the batch's rd then leaves the program folder in place.
+    EXPECT_EQ(fs.Names(kFolder), (std::vector<std::string>{"Uninstal.exe", "200901011200"}));
+    EXPECT_FALSE(fs.Has(kMenuFolder));
+    EXPECT_EQ(fs.Names(kDesktop), std::vector<std::string>{"Other.lnk"});
+    EXPECT_EQ(fs.Content("C:\\Temp\\~eraseme.bat"), uninstal::EraseMeBatch(kFolder, "C:\\Temp"));
+}
+
+TEST_F(RemovalTest, AShortcutMadeByHandKeepsTheFolderAndGivesTheFolderWarning) {
+    fs.AddFile(kMenuFolder + "\\Mine.lnk");
+    Uninstal(Log());
+    EXPECT_EQ(boxes.shown, (std::vector<MessageBoxSpec>{kConfirmBox, kFolderWarning, kSuccessBox}));
+    EXPECT_EQ(fs.Names(kMenuFolder), std::vector<std::string>{"Mine.lnk"});
+}
+
+TEST_F(RemovalTest, OnlyOrdinaryFilesOtherThanTheUninstallerCountAsRemaining) {
+    struct Case {
+        const char* name;
+        std::uint32_t attributes;
+        bool remains;
+    } cases[] = {
+        {"Readme.txt", attr::kArchive, true},  {"Notes", 0, true},
+        {"Old.bak", attr::kReadOnly, true},    {"Thumbs.db", attr::kHidden, false},
+        {"Desktop.ini", attr::kSystem, false}, {"UNINSTAL.EXE", attr::kArchive, false},
+    };
+    for (const auto& c : cases) {
+        EventLog caseEvents;
+        MemoryFileSystem caseFs;
+        ScriptedBoxes caseBoxes(caseEvents);
+        FakeUninstalSystem caseSystem(caseEvents);
+        caseFs.AddFile(kFolder + "\\" + c.name, "", c.attributes);
+        caseFs.AddFolder(kFolder + "\\Backups");
+        caseFs.AddFile(kFolder + "\\Instal.log",
+                       Sealed(kHeader + "\r\nMirvane<Caption\r\nInstal.log<DeleteFile\r\n"));
+        FrontPage casePage(caseFs, caseBoxes, caseSystem);
+        ASSERT_TRUE(casePage.Open());
+        caseBoxes.answers = {kAnswerYes};
+        casePage.OnUninstalClick();
+        EXPECT_EQ(caseBoxes.shown.back(), c.remains ? kFilesWarning : kSuccessBox) << c.name;
+    }
+}
+
+TEST_F(RemovalTest, PatternsDeleteWhatTheyMatchInTheProgramFolder) {
+    fs.AddFile(kFolder + "\\a.tmp");
+    fs.AddFile(kFolder + "\\b.tmp", "", attr::kReadOnly);
+    fs.AddFile(kFolder + "\\200901011200\\c.tmp");
+    Uninstal(Log("*.tmp<DeleteFile\r\n200901011200\\*.tmp<DeleteFile\r\n"));
+    // The attributes of a pattern cannot be cleared: the read-only match stays.
+    EXPECT_FALSE(fs.Has(kFolder + "\\a.tmp"));
+    EXPECT_TRUE(fs.Has(kFolder + "\\b.tmp"));
+    EXPECT_FALSE(fs.Has(kFolder + "\\200901011200\\c.tmp"));
+    EXPECT_EQ(boxes.shown.back(), kFilesWarning);
+}
+
+TEST_F(RemovalTest, ValuesThatReachOutsideTheirPlaceAreNeverTouched) {
+    fs.AddFile("C:\\Program Files\\outside.txt");
+    fs.AddFile("C:\\victim.txt");
+    fs.AddFile(kPrograms + "\\Other.lnk");
+    fs.AddFile(kPrograms + "\\Victim\\x.lnk");
+    std::string log = Sealed(kHeader + "\r\nMirvane<Caption\r\n..\\outside.txt<DeleteFile\r\n" +
+                             "C:\\victim.txt<DeleteFile\r\n\\victim.txt<DeleteFile\r\n" +
+                             "Instal.log<DeleteFile\r\nOther.lnk<StartMenuLink\r\n" +
+                             "..\\Victim\\x.lnk<DeskTopLink\r\n" + kDesktop + "<DeskTopPath\r\n" +
+                             ".<StartMenuFolder\r\n" + kPrograms + "<StartMenuPath\r\n");
+    Uninstal(log);
+    EXPECT_TRUE(fs.Has("C:\\Program Files\\outside.txt"));
+    EXPECT_TRUE(fs.Has("C:\\victim.txt"));
+    EXPECT_TRUE(fs.Has(kPrograms + "\\Other.lnk"));
+    EXPECT_TRUE(fs.Has(kPrograms + "\\Victim\\x.lnk"));
+    EXPECT_TRUE(fs.Has(kPrograms));
+    EXPECT_FALSE(fs.Has(kFolder + "\\Instal.log"));
+    // A skipped folder is not looked at again: no folder warning.
+    EXPECT_EQ(boxes.shown.back(), kFilesWarning);
+    EXPECT_EQ(boxes.shown.size(), 2u);
+}
+
+TEST_F(RemovalTest, WithoutADesktopShortcutOrAFolderNothingThereIsTouched) {
+    fs.AddFile(kPrograms + "\\Other.lnk");
+    std::string log = Sealed(kHeader + "\r\nMirvane<Caption\r\nMirvane.lnk<StartMenuLink\r\n" +
+                             kDesktop + "<DeskTopPath\r\n" + kPrograms + "<StartMenuPath\r\n");
+    Uninstal(log);
+    EXPECT_EQ(fs.Names(kDesktop), (std::vector<std::string>{"Mirvane.lnk", "Other.lnk"}));
+    EXPECT_TRUE(fs.Has(kPrograms + "\\Other.lnk"));
+    EXPECT_TRUE(fs.Has(kMenuFolder + "\\Mirvane.lnk"));
+    EXPECT_EQ(boxes.shown.size(), 2u);  // no folder warning for a folder never recorded
+}
+
+TEST_F(RemovalTest, TheBatchGoesToTempInTheOemCodePageAndFreesTheExecutable) {
+    const std::string folder = "C:\\Caf\xE9 100%";
+    system.programFolder = folder;
+    fs.AddFile(folder + "\\Uninstal.exe", "",
+               attr::kReadOnly | attr::kHidden | attr::kSystem | attr::kArchive);
+    fs.AddFile(folder + "\\Instal.log", Sealed(kHeader + "\r\nInstal.log<DeleteFile\r\n"));
+    ASSERT_TRUE(page.Open());
+    boxes.answers = {kAnswerYes};
+    page.OnUninstalClick();
+    std::string expected = uninstal::EraseMeBatch("C:\\Caf\x82 100%", "C:\\Temp");
+    EXPECT_EQ(fs.Content("C:\\Temp\\~eraseme.bat"), expected);
+    EXPECT_NE(expected.find("Caf\x82 100%%\\Uninstal.exe"), std::string::npos);
+    EXPECT_EQ(fs.Attributes(folder + "\\Uninstal.exe"), attr::kArchive);
+}
+
+TEST_F(RemovalTest, WithoutTempTheSystemTemporaryFolderTakesTheBatch) {
+    system.environment.clear();
+    Uninstal(Log());
+    EXPECT_EQ(events.back(), "start C:\\Windows\\Temp\\~eraseme.bat");
+    EXPECT_EQ(fs.Content("C:\\Windows\\Temp\\~eraseme.bat"),
+              uninstal::EraseMeBatch(kFolder, "C:\\Windows\\Temp"));
+}
+
+TEST_F(RemovalTest, TheProgramEndsEvenWhenTheBatchCannotBeWrittenOrStarted) {
+    fs.readOnlyFolders.insert("C:\\Temp");
+    system.startSucceeds = false;
+    EXPECT_EQ(Uninstal(Log()), Ending::End);
+    EXPECT_FALSE(fs.Has("C:\\Temp\\~eraseme.bat"));
+    EXPECT_EQ(events.back(), "start C:\\Temp\\~eraseme.bat");
+}
+
+}  // namespace

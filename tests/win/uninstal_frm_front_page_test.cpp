@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "doubles/memory_file_system.h"
+#include "frm_front_page.h"
+#include "frm_front_page_ids.h"
+#include "unit/uninstal_doubles.h"
+
+namespace {
+
+const std::string kHeader = "*** DO NOT EDIT OR DELETE THIS INSTALLATION LOG FILE ***";
+
+std::string Sealed(const std::string& text) {
+    char trailer[16];
+    std::snprintf(trailer, sizeof trailer, "\r\n#%05zu\r\n", text.size() + 10);
+    return text + trailer;
+}
+
+// The page's window in this process, over an installation in memory.
+class FrmFrontPageTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        fs.AddFile(
+            system.programFolder + "\\Instal.log",
+            Sealed(kHeader + "\r\nMirvane<Caption\r\na.txt<DeleteFile\r\nb.txt<DeleteFile\r\n" +
+                   "..\\c.txt<DeleteFile\r\nMirvane.lnk<StartMenuLink\r\n" +
+                   "Mirvane<StartMenuFolder\r\n"));
+        ASSERT_TRUE(window.Create());
+        ASSERT_TRUE(window.Open(SW_SHOWNORMAL));
+        Pump();
+    }
+
+    static void Pump() {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    }
+
+    RECT Placed(int id) const {
+        RECT rect;
+        GetWindowRect(window.Item(id), &rect);
+        MapWindowPoints(nullptr, window.hwnd(), reinterpret_cast<POINT*>(&rect), 2);
+        return rect;
+    }
+
+    EventLog events;
+    MemoryFileSystem fs;
+    ScriptedBoxes boxes{events};
+    FakeUninstalSystem system{events};
+    uninstal::FrontPage page{fs, boxes, system};
+    FrmFrontPage window{page};
+};
+
+TEST_F(FrmFrontPageTest, IsAFixedDialogWithoutTaskbarButtonThatCannotBeMoved) {
+    HWND hwnd = window.hwnd();
+    LONG_PTR style = GetWindowLongPtrA(hwnd, GWL_STYLE);
+    EXPECT_TRUE(style & WS_CAPTION);
+    EXPECT_TRUE(style & WS_SYSMENU);
+    EXPECT_FALSE(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
+    EXPECT_TRUE(GetWindowLongPtrA(hwnd, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME);
+    HWND owner = GetWindow(hwnd, GW_OWNER);
+    ASSERT_TRUE(owner);
+    EXPECT_FALSE(IsWindowVisible(owner));
+
+    HMENU menu = GetSystemMenu(hwnd, FALSE);
+    EXPECT_EQ(GetMenuState(menu, SC_MOVE, MF_BYCOMMAND), static_cast<UINT>(-1));
+    EXPECT_NE(GetMenuState(menu, SC_CLOSE, MF_BYCOMMAND), static_cast<UINT>(-1));
+    RECT before, after;
+    GetWindowRect(hwnd, &before);
+    SendMessageA(hwnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
+    SendMessageA(hwnd, WM_SYSCOMMAND, SC_MOVE, 0);
+    GetWindowRect(hwnd, &after);
+    EXPECT_TRUE(EqualRect(&before, &after));
+}
+
+TEST_F(FrmFrontPageTest, ControlsSitWhereTheLayoutPutsThemInTwips) {
+    struct Case {
+        int id;
+        int left, top, width, height;
+    } cases[] = {
+        {front_page::imgTrash, 255, 60, 480, 480},
+        {front_page::lblSubHeading, 810, 240, 5115, 195},
+        {front_page::lblHeading, 300, 615, 5580, 1005},
+        {front_page::lstFiles, 2985, 1605, 2880, 450},
+        {front_page::lstLinks, 2985, 2215, 2880, 450},
+        {front_page::lblStartMenuFolder, 2985, 2825, 2880, 315},
+        {front_page::lblDeskTopLink, 2985, 3300, 2880, 315},
+        {front_page::cmdUninstal, 1132, 3810, 1695, 420},
+        {front_page::cmdCancel, 3337, 3810, 1695, 420},
+    };
+    for (const auto& c : cases) {
+        RECT rect = Placed(c.id);
+        EXPECT_EQ(rect.left, window.Px(c.left)) << c.id;
+        EXPECT_EQ(rect.top, window.Px(c.top)) << c.id;
+        EXPECT_EQ(rect.right - rect.left, window.Px(c.width)) << c.id;
+        EXPECT_EQ(rect.bottom - rect.top, window.Px(c.height)) << c.id;
+    }
+    RECT client;
+    GetClientRect(window.hwnd(), &client);
+    EXPECT_EQ(client.right, window.Px(6165));
+    EXPECT_EQ(client.bottom, window.Px(4425));
+}
+
+TEST_F(FrmFrontPageTest, TheSubHeadingIsBoldMsSansSerifOfNineAndThreeQuarterPoints) {
+    auto font = reinterpret_cast<HFONT>(
+        SendMessageA(window.Item(front_page::lblSubHeading), WM_GETFONT, 0, 0));
+    LOGFONTA logFont{};
+    ASSERT_TRUE(GetObjectA(font, sizeof logFont, &logFont));
+    EXPECT_STREQ(logFont.lfFaceName, "MS Sans Serif");
+    EXPECT_EQ(logFont.lfWeight, FW_BOLD);
+    EXPECT_EQ(logFont.lfHeight, -MulDiv(975, static_cast<int>(window.dpi()), 7200));
+}
+
+TEST_F(FrmFrontPageTest, ListsHaveTheButtonFaceBackgroundAndTheKeyboardOrderIsFixed) {
+    HDC dc = GetDC(window.Item(front_page::lstFiles));
+    LRESULT brush = SendMessageA(window.hwnd(), WM_CTLCOLORLISTBOX, reinterpret_cast<WPARAM>(dc),
+                                 reinterpret_cast<LPARAM>(window.Item(front_page::lstFiles)));
+    EXPECT_EQ(reinterpret_cast<HBRUSH>(brush), GetSysColorBrush(COLOR_BTNFACE));
+    EXPECT_EQ(GetBkColor(dc), GetSysColor(COLOR_BTNFACE));
+    ReleaseDC(window.Item(front_page::lstFiles), dc);
+
+    int order[] = {front_page::cmdUninstal, front_page::cmdCancel, front_page::lstFiles,
+                   front_page::lstLinks, front_page::cmdUninstal};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
+        HWND next = GetNextDlgTabItem(window.hwnd(), window.Item(order[i]), FALSE);
+        EXPECT_EQ(GetDlgCtrlID(next), order[i + 1]) << i;
+    }
+}
+
+TEST_F(FrmFrontPageTest, MirrorsThePageAndKeepsTheFocusOffTheLists) {
+    EXPECT_EQ(GetFocus(), window.Item(front_page::cmdUninstal));
+    EXPECT_EQ(SendMessageA(window.hwnd(), DM_GETDEFID, 0, 0),
+              MAKELRESULT(front_page::cmdUninstal, DC_HASDEFID));
+    HWND files = window.Item(front_page::lstFiles);
+    EXPECT_EQ(SendMessageA(files, LB_GETCOUNT, 0, 0), 3);
+    char item[64];
+    SendMessageA(files, LB_GETTEXT, 2, reinterpret_cast<LPARAM>(item));
+    EXPECT_STREQ(item, "(skipped) ..\\c.txt");
+
+    SetFocus(files);
+    SendMessageA(files, LB_SETCURSEL, 1, 0);
+    SendMessageA(window.hwnd(), WM_COMMAND, MAKEWPARAM(front_page::lstFiles, LBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(files));
+    Pump();
+    EXPECT_EQ(SendMessageA(files, LB_GETCURSEL, 0, 0), LB_ERR);
+    EXPECT_EQ(GetFocus(), window.Item(front_page::cmdUninstal));
+
+    SetFocus(window.Item(front_page::cmdCancel));
+    Pump();
+    EXPECT_EQ(SendMessageA(window.hwnd(), DM_GETDEFID, 0, 0),
+              MAKELRESULT(front_page::cmdCancel, DC_HASDEFID));
+    EXPECT_TRUE(SendMessageA(window.Item(front_page::cmdCancel), WM_GETDLGCODE, 0, 0) &
+                DLGC_DEFPUSHBUTTON);
+    // Esc arrives as IDCANCEL: nothing happens.
+    SendMessageA(window.hwnd(), WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+#include "uninstal_system_win.h"
+
+#include <gtest/gtest.h>
+
+#include "common/win/file_system_win.h"
+#include "common/win/unique_handle.h"
+#include "eraseme_batch.h"
+
+namespace {
+
+std::string TempPath() {
+    char temp[MAX_PATH];
+    DWORD length = GetTempPathA(sizeof temp, temp);
+    return std::string(temp, length);
+}
+
+bool Exists(const std::string& path) {
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+template <typename Predicate>
+bool WaitFor(Predicate predicate, DWORD timeoutMs) {
+    DWORD start = GetTickCount();
+    while (!predicate()) {
+        if (GetTickCount() - start > timeoutMs) return false;
+        Sleep(50);
+    }
+    return true;
+}
+
+TEST(UninstalSystemWinTest, ConvertsTextForCmdAndUpperCasesByTheAnsiCodePage) {
+    UninstalSystemWin system;
+    if (GetACP() != 1252 || (GetOEMCP() != 437 && GetOEMCP() != 850)) {
+        GTEST_SKIP() << "code pages " << GetACP() << "/" << GetOEMCP();
+    }
+    EXPECT_EQ(system.ToOem("C:\\Caf\xE9 100%"), "C:\\Caf\x82 100%");
+    EXPECT_EQ(system.ToOem(""), "");
+    EXPECT_EQ(system.UpperCase("caf\xE9 tools"), "CAF\xC9 TOOLS");
+}
+
+TEST(UninstalSystemWinTest, TheSystemTemporaryFolderHasNoTrailingBackslash) {
+    UninstalSystemWin system;
+    std::string temp = system.SystemTempFolder();
+    ASSERT_FALSE(temp.empty());
+    EXPECT_NE(temp.back(), '\\');
+    EXPECT_TRUE(Exists(temp));
+}
+
+// The batch as cmd runs it: started hidden from a folder whose name cmd would
+// expand, it waits while the executable is held, then removes it, the emptied
+// program folder and itself.
+TEST(UninstalSystemWinTest, TheStartedBatchWaitsForTheExecutableAndRemovesTheFolder) {
+    const std::string base = TempPath() + "kit-batch-" + std::to_string(GetCurrentProcessId());
+    const std::string program = base + "\\Caf\xE9 (x86) 100% sure";
+    const std::string temp = base + "\\Temp %PATH%";
+    ASSERT_TRUE(CreateDirectoryA(base.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryA(program.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryA(temp.c_str(), nullptr));
+    FileSystemWin fs;
+    UninstalSystemWin system;
+    const std::string exe = program + "\\Uninstal.exe";
+    ASSERT_TRUE(fs.WriteFile(exe, "MZ"));
+    const std::string batch = temp + "\\~eraseme.bat";
+    ASSERT_TRUE(fs.WriteFile(batch, system.ToOem(uninstal::EraseMeBatch(program, temp))));
+
+    // Held as a running program holds its executable.
+    UniqueFile held(CreateFileA(exe.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                0, nullptr));
+    ASSERT_TRUE(held);
+    ASSERT_TRUE(system.StartHidden(batch));
+    Sleep(1500);
+    EXPECT_TRUE(Exists(exe));
+    held.reset();
+
+    EXPECT_TRUE(WaitFor([&] { return !Exists(program); }, 20000));
+    EXPECT_TRUE(WaitFor([&] { return !Exists(batch); }, 20000));
+    RemoveDirectoryA(temp.c_str());
+    RemoveDirectoryA(base.c_str());
+}
+
+TEST(UninstalSystemWinTest, StartingAMissingBatchFailsQuietly) {
+    UninstalSystemWin system;
+    EXPECT_FALSE(system.StartHidden("Z:\\no such folder\\~eraseme.bat"));
+}
+
+}  // namespace
