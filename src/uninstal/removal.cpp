@@ -20,7 +20,7 @@ bool IsUninstaller(const std::string& name) {
 
 // Attributes first, so that read-only, hidden and system files go too; on a
 // pattern the clearing fails and the delete still runs.
-void FrontPage::DeleteFile(const std::string& path) {
+void FrontPage::ClearAndDelete(const std::string& path) {
     fs_.SetAttributes(path, 0);
     fs_.DeleteFiles(path);
 }
@@ -30,13 +30,13 @@ void FrontPage::RemoveInstallation() {
     system_.SetTopmost(topmost);
 
     for (std::size_t i = 0; i < log_.deleteFiles.size(); ++i) {
-        if (fileSafe_[i]) DeleteFile(programFolder_ + "\\" + log_.deleteFiles[i]);
+        if (fileSafe_[i]) ClearAndDelete(programFolder_ + "\\" + log_.deleteFiles[i]);
     }
     const std::string startMenuFolder = log_.startMenuPath + "\\" + log_.startMenuFolder;
     for (std::size_t i = 0; i < log_.startMenuLinks.size(); ++i) {
-        if (linkSafe_[i]) DeleteFile(startMenuFolder + "\\" + log_.startMenuLinks[i]);
+        if (linkSafe_[i]) ClearAndDelete(startMenuFolder + "\\" + log_.startMenuLinks[i]);
     }
-    if (desktopLinkSafe_) DeleteFile(log_.desktopPath + "\\" + log_.desktopLink);
+    if (desktopLinkSafe_) ClearAndDelete(log_.desktopPath + "\\" + log_.desktopLink);
 
     // A shortcut the user added by hand keeps the folder in place.
     if (folderSafe_) {

@@ -62,7 +62,7 @@ class FrontPage {
     bool Load();
     void Fill();
     void RemoveInstallation();
-    void DeleteFile(const std::string& path);
+    void ClearAndDelete(const std::string& path);
     bool FilesRemain();
     void WriteAndStartBatch();
 

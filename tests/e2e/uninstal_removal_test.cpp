@@ -1,0 +1,242 @@
+// Removal as a user sees it: the confirmation, what goes, the boxes, and the
+// batch that takes the uninstaller and its folder away after the program ended.
+#include <gtest/gtest.h>
+#include <shlobj.h>
+
+#include <cstdio>
+
+#include "e2e/driver.h"
+#include "uninstal/win/frm_front_page_ids.h"
+
+using namespace e2e;
+namespace page = front_page;
+
+namespace {
+
+const std::string kHeader = "*** DO NOT EDIT OR DELETE THIS INSTALLATION LOG FILE ***";
+
+std::string Sealed(const std::string& text) {
+    char trailer[16];
+    std::snprintf(trailer, sizeof trailer, "\r\n#%05zu\r\n", text.size() + 10);
+    return text + trailer;
+}
+
+bool Exists(const std::string& path) {
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::string ShellFolder(int csidl) {
+    char path[MAX_PATH];
+    if (FAILED(SHGetFolderPathA(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path))) return {};
+    return path;
+}
+
+// Shortcuts made as the installer makes them, through our shell-link library.
+class ShellLinks {
+  public:
+    ShellLinks() : library_(LoadLibraryA(KitFile("Stkit432.dll").c_str())) {
+        create_ = reinterpret_cast<Create>(
+            reinterpret_cast<void*>(GetProcAddress(library_.get(), "fCreateShellLink")));
+    }
+    bool Make(const std::string& folder, const std::string& name, const std::string& target) {
+        return create_ && create_(folder.c_str(), name.c_str(), target.c_str(), "") == 1;
+    }
+
+  private:
+    using Create = int(WINAPI*)(const char*, const char*, const char*, const char*);
+    UniqueModule library_;
+    Create create_ = nullptr;
+};
+
+// Uninstal started in its folder, the page waited for and the uninstal confirmed.
+struct Uninstalling {
+    Uninstalling(const TempFolder& folder, const std::string& programFolder)
+        : app(programFolder + "\\Uninstal.exe", folder.path()) {
+        window = app.WaitWindow("Uninstal");
+    }
+    Box Confirm() {
+        Press(window, page::cmdUninstal);
+        Box box = app.WaitBox();
+        if (box && box.title == "Confirm uninstal") {
+            Answer(box, IDYES);
+            WaitFor([&] { return !IsWindow(box.hwnd); });
+            box = app.WaitBox();
+        }
+        return box;
+    }
+    App app;
+    HWND window = nullptr;
+};
+
+TEST(UninstalRemovalTest, RemovesWhatIsListedAndThenItselfAndTheFolder) {
+    const std::string programs = ShellFolder(CSIDL_PROGRAMS);
+    const std::string desktop = ShellFolder(CSIDL_DESKTOPDIRECTORY);
+    ASSERT_FALSE(programs.empty());
+    ASSERT_FALSE(desktop.empty());
+    const std::string menuName = "Kit Removal " + std::to_string(GetCurrentProcessId());
+    const std::string menuFolder = programs + "\\" + menuName;
+    const std::string desktopName = "Kit Removal " + std::to_string(GetCurrentProcessId());
+
+    TempFolder folder;
+    folder.CopyKitFile("Uninstal.exe");
+    folder.Write("Mirvane.exe", "MZ", FILE_ATTRIBUTE_READONLY);
+    folder.Write("Mirvane Help.hlp", "help", FILE_ATTRIBUTE_HIDDEN);
+    folder.Write("Uninstall.txt", "notes");
+    ASSERT_TRUE(CreateDirectoryA(menuFolder.c_str(), nullptr));
+    ShellLinks links;
+    const std::string target = folder / "Mirvane.exe";
+    ASSERT_TRUE(links.Make("\\" + menuName, "Mirvane", target));
+    ASSERT_TRUE(links.Make("\\" + menuName, "Mirvane Help", target));
+    ASSERT_TRUE(links.Make("..\\..\\Desktop", desktopName, target));
+    ASSERT_TRUE(Exists(desktop + "\\" + desktopName + ".lnk"));
+    // Not listed: stays.
+    const std::string keep = desktop + "\\" + desktopName + " keep.lnk";
+    ASSERT_TRUE(links.Make("..\\..\\Desktop", desktopName + " keep", target));
+    folder.Write("Instal.log",
+                 Sealed(kHeader + "\r\nMirvane<Caption\r\nMirvane.exe<DeleteFile\r\n" +
+                        "Mirvane Help.hlp<DeleteFile\r\nUninstall.txt<DeleteFile\r\n" +
+                        "Instal.log<DeleteFile\r\nMirvane.lnk<StartMenuLink\r\n" +
+                        "Mirvane Help.lnk<StartMenuLink\r\n" + desktopName +
+                        ".lnk<DeskTopLink\r\n" + desktop + "<DeskTopPath\r\n" + menuName +
+                        "<StartMenuFolder\r\n" + programs + "<StartMenuPath\r\n"));
+
+    Uninstalling run(folder, folder.path());
+    ASSERT_TRUE(run.window) << Screenshot("uninstal-removal-nopage");
+    EXPECT_EQ(ListItems(GetDlgItem(run.window, page::lstFiles)),
+              (std::vector<std::string>{"Mirvane.exe", "Mirvane Help.hlp", "Uninstall.txt",
+                                        "Instal.log"}));
+    EXPECT_EQ(ListItems(GetDlgItem(run.window, page::lstLinks)),
+              (std::vector<std::string>{"Mirvane.lnk", "Mirvane Help.lnk"}));
+    EXPECT_EQ(ItemText(run.window, page::lblStartMenuFolder), menuName);
+    EXPECT_EQ(ItemText(run.window, page::lblDeskTopLink), desktopName + ".lnk");
+
+    Box box = run.Confirm();
+    ASSERT_TRUE(box) << Screenshot("uninstal-removal-nobox");
+    Sleep(500);  // let it paint
+    Screenshot("uninstal-removal-success");
+    EXPECT_EQ(box.title, "Successfully removed");
+    EXPECT_EQ(box.text, "Mirvane program files successfully uninstalled.");
+    // Everything listed is gone while the box is up; only the uninstaller is left.
+    for (const char* name : {"Mirvane.exe", "Mirvane Help.hlp", "Uninstall.txt", "Instal.log"}) {
+        EXPECT_FALSE(folder.Has(name)) << name;
+    }
+    EXPECT_TRUE(folder.Has("Uninstal.exe"));
+    EXPECT_FALSE(Exists(menuFolder));
+    EXPECT_FALSE(Exists(desktop + "\\" + desktopName + ".lnk"));
+    EXPECT_TRUE(Exists(keep));
+    DeleteFileA(keep.c_str());
+    Answer(box, IDOK);
+    EXPECT_TRUE(run.app.WaitExit());
+
+    // The batch finishes once the program has gone.
+    EXPECT_TRUE(WaitFor([&] { return !Exists(folder.path()); }, 30000));
+    char temp[MAX_PATH];
+    GetEnvironmentVariableA("Temp", temp, sizeof temp);
+    EXPECT_TRUE(WaitFor([&] { return !Exists(std::string(temp) + "\\~eraseme.bat"); }, 30000));
+}
+
+TEST(UninstalRemovalTest, AShortcutAddedByHandGivesTheFolderWarning) {
+    TempFolder folder;
+    TempFolder shell;
+    shell.MakeFolder("Mirvane");
+    shell.Write("Mirvane\\Mirvane.lnk", "link");
+    shell.Write("Mirvane\\Mine.lnk", "made by hand");
+    folder.CopyKitFile("Uninstal.exe");
+    folder.Write("Instal.log", Sealed(kHeader + "\r\nMirvane<Caption\r\nInstal.log<DeleteFile\r\n" +
+                                      "Mirvane.lnk<StartMenuLink\r\nMirvane<StartMenuFolder\r\n" +
+                                      shell.path() + "<StartMenuPath\r\n"));
+    Uninstalling run(folder, folder.path());
+    ASSERT_TRUE(run.window) << Screenshot("uninstal-warning-nopage");
+    Box box = run.Confirm();
+    ASSERT_TRUE(box) << Screenshot("uninstal-warning-nobox");
+    Sleep(500);  // let it paint
+    Screenshot("uninstal-folder-warning");
+    EXPECT_EQ(box.title, "Some Start Menu shortcuts still remain");
+    EXPECT_EQ(box.text, "Unable to remove Start Menu folder. Shortcuts must be removed manually.");
+    Answer(box, IDOK);
+    WaitFor([&] { return !IsWindow(box.hwnd); });
+    box = run.app.WaitBox();
+    EXPECT_EQ(box.title, "Successfully removed");
+    Answer(box, IDOK);
+    EXPECT_TRUE(run.app.WaitExit());
+    EXPECT_FALSE(shell.Has("Mirvane\\Mirvane.lnk"));
+    EXPECT_TRUE(shell.Has("Mirvane\\Mine.lnk"));
+}
+
+TEST(UninstalRemovalTest, AFileLeftBehindGivesTheFilesWarningAndTheFolderStays) {
+    TempFolder folder;
+    folder.CopyKitFile("Uninstal.exe");
+    folder.Write("Readme.txt", "not listed");
+    folder.Write("Instal.log",
+                 Sealed(kHeader + "\r\nMirvane<Caption\r\nInstal.log<DeleteFile\r\n"));
+    Uninstalling run(folder, folder.path());
+    ASSERT_TRUE(run.window) << Screenshot("uninstal-remain-nopage");
+    Box box = run.Confirm();
+    ASSERT_TRUE(box) << Screenshot("uninstal-remain-nobox");
+    EXPECT_EQ(box.title, "Some files still remain");
+    EXPECT_EQ(box.text, "Unable to remove all files. Program folder not deleted.");
+    Answer(box, IDOK);
+    EXPECT_TRUE(run.app.WaitExit());
+    EXPECT_TRUE(WaitFor([&] { return !folder.Has("Uninstal.exe"); }, 30000));
+    EXPECT_TRUE(folder.Has("Readme.txt"));
+}
+
+TEST(UninstalRemovalTest, ALogWithOneByteAddedGivesTheFatalBoxAndRemovesNothing) {
+    TempFolder folder;
+    folder.CopyKitFile("Uninstal.exe");
+    folder.Write("Mirvane.exe", "MZ");
+    folder.Write("Instal.log",
+                 Sealed(kHeader + "\r\nMirvane<Caption\r\nMirvane.exe<DeleteFile\r\n" +
+                        "Instal.log<DeleteFile\r\n") +
+                     "x");
+    App app(folder / "Uninstal.exe", folder.path());
+    Box box = app.WaitBox();
+    ASSERT_TRUE(box) << Screenshot("uninstal-fatal-nobox");
+    Sleep(500);  // let it paint
+    Screenshot("uninstal-fatal");
+    EXPECT_EQ(box.title, "Fatal error occurred");
+    EXPECT_EQ(box.text, "A fatal error occurred in the uninstalling script. Operation aborted.");
+    EXPECT_TRUE(GetWindowLongPtrA(box.hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    EXPECT_EQ(app.Windows().size(), 1u);  // the page is never shown
+    Answer(box, IDOK);
+    EXPECT_TRUE(app.WaitExit());
+    Sleep(1000);
+    EXPECT_TRUE(folder.Has("Mirvane.exe"));
+    EXPECT_TRUE(folder.Has("Instal.log"));
+    EXPECT_TRUE(folder.Has("Uninstal.exe"));
+}
+
+TEST(UninstalRemovalTest, NamesOutsideTheProgramFolderAreSkippedAndLeftInPlace) {
+    TempFolder parent;
+    parent.MakeFolder("Kit");
+    parent.Write("outside.txt", "keep me");
+    const std::string victim = "C:\\victim.txt";
+    {
+        UniqueFile file(CreateFileA(victim.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(file);
+    }
+    const std::string program = parent / "Kit";
+    CopyFileA(KitFile("Uninstal.exe").c_str(), (program + "\\Uninstal.exe").c_str(), FALSE);
+    parent.Write("Kit\\Instal.log",
+                 Sealed(kHeader + "\r\nMirvane<Caption\r\n..\\outside.txt<DeleteFile\r\n" +
+                        "C:\\victim.txt<DeleteFile\r\nInstal.log<DeleteFile\r\n"));
+    Uninstalling run(parent, program);
+    ASSERT_TRUE(run.window) << Screenshot("uninstal-outside-nopage");
+    Sleep(500);
+    Screenshot("uninstal-outside-page", run.window);
+    EXPECT_EQ(ListItems(GetDlgItem(run.window, page::lstFiles)),
+              (std::vector<std::string>{"(skipped) ..\\outside.txt", "(skipped) C:\\victim.txt",
+                                        "Instal.log"}));
+    Box box = run.Confirm();
+    ASSERT_TRUE(box) << Screenshot("uninstal-outside-nobox");
+    EXPECT_EQ(box.title, "Successfully removed");
+    Answer(box, IDOK);
+    EXPECT_TRUE(run.app.WaitExit());
+    EXPECT_TRUE(WaitFor([&] { return !Exists(program); }, 30000));
+    EXPECT_TRUE(parent.Has("outside.txt"));
+    EXPECT_TRUE(Exists(victim));
+    DeleteFileA(victim.c_str());
+}
+
+}  // namespace
