@@ -70,7 +70,7 @@ bool FrmFrontPage::Create() {
         DeleteMenu(menu, command, MF_BYCOMMAND);
     }
     LayOut(kLayout);
-    MakeLookOfDpi();
+    MakeFontAndPicture();
     created_ = true;
     return true;
 }
@@ -86,7 +86,7 @@ bool FrmFrontPage::Open(int show) {
     return true;
 }
 
-void FrmFrontPage::MakeLookOfDpi() {
+void FrmFrontPage::MakeFontAndPicture() {
     LOGFONTA font{};
     font.lfHeight = -MulDiv(975, static_cast<int>(dpi()), 7200);  // 9.75 point
     font.lfWeight = FW_BOLD;
@@ -105,7 +105,7 @@ void FrmFrontPage::MakeLookOfDpi() {
 }
 
 void FrmFrontPage::OnDpiChanged() {
-    MakeLookOfDpi();
+    MakeFontAndPicture();
 }
 
 HWND FrmFrontPage::ItemOf(Control control) const {

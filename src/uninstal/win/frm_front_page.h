@@ -29,7 +29,7 @@ class FrmFrontPage final : public BaseWindow {
     void Finish(uninstal::Ending ending);
     void Mirror();
     void FillLists();
-    void MakeLookOfDpi();
+    void MakeFontAndPicture();
     HWND ItemOf(uninstal::Control control) const;
     std::array<std::pair<int, const uninstal::ListBox*>, 2> Lists() const;
 
