@@ -130,10 +130,18 @@ std::array<std::pair<int, const uninstal::ListBox*>, 2> FrmFrontPage::Lists() co
 
 void FrmFrontPage::FillLists() {
     for (auto [id, list] : Lists()) {
-        SendMessageA(Item(id), LB_RESETCONTENT, 0, 0);
+        HWND box = Item(id);
+        // A log can list thousands of files: fill the list in one go, drawn once.
+        SendMessageA(box, WM_SETREDRAW, FALSE, 0);
+        SendMessageA(box, LB_RESETCONTENT, 0, 0);
+        std::size_t bytes = 0;
+        for (const auto& item : list->items) bytes += item.size() + 1;
+        SendMessageA(box, LB_INITSTORAGE, list->items.size(), bytes);
         for (const auto& item : list->items) {
-            SendMessageA(Item(id), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+            SendMessageA(box, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
         }
+        SendMessageA(box, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(box, nullptr, TRUE);
     }
 }
 
