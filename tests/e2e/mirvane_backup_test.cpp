@@ -135,7 +135,7 @@ TEST(MirvaneBackupTest, TheBackupButtonStoresTheTypedNoteAndShowsTheDonePanel) {
               "                   *****\r\n");
 
     Press(window, cmdExit);
-    EXPECT_TRUE(WaitFor([&] { return IsEnabled(window, cmdExit); }) && app.WaitExit());
+    EXPECT_TRUE(app.WaitExit()) << Screenshot("mirvane-backup-noexit");
 }
 
 }  // namespace

@@ -99,6 +99,25 @@ inline void ClickText(HWND window, int index) {
     e2e::ClickListItem(List(window), index, 60);
 }
 
+// Makes the window the active one, as a user's click on it does, so that the
+// keyboard goes to it.
+inline bool BringToFront(HWND window) {
+    return e2e::WaitFor(
+        [&] {
+            if (GetForegroundWindow() != window) SetForegroundWindow(window);
+            return GetForegroundWindow() == window;
+        },
+        5000);
+}
+
+// Whether the thread of a window is tracking a menu.
+inline bool InMenu(HWND window) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) &&
+           (info.flags & GUI_INMENUMODE);
+}
+
 // Runs reg.exe with the arguments and waits for it; true when it succeeded.
 inline bool Reg(const std::string& arguments) {
     STARTUPINFOA startup{};

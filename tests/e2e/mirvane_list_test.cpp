@@ -110,10 +110,26 @@ TEST_F(MirvaneListTest, ListsTheCompleteBackupsAndEnablesTheButtonsFromTheCheckM
     EXPECT_EQ(BackupFolders(folder).size(), 5u);
 }
 
+TEST_F(MirvaneListTest, TabGoesThroughTheButtonsThatCanBeUsedAndTheList) {
+    App app(folder / "Mirvane.exe", folder.path());
+    HWND window = app.WaitWindow(kCaption);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(BringToFront(window));
+    // Install and Delete are disabled and skipped.
+    for (int id : {cmdCreateNewBackup, lstPreviousFolders, cmdExit, cmdCreateNewBackup}) {
+        HWND expected = GetDlgItem(window, id);
+        EXPECT_TRUE(WaitFor([&] { return FocusOf(window) == expected; }, 3000)) << id;
+        PressKey(FocusOf(window), VK_TAB);
+    }
+    Press(window, cmdExit);
+    EXPECT_TRUE(app.WaitExit());
+}
+
 TEST_F(MirvaneListTest, TheAccessKeyOfEndEndsTheProgram) {
     App app(folder / "Mirvane.exe", folder.path());
     HWND window = app.WaitWindow(kCaption);
     ASSERT_TRUE(window);
+    ASSERT_TRUE(BringToFront(window));
     // The focus starts on the backup button; E is the access key of "&End".
     HWND focus = FocusOf(window);
     EXPECT_EQ(focus, GetDlgItem(window, cmdCreateNewBackup));

@@ -24,6 +24,7 @@ constexpr ControlSpec kLayout[] = {
 class FrmAreYouSure final : public BaseWindow {
   public:
     int Show(HWND owner, int left, int top) {
+        RegisterPictureClass();
         RegisterClass(kClassName, nullptr, nullptr, LightYellowBrush());
         if (!Create(kClassName, kAreYouSureCaption, WS_POPUP, 0, 2625, 1065, owner)) {
             return kAnswerNo;

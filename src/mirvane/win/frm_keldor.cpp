@@ -1,7 +1,5 @@
 #include "frm_keldor.h"
 
-#include <algorithm>
-
 #include "check_list.h"
 #include "common/win/system_win.h"
 #include "form_font.h"
@@ -84,8 +82,7 @@ void FrmKeldor::UseFormFont() {
     SizeLabel();
 }
 
-// The label sizes itself to its text, about the centre the layout gives it, but
-// never wider than the done panel that has to cover it.
+// The label sizes itself to its text, about the centre the layout gives it.
 void FrmKeldor::SizeLabel() {
     HWND label = Item(keldor_id::lblDoHighlight);
     char text[128];
@@ -96,10 +93,9 @@ void FrmKeldor::SizeLabel() {
     GetTextExtentPoint32A(dc, text, length, &size);
     SelectObject(dc, old);
     ReleaseDC(label, dc);
-    int width = std::min<int>(size.cx, Px(2175));
     int centre = Px(2167) + Px(2160) / 2;
-    int left = std::max(centre - width / 2, Px(2160));
-    SetWindowPos(label, nullptr, left, Px(2560), width, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(label, nullptr, centre - size.cx / 2, Px(2560), size.cx, size.cy,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void FrmKeldor::DrawLabel(const DRAWITEMSTRUCT& item) {
@@ -175,7 +171,8 @@ LRESULT FrmKeldor::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void FrmKeldor::OnCommand(int id, int code, HWND control) {
-    if (!core_) return;
+    // While a modal box has the window disabled no input reaches it, whatever posts it.
+    if (!core_ || !IsWindowEnabled(hwnd())) return;
     using namespace keldor_id;
     if (control && code == BN_CLICKED) {
         // A button that cannot be used raises no click, whatever sent it.

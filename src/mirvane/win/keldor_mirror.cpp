@@ -43,7 +43,8 @@ void FrmKeldor::Mirror() {
     MirrorCheckList(Item(lstPreviousFolders), c.lstPreviousFolders);
     SetText(Item(txtFreeText), c.txtFreeText.text);
     SetShown(Item(txtFreeText), c.txtFreeText.visible);
-    SetShown(Item(lblDoHighlight), c.lblDoHighlightVisible);
+    // The done panel covers the label, which with some fonts is a little wider.
+    SetShown(Item(lblDoHighlight), c.lblDoHighlightVisible && !c.picDoneVisible);
     SetShown(Item(picDone), c.picDoneVisible);
     MirrorPicture(Item(imgArrowInsert), c.imgArrowInsert);
     MirrorButton(Item(cmdInstallEarlierBackup), c.cmdInstallEarlierBackup);

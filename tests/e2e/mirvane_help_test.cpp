@@ -1,0 +1,91 @@
+// The Help menu when the kit's help files are not in the program folder.
+#include <gtest/gtest.h>
+
+#include "e2e/mirvane_e2e.h"
+
+using namespace e2e;
+using namespace mirvane_e2e;
+using namespace keldor_id;
+
+namespace {
+
+TEST(MirvaneHelpTest, AMissingHelpFileIsReportedAndNothingElseHappens) {
+    TempFolder folder;
+    folder.CopyKitFile("Mirvane.exe");
+    WriteBackup(folder, "230115143022", "one");
+    App app(folder / "Mirvane.exe", folder.path());
+    HWND window = app.WaitWindow(kCaption);
+    ASSERT_TRUE(window);
+
+    const struct {
+        int entry;
+        const char* text;
+    } cases[] = {
+        {mnuHelpMe, "Help file is missing. Cannot continue."},
+        {mnuUninstallInfo, "Uninstall Extra Info is missing. Cannot continue."},
+    };
+    for (const auto& c : cases) {
+        PostMessageA(window, WM_COMMAND, MAKEWPARAM(c.entry, 0), 0);
+        Box box = app.WaitBox();
+        ASSERT_TRUE(box) << Screenshot("mirvane-help-nobox");
+        EXPECT_EQ(box.title, "File missing error");
+        EXPECT_EQ(box.text, c.text);
+        EXPECT_TRUE(GetDlgItem(box.hwnd, IDOK));
+        EXPECT_FALSE(GetDlgItem(box.hwnd, IDCANCEL));
+        if (c.entry == mnuHelpMe) Screenshot("mirvane-help-missing", window);
+        Answer(box, IDOK);
+        EXPECT_TRUE(WaitFor([&] { return !IsWindow(box.hwnd); }));
+        EXPECT_EQ(app.Windows(), std::vector<HWND>{window}) << "nothing else was opened";
+    }
+    Press(window, cmdExit);
+    EXPECT_TRUE(app.WaitExit());
+}
+
+// Opened from the keyboard: the first entry is Help, the second (one step down)
+// Uninstall Info.
+TEST(MirvaneHelpTest, TheMenuOpensFromTheKeyboard) {
+    TempFolder folder;
+    folder.CopyKitFile("Mirvane.exe");
+    WriteBackup(folder, "230115143022", "one");
+    App app(folder / "Mirvane.exe", folder.path());
+    HWND window = app.WaitWindow(kCaption);
+    ASSERT_TRUE(window);
+
+    const struct {
+        int downs;
+        const char* text;
+    } cases[] = {
+        {0, "Help file is missing. Cannot continue."},
+        {1, "Uninstall Extra Info is missing. Cannot continue."},
+    };
+    for (const auto& c : cases) {
+        // Alt alone selects the menu bar's only menu; Down opens it.
+        ASSERT_TRUE(BringToFront(window));
+        PostMessageA(window, WM_SYSCOMMAND, SC_KEYMENU, 0);
+        ASSERT_TRUE(WaitFor([&] { return InMenu(window); })) << Screenshot("mirvane-menu-nomenu");
+        PressKey(window, VK_DOWN);
+        std::vector<HWND> popups;
+        ASSERT_TRUE(WaitFor([&] {
+            popups.clear();
+            for (HWND w : app.Windows()) {
+                char name[16];
+                GetClassNameA(w, name, sizeof name);
+                if (lstrcmpA(name, "#32768") == 0) popups.push_back(w);
+            }
+            return !popups.empty();
+        })) << Screenshot("mirvane-menu-closed");
+        if (c.downs == 0) Screenshot("mirvane-menu");
+        for (int i = 0; i < c.downs; ++i) PressKey(popups.front(), VK_DOWN);
+        PressKey(popups.front(), VK_RETURN);
+        Box box = app.WaitBox();
+        ASSERT_TRUE(box) << Screenshot("mirvane-menu-nobox");
+        EXPECT_EQ(box.title, "File missing error");
+        EXPECT_EQ(box.text, c.text);
+        Answer(box, IDOK);
+        EXPECT_TRUE(WaitFor([&] { return !IsWindow(box.hwnd); }));
+    }
+    Press(window, cmdExit);
+    EXPECT_TRUE(app.WaitExit());
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+// Restoring a backup through the real registry editor: the settings come back as
+// they were when the backup was made.
+#include <gtest/gtest.h>
+
+#include "e2e/mirvane_e2e.h"
+
+using namespace e2e;
+using namespace mirvane_e2e;
+using namespace keldor_id;
+
+namespace {
+
+const std::string kHkcuTestKey = std::string("HKCU\\") + kTestKey;
+
+TEST(MirvaneRestoreTest, PutsBackTheValueAndRemovesTheKeyAddedSince) {
+    // What this test needs of the registry, whatever earlier tests left there.
+    Reg("delete \"" + kHkcuTestKey + "\" /f");
+    ASSERT_TRUE(Reg("add \"" + kHkcuTestKey + "\" /v Colour /d before /f"));
+
+    TempFolder folder;
+    folder.CopyKitFile("Mirvane.exe");
+    App app(folder / "Mirvane.exe", folder.path());
+    HWND window = app.WaitWindow(kCaption);  // after the first backup, made at start-up
+    ASSERT_TRUE(window);
+    HWND list = List(window);
+    ASSERT_EQ(ListItems(list).size(), 1u);
+    const std::string restored = BackupFolders(folder).at(0);
+
+    ASSERT_TRUE(Reg("add \"" + kHkcuTestKey + "\" /v Colour /d after /f"));
+    ASSERT_TRUE(Reg("add \"" + kHkcuTestKey + "\\Added since\" /v Extra /d x /f"));
+
+    ClickBox(window, 0);
+    ASSERT_TRUE(WaitFor([&] { return InstallGroupEnabled(window); }));
+    Press(window, cmdInstallEarlierBackup);
+    Box first = app.WaitBox();
+    ASSERT_TRUE(first) << Screenshot("mirvane-restore-nobox");
+    EXPECT_EQ(first.title, "Close Internet Explorer");
+    EXPECT_EQ(first.text,
+              "You must close Internet Explorer first to ensure the memory is clean. Continue?");
+    Answer(first, IDOK);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(first.hwnd); }));
+    Box second = app.WaitBox();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second.title, "Make a backup first?");
+    EXPECT_EQ(second.text, "Make a backup of the current IE settings before over-writing them?");
+    // The busy look while the question is up.
+    EXPECT_FALSE(IsEnabled(window, cmdCreateNewBackup));
+    EXPECT_TRUE(DeleteGroupDisabled(window));
+    EXPECT_FALSE(IsEnabled(window, cmdExit));
+    EXPECT_TRUE(IsEnabled(window, cmdInstallEarlierBackup));
+    Screenshot("mirvane-restore-question", window);
+    Answer(second, IDYES);
+
+    // The computer shows the DONE burst for a moment, then the screen again.
+    ASSERT_TRUE(WaitFor([&] { return PictureLook(window, imgComputer) == 1; }, 30000))
+        << Screenshot("mirvane-restore-nodone");
+    Screenshot("mirvane-restore-done", window);
+    EXPECT_TRUE(WaitFor([&] { return PictureLook(window, imgComputer) == 0; }, 5000));
+
+    EXPECT_EQ(HkcuString(kTestKey, "Colour"), "before");
+    EXPECT_FALSE(HkcuKeyExists(std::string(kTestKey) + "\\Added since"));
+
+    // Yes made a backup of the settings first; the restored one is still current.
+    auto names = BackupFolders(folder);
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(folder.Read(names.back() + "\\FreeText.txt"), " IE settings auto backed up\r\n");
+    EXPECT_EQ(ListItems(list), (std::vector<std::string>{Label(restored), Label(names.back())}));
+    EXPECT_EQ(ListCurrent(list), 0);
+    EXPECT_FALSE(ListChecked(list, 0));
+    EXPECT_FALSE(ListChecked(list, 1));
+    EXPECT_TRUE(InstallGroupDisabled(window));
+    EXPECT_TRUE(DeleteGroupDisabled(window));
+    EXPECT_TRUE(IsEnabled(window, cmdCreateNewBackup));
+    EXPECT_TRUE(IsEnabled(window, cmdExit));
+
+    Reg("delete \"" + kHkcuTestKey + "\" /f");
+    Press(window, cmdExit);
+    EXPECT_TRUE(app.WaitExit());
+}
+
+TEST(MirvaneRestoreTest, CancelAtTheSecondQuestionLeavesEverythingAsItWas) {
+    TempFolder folder;
+    folder.CopyKitFile("Mirvane.exe");
+    WriteBackup(folder, "230115143022", "one");
+    App app(folder / "Mirvane.exe", folder.path());
+    HWND window = app.WaitWindow(kCaption);
+    ASSERT_TRUE(window);
+    ClickBox(window, 0);
+    ASSERT_TRUE(WaitFor([&] { return InstallGroupEnabled(window) && DeleteGroupEnabled(window); }));
+
+    Press(window, cmdInstallEarlierBackup);
+    Box first = app.WaitBox();
+    ASSERT_TRUE(first);
+    Answer(first, IDOK);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(first.hwnd); }));
+    Box second = app.WaitBox();
+    ASSERT_TRUE(second);
+    Answer(second, IDCANCEL);
+
+    EXPECT_TRUE(WaitFor([&] { return IsEnabled(window, cmdExit); }));
+    EXPECT_TRUE(IsEnabled(window, cmdCreateNewBackup));
+    EXPECT_EQ(PictureLook(window, imgArrowDoBackup), 0);
+    EXPECT_EQ(PictureLook(window, imgArrowTwistRight), 0);
+    EXPECT_TRUE(InstallGroupEnabled(window));
+    EXPECT_TRUE(DeleteGroupEnabled(window));
+    EXPECT_TRUE(ListChecked(List(window), 0));
+    EXPECT_EQ(BackupFolders(folder).size(), 1u);
+    EXPECT_EQ(PictureLook(window, imgComputer), 0);
+    Press(window, cmdExit);
+    EXPECT_TRUE(app.WaitExit());
+}
+
+}  // namespace

@@ -1,0 +1,172 @@
+// Mirvane's two modal windows of its own, answered from a second thread the way
+// a user answers them: the input box and the delete confirmation.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <functional>
+#include <thread>
+
+#include "mirvane/win/frm_are_you_sure.h"
+#include "mirvane/win/input_box.h"
+#include "mirvane/win/keldor_ids.h"
+#include "mirvane/win/picture_control.h"
+
+namespace {
+
+HWND WaitForWindow(const char* className) {
+    for (int i = 0; i < 500; ++i) {
+        HWND found = FindWindowA(className, nullptr);
+        if (found && IsWindowVisible(found)) return found;
+        Sleep(10);
+    }
+    return nullptr;
+}
+
+void Key(HWND window, WORD key) {
+    PostMessageA(window, WM_KEYDOWN, key, 1);
+    PostMessageA(window, WM_KEYUP, key, 0xC0000001);
+}
+
+// An owner window that the modal windows must disable while they are up.
+class Owner {
+  public:
+    Owner() {
+        hwnd = CreateWindowExA(0, "STATIC", "owner", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr,
+                               nullptr, nullptr, nullptr);
+    }
+    ~Owner() { DestroyWindow(hwnd); }
+    HWND hwnd;
+};
+
+TEST(InputBoxTest, GivesTheTextOnOkAndEmptyTextOnCancel) {
+    const struct {
+        const char* what;
+        std::function<void(HWND box)> answer;
+        std::string expected;
+    } cases[] = {
+        {"Enter", [](HWND box) { Key(GetDlgItem(box, keldor_id::inputText), VK_RETURN); },
+         " default "},
+        {"Esc", [](HWND box) { Key(GetDlgItem(box, keldor_id::inputText), VK_ESCAPE); }, ""},
+        {"typed, OK",
+         [](HWND box) {
+             SendMessageA(GetDlgItem(box, keldor_id::inputText), WM_SETTEXT, 0,
+                          reinterpret_cast<LPARAM>("  typed  "));
+             PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+         },
+         "  typed  "},
+        {"Cancel", [](HWND box) { PostMessageA(GetDlgItem(box, IDCANCEL), BM_CLICK, 0, 0); }, ""},
+        {"close box", [](HWND box) { PostMessageA(box, WM_CLOSE, 0, 0); }, ""},
+    };
+    for (const auto& c : cases) {
+        Owner owner;
+        bool ownerDisabled = false;
+        std::string prompt, title, shown;
+        DWORD selection = 0;
+        std::thread user([&] {
+            HWND box = WaitForWindow("MirvaneInputBox");
+            if (!box) return;
+            ownerDisabled = !IsWindowEnabled(owner.hwnd);
+            char text[256];
+            GetWindowTextA(box, text, sizeof text);
+            title = text;
+            GetDlgItemTextA(box, keldor_id::inputPrompt, text, sizeof text);
+            prompt = text;
+            GetDlgItemTextA(box, keldor_id::inputText, text, sizeof text);
+            shown = text;
+            selection = static_cast<DWORD>(
+                SendMessageA(GetDlgItem(box, keldor_id::inputText), EM_GETSEL, 0, 0));
+            c.answer(box);
+        });
+        std::string result = ShowInputBox(owner.hwnd, "The prompt.", "The title", " default ");
+        user.join();
+        EXPECT_EQ(result, c.expected) << c.what;
+        EXPECT_EQ(title, "The title");
+        EXPECT_EQ(prompt, "The prompt.");
+        EXPECT_EQ(shown, " default ");
+        EXPECT_EQ(selection, MAKELONG(0, 9)) << "the default text starts selected";
+        EXPECT_TRUE(ownerDisabled);
+        EXPECT_TRUE(IsWindowEnabled(owner.hwnd));
+        EXPECT_FALSE(FindWindowA("MirvaneInputBox", nullptr)) << "the box is gone";
+    }
+}
+
+TEST(AreYouSureTest, OnlyItsTwoButtonsAnswerAndItSitsWhereItIsPut) {
+    const struct {
+        const char* what;
+        std::function<void(HWND window)> answer;
+        int expected;
+    } cases[] = {
+        {"Yes", [](HWND w) { PostMessageA(GetDlgItem(w, keldor_id::cmdYes), BM_CLICK, 0, 0); }, 6},
+        {"No", [](HWND w) { PostMessageA(GetDlgItem(w, keldor_id::cmdNo), BM_CLICK, 0, 0); }, 7},
+        {"access key N", [](HWND w) { Key(GetDlgItem(w, keldor_id::cmdYes), 'N'); }, 7},
+        {"close, then Yes",
+         [](HWND w) {
+             PostMessageA(w, WM_CLOSE, 0, 0);
+             Sleep(200);
+             PostMessageA(GetDlgItem(w, keldor_id::cmdYes), BM_CLICK, 0, 0);
+         },
+         6},
+    };
+    for (const auto& c : cases) {
+        Owner owner;
+        bool ownerDisabled = false;
+        RECT window{}, client{};
+        LONG style = 0;
+        bool hasQuestion = false;
+        std::thread user([&] {
+            HWND w = WaitForWindow("MirvaneAreYouSure");
+            if (!w) return;
+            hasQuestion = IsWindowVisible(GetDlgItem(w, keldor_id::imgAreYouSure));
+            ownerDisabled = !IsWindowEnabled(owner.hwnd);
+            GetWindowRect(w, &window);
+            GetClientRect(w, &client);
+            style = GetWindowLongA(w, GWL_STYLE);
+            c.answer(w);
+        });
+        int answer = ShowAreYouSure(owner.hwnd, 100, 120);
+        user.join();
+        EXPECT_EQ(answer, c.expected) << c.what;
+        EXPECT_TRUE(hasQuestion);
+        EXPECT_TRUE(ownerDisabled);
+        EXPECT_TRUE(IsWindowEnabled(owner.hwnd));
+        EXPECT_EQ(window.left, 100);
+        EXPECT_EQ(window.top, 120);
+        UINT dpi = GetDpiForSystem();
+        EXPECT_EQ(client.right, MulDiv(2625, dpi, 1440));
+        EXPECT_EQ(client.bottom, MulDiv(1065, dpi, 1440));
+        EXPECT_FALSE(style & (WS_CAPTION | WS_SYSMENU | WS_THICKFRAME)) << "borderless";
+        EXPECT_FALSE(FindWindowA("MirvaneAreYouSure", nullptr));
+    }
+}
+
+// The arrows are red when they can be used and light grey when not, at any size.
+TEST(PicturesTest, ArrowsAreRedOrLightGreyAtEverySize) {
+    for (int size : {55, 83, 110}) {
+        for (int look : {0, 1}) {
+            HDC screen = GetDC(nullptr);
+            HDC dc = CreateCompatibleDC(screen);
+            HBITMAP bitmap = CreateCompatibleBitmap(screen, size, size);
+            HGDIOBJ old = SelectObject(dc, bitmap);
+            DrawPicture(dc, size, size, Drawing::ArrowTwistRight, look);
+            int red = 0, grey = 0, yellow = 0;
+            for (int y = 0; y < size; ++y) {
+                for (int x = 0; x < size; ++x) {
+                    COLORREF p = GetPixel(dc, x, y);
+                    red += p == RGB(255, 0, 0);
+                    grey += p == RGB(192, 192, 192);
+                    yellow += p == kLightYellow;
+                }
+            }
+            SelectObject(dc, old);
+            DeleteObject(bitmap);
+            DeleteDC(dc);
+            ReleaseDC(nullptr, screen);
+            int area = size * size;
+            EXPECT_GT(look ? grey : red, area / 6) << size << " " << look;
+            EXPECT_EQ(look ? red : grey, 0) << size << " " << look;
+            EXPECT_GT(yellow, area / 3) << "on the windows' background";
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+// Mirvane's Win32 ports against the real Windows (here Wine): the registry
+// editor run and waited for, registry keys, the locale's month names.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+#include "common/win/unique_handle.h"
+#include "mirvane/win/keldor_ports_win.h"
+#include "mirvane/win/process_runner_win.h"
+
+namespace {
+
+// A fresh folder made the current directory for the test's life.
+class InTempDirectory {
+  public:
+    InTempDirectory() {
+        char temp[MAX_PATH];
+        GetTempPathA(sizeof temp, temp);
+        path = std::string(temp) + "mirvane-ports-" + std::to_string(GetCurrentProcessId());
+        CreateDirectoryA(path.c_str(), nullptr);
+        GetCurrentDirectoryA(sizeof old, old);
+        SetCurrentDirectoryA(path.c_str());
+    }
+    ~InTempDirectory() {
+        SetCurrentDirectoryA(old);
+        DeleteFileA((path + "\\wine.reg").c_str());
+        RemoveDirectoryA(path.c_str());
+    }
+    std::string path;
+    char old[MAX_PATH];
+};
+
+std::string ReadAll(const std::string& path) {
+    UniqueFile file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!file) return {};
+    std::string bytes(GetFileSize(file.get(), nullptr), '\0');
+    DWORD read = 0;
+    if (!bytes.empty())
+        ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
+    bytes.resize(read);
+    return bytes;
+}
+
+std::string Utf16(const std::string& text) {
+    std::string wide;
+    for (char c : text) wide += {c, '\0'};
+    return wide;
+}
+
+TEST(ProcessRunnerWinTest, AProgramThatDoesNotExistIsNotStartedAndNotWaitedFor) {
+    ProcessRunnerWin runner;
+    EXPECT_FALSE(runner.RunAndWait("mirvane-no-such-program /e x.dat", -1));
+    EXPECT_FALSE(runner.RunAndWait("", -1));
+}
+
+TEST(ProcessRunnerWinTest, AnExportIsCompleteInTheCurrentDirectoryWhenItReturns) {
+    InTempDirectory here;
+    ProcessRunnerWin runner;
+    ASSERT_TRUE(runner.RunAndWait("regedit /e wine.reg \"HKEY_CURRENT_USER\\Software\\Wine\"", -1));
+    std::string exported = ReadAll(here.path + "\\wine.reg");
+    ASSERT_FALSE(exported.empty());
+    EXPECT_NE(exported.find(Utf16("[HKEY_CURRENT_USER\\Software\\Wine]")), std::string::npos);
+    EXPECT_EQ(exported.substr(exported.size() - 4), Utf16("\r\n"));
+    // Nothing more is written after the return: the editor had ended.
+    Sleep(300);
+    EXPECT_EQ(ReadAll(here.path + "\\wine.reg"), exported);
+}
+
+TEST(ProcessRunnerWinTest, KeyExistsLooksUnderTheThreeRootsByTheirFullNames) {
+    const struct {
+        const char* path;
+        bool exists;
+    } cases[] = {
+        {"HKEY_CURRENT_USER\\Software\\Wine", true},
+        {"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft", true},
+        {"HKEY_USERS\\.DEFAULT", true},
+        {"hkey_current_user\\software\\wine", true},
+        {"HKEY_CURRENT_USER\\Software\\Mirvane No Such Key", false},
+        {"HKEY_LOCAL_MACHINE\\SOFTWARE\\Mirvane No Such Key", false},
+        {"HKEY_CLASSES_ROOT\\txtfile", false},  // a root the backups never name
+        {"HKCU\\Software\\Wine", false},
+        {"", false},
+    };
+    ProcessRunnerWin runner;
+    for (const auto& c : cases) EXPECT_EQ(runner.KeyExists(c.path), c.exists) << c.path;
+}
+
+TEST(LocaleMonthNamesTest, AreTheEnglishAbbreviationsInAnEnglishLocale) {
+    EXPECT_EQ(LocaleMonthNames().abbreviations, MonthNames::English().abbreviations);
+}
+
+}  // namespace
