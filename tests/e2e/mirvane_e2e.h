@@ -99,23 +99,30 @@ inline void ClickText(HWND window, int index) {
     e2e::ClickListItem(List(window), index, 60);
 }
 
-// Makes the window the active one, as a user's click on it does, so that the
-// keyboard goes to it.
+inline GUITHREADINFO ThreadInfo(HWND window) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) info.flags = 0;
+    return info;
+}
+
+// Makes the window the active one of its program, so that the keyboard goes to
+// it: as a user's click elsewhere and back on it does.
 inline bool BringToFront(HWND window) {
     return e2e::WaitFor(
         [&] {
-            if (GetForegroundWindow() != window) SetForegroundWindow(window);
-            return GetForegroundWindow() == window;
+            if (ThreadInfo(window).hwndActive == window) return true;
+            SetForegroundWindow(GetDesktopWindow());
+            SetForegroundWindow(window);
+            Sleep(100);
+            return ThreadInfo(window).hwndActive == window;
         },
         5000);
 }
 
 // Whether the thread of a window is tracking a menu.
 inline bool InMenu(HWND window) {
-    GUITHREADINFO info{};
-    info.cbSize = sizeof info;
-    return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) &&
-           (info.flags & GUI_INMENUMODE);
+    return ThreadInfo(window).flags & GUI_INMENUMODE;
 }
 
 // Runs reg.exe with the arguments and waits for it; true when it succeeded.

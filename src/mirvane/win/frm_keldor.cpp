@@ -34,10 +34,11 @@ int ToTwips(int pixels, UINT dpi) {
 bool FrmKeldor::Open(int show) {
     HINSTANCE instance = GetModuleHandleA(nullptr);
     RegisterPictureClass();
-    RegisterClass(
-        kClassName, LoadIconA(instance, MAKEINTRESOURCEA(1)),
-        static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(1), IMAGE_ICON, 16, 16, 0)),
-        LightYellowBrush());
+    RegisterClass(kClassName, LoadIconA(instance, MAKEINTRESOURCEA(1)),
+                  static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(1), IMAGE_ICON,
+                                                GetSystemMetrics(SM_CXSMICON),
+                                                GetSystemMetrics(SM_CYSMICON), LR_SHARED)),
+                  LightYellowBrush());
     HMENU menu = MakeMenu();
     if (!Create(kClassName, "Mirvane", WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, 0, kKeldorWidth,
                 kKeldorHeight, nullptr, menu)) {
@@ -49,7 +50,7 @@ bool FrmKeldor::Open(int show) {
     core_ = std::make_unique<KeldorCore>(KeldorCore::Ports{fs_, runner_, clock_, shell_, *this,
                                                            LocaleMonthNames(), ProgramFolder()});
     core_->Load();
-    Mirror();
+    Mirror();  // the controls take their first states from the core
     ShowWindow(hwnd(), show);
     UpdateWindow(hwnd());
     return true;
@@ -62,12 +63,6 @@ void FrmKeldor::CreateControls() {
     SetPictureDrawing(GetDlgItem(done, keldor_id::imgDone), Drawing::Done);
     for (const auto& picture : KeldorPictures())
         SetPictureDrawing(Item(picture.id), picture.drawing);
-    // The pictures start in the looks of the buttons' first states.
-    for (int id :
-         {keldor_id::imgArrowInsert, keldor_id::imgArrowTwistUp, keldor_id::imgArrowDoDumpRight,
-          keldor_id::imgArrowTrash, keldor_id::imgTrashCan}) {
-        SetPictureLook(Item(id), 1);
-    }
     MakeCheckList(Item(keldor_id::lstPreviousFolders));
     UseFormFont();
     // Access keys are shown underlined from the start, not only once Alt is pressed.

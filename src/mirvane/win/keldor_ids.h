@@ -45,7 +45,7 @@ inline constexpr int inputText = 402;
 
 }  // namespace keldor_id
 
-// Window captions and classes the tests look for.
+// The caption by which the tests find frmAreYouSure.
 inline constexpr char kAreYouSureCaption[] = "Are you sure?";
 
 // A picture control answers this with the look it shows (0 or 1), also to
