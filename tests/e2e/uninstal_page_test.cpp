@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "doubles/sealed_log.h"
 #include "e2e/driver.h"
 #include "uninstal/win/frm_front_page_ids.h"
 
@@ -12,13 +13,7 @@ namespace page = front_page;
 
 namespace {
 
-const std::string kHeader = "*** DO NOT EDIT OR DELETE THIS INSTALLATION LOG FILE ***";
-
-std::string Sealed(const std::string& text) {
-    char trailer[16];
-    std::snprintf(trailer, sizeof trailer, "\r\n#%05zu\r\n", text.size() + 10);
-    return text + trailer;
-}
+const std::string kHeader = kLogHeader;
 
 HWND FocusOf(HWND window) {
     GUITHREADINFO info{};

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "doubles/sealed_log.h"
 #include "e2e/driver.h"
 #include "uninstal/win/frm_front_page_ids.h"
 
@@ -13,13 +14,7 @@ namespace page = front_page;
 
 namespace {
 
-const std::string kHeader = "*** DO NOT EDIT OR DELETE THIS INSTALLATION LOG FILE ***";
-
-std::string Sealed(const std::string& text) {
-    char trailer[16];
-    std::snprintf(trailer, sizeof trailer, "\r\n#%05zu\r\n", text.size() + 10);
-    return text + trailer;
-}
+const std::string kHeader = kLogHeader;
 
 bool Exists(const std::string& path) {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -48,11 +43,22 @@ class ShellLinks {
     Create create_ = nullptr;
 };
 
+std::string TempBatch() {
+    char temp[MAX_PATH];
+    GetTempPathA(sizeof temp, temp);
+    return std::string(temp) + "~eraseme.bat";
+}
+
 // Uninstal started in its folder, the page waited for and the uninstal confirmed.
 struct Uninstalling {
     Uninstalling(const TempFolder& folder, const std::string& programFolder)
         : app(programFolder + "\\Uninstal.exe", folder.path()) {
         window = app.WaitWindow("Uninstal");
+    }
+    ~Uninstalling() {
+        // The next test writes its batch under the same name while cmd may still be
+        // reading this one: let it finish first.
+        if (app.WaitExit(0)) WaitFor([] { return !Exists(TempBatch()); }, 30000);
     }
     Box Confirm() {
         Press(window, page::cmdUninstal);

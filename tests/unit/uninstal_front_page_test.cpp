@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "doubles/memory_file_system.h"
+#include "doubles/sealed_log.h"
 #include "uninstal_doubles.h"
 #include "uninstall_page.h"
 
@@ -13,7 +14,7 @@ using uninstal::Ending;
 using uninstal::FrontPage;
 
 const std::string kFolder = "C:\\Program Files\\Mirvane";
-const std::string kHeader = "*** DO NOT EDIT OR DELETE THIS INSTALLATION LOG FILE ***";
+const std::string kHeader = kLogHeader;
 const MessageBoxSpec kFatalBox{
     "A fatal error occurred in the uninstalling script. Operation aborted.",
     "Fatal error occurred",
@@ -25,12 +26,6 @@ const std::string kSentence =
     ". This routine will delete only the files added with the drag and drop installation. Any "
     "extra files in the folder will not be removed. Shortcuts which were manually created will "
     "remain. Directories will not be removed unless they are empty.";
-
-std::string Sealed(const std::string& text) {
-    char trailer[16];
-    std::snprintf(trailer, sizeof trailer, "\r\n#%05zu\r\n", text.size() + 10);
-    return text + trailer;
-}
 
 class FrontPageTest : public ::testing::Test {
   protected:

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "doubles/sealed_log.h"
 #include "install_log_reader.h"
 
 namespace {
@@ -11,15 +12,7 @@ using uninstal::InstallLog;
 using uninstal::LeadingNumber;
 using uninstal::ReadInstallLog;
 
-const std::string kHeader = "*** DO NOT EDIT OR DELETE THIS INSTALLATION LOG FILE ***";
-
-// Seals a log as the installer does: an empty line and "#" with the five-digit
-// length of the sealed file.
-std::string Sealed(const std::string& text) {
-    char trailer[16];
-    std::snprintf(trailer, sizeof trailer, "\r\n#%05zu\r\n", text.size() + 10);
-    return text + trailer;
-}
+const std::string kHeader = kLogHeader;
 
 // A log of exactly the given length before sealing, padded with a comment line.
 std::string LogOfLength(std::size_t length) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "doubles/memory_file_system.h"
+#include "doubles/sealed_log.h"
 #include "eraseme_batch.h"
 #include "uninstal_doubles.h"
 #include "uninstall_page.h"
@@ -16,7 +17,7 @@ const std::string kFolder = "C:\\Program Files\\Mirvane";
 const std::string kPrograms = "C:\\Users\\me\\Start Menu\\Programs";
 const std::string kMenuFolder = kPrograms + "\\Mirvane";
 const std::string kDesktop = "C:\\Users\\me\\Desktop";
-const std::string kHeader = "*** DO NOT EDIT OR DELETE THIS INSTALLATION LOG FILE ***";
+const std::string kHeader = kLogHeader;
 
 const MessageBoxSpec kConfirmBox{"Do you really want to uninstal Mirvane ?",
                                  "Confirm uninstal",
@@ -43,12 +44,6 @@ const MessageBoxSpec kSuccessBox{"Mirvane program files successfully uninstalled
                                  Icon::None,
                                  false,
                                  true};
-
-std::string Sealed(const std::string& text) {
-    char trailer[16];
-    std::snprintf(trailer, sizeof trailer, "\r\n#%05zu\r\n", text.size() + 10);
-    return text + trailer;
-}
 
 // An installation as the installer leaves it: the program's files (one read-only,
 // one hidden), a backup folder, two Start Menu shortcuts and a desktop shortcut.

@@ -3,19 +3,14 @@
 #include <cstdio>
 
 #include "doubles/memory_file_system.h"
+#include "doubles/sealed_log.h"
 #include "frm_front_page.h"
 #include "frm_front_page_ids.h"
 #include "unit/uninstal_doubles.h"
 
 namespace {
 
-const std::string kHeader = "*** DO NOT EDIT OR DELETE THIS INSTALLATION LOG FILE ***";
-
-std::string Sealed(const std::string& text) {
-    char trailer[16];
-    std::snprintf(trailer, sizeof trailer, "\r\n#%05zu\r\n", text.size() + 10);
-    return text + trailer;
-}
+const std::string kHeader = kLogHeader;
 
 // The page's window in this process, over an installation in memory.
 class FrmFrontPageTest : public ::testing::Test {
