@@ -58,25 +58,38 @@ TEST(MirvaneHelpTest, TheMenuOpensFromTheKeyboard) {
         {0, "Help file is missing. Cannot continue."},
         {1, "Uninstall Extra Info is missing. Cannot continue."},
     };
+    // The menu is open when the program shows its popup window.
+    auto openPopup = [&]() -> HWND {
+        HWND popup = nullptr;
+        WaitFor(
+            [&] {
+                for (HWND w : app.Windows()) {
+                    char name[16];
+                    GetClassNameA(w, name, sizeof name);
+                    if (lstrcmpA(name, "#32768") == 0) popup = w;
+                }
+                return popup != nullptr;
+            },
+            2000);
+        return popup;
+    };
     for (const auto& c : cases) {
-        // Alt alone selects the menu bar's only menu; Down opens it.
-        ASSERT_TRUE(BringToFront(window));
-        PostMessageA(window, WM_SYSCOMMAND, SC_KEYMENU, 0);
-        ASSERT_TRUE(WaitFor([&] { return InMenu(window); })) << Screenshot("mirvane-menu-nomenu");
-        PressKey(window, VK_DOWN);
-        std::vector<HWND> popups;
-        ASSERT_TRUE(WaitFor([&] {
-            popups.clear();
-            for (HWND w : app.Windows()) {
-                char name[16];
-                GetClassNameA(w, name, sizeof name);
-                if (lstrcmpA(name, "#32768") == 0) popups.push_back(w);
-            }
-            return !popups.empty();
-        })) << Screenshot("mirvane-menu-closed");
+        // Alt alone selects the menu bar's only menu; Down opens it. A focus event
+        // of the X server arriving late cancels a menu under Wine: then the user
+        // presses Alt again.
+        HWND popup = nullptr;
+        for (int attempt = 0; attempt < 3 && !popup; ++attempt) {
+            ASSERT_TRUE(BringToFront(window));
+            PostMessageA(window, WM_SYSCOMMAND, SC_KEYMENU, 0);
+            if (!WaitFor([&] { return InMenu(window); }, 2000)) continue;
+            PressKey(window, VK_DOWN);
+            popup = openPopup();
+            if (!popup) PressKey(window, VK_ESCAPE);
+        }
+        ASSERT_TRUE(popup) << Screenshot("mirvane-menu-closed");
         if (c.downs == 0) Screenshot("mirvane-menu");
-        for (int i = 0; i < c.downs; ++i) PressKey(popups.front(), VK_DOWN);
-        PressKey(popups.front(), VK_RETURN);
+        for (int i = 0; i < c.downs; ++i) PressKey(popup, VK_DOWN);
+        PressKey(popup, VK_RETURN);
         Box box = app.WaitBox();
         ASSERT_TRUE(box) << Screenshot("mirvane-menu-nobox");
         EXPECT_EQ(box.title, "File missing error");
