@@ -9,6 +9,11 @@ namespace {
 constexpr int kNameWaitSteps = 40;
 constexpr int kNameWaitMs = 250;
 
+// A start of the registry editor that fails is tried again a few times: Windows
+// can refuse a process for a moment under load.
+constexpr int kStartTries = 3;
+constexpr int kStartRetryMs = 200;
+
 // The confirmation's place: centred over the trash can, covering it.
 constexpr int kTrashCanLeft = 5528;
 constexpr int kTrashCanTop = 3120;
@@ -17,9 +22,17 @@ constexpr int kAreYouSureWidth = 2625;
 
 }  // namespace
 
+bool KeldorCore::RunRegistryEditor(const std::string& commandLine) {
+    for (int attempt = 1;; ++attempt) {
+        if (p_.runner.RunAndWait(commandLine, -1)) return true;
+        if (attempt == kStartTries) return false;
+        p_.clock.Pause(kStartRetryMs);
+    }
+}
+
 void KeldorCore::Report(const std::string& text) {
     p_.ui.Refresh();
-    p_.ui.MessageBox({text, "Mirvane", Buttons::Ok, Icon::Error});
+    p_.ui.ShowBox({text, "Mirvane", Buttons::Ok, Icon::Error});
 }
 
 bool KeldorCore::MakeBackupFolder(std::string& name) {
@@ -41,7 +54,7 @@ bool KeldorCore::MakeBackupFolder(std::string& name) {
 
 bool KeldorCore::RunExports(const std::string& folder) {
     for (const auto& key : kExports) {
-        if (!p_.runner.RunAndWait(ExportCommand(key), -1)) {
+        if (!RunRegistryEditor(ExportCommand(key))) {
             Report("The registry editor could not be started, so the backup in \"" + folder +
                    "\" is not complete.");
             return false;
@@ -51,8 +64,8 @@ bool KeldorCore::RunExports(const std::string& folder) {
         // A key this computer does not have is kept as an export of nothing, so
         // that restoring the backup leaves it absent again.
         if (!p_.runner.KeyExists(key.key) && p_.fs.WriteFile(file, kEmptyExport)) continue;
-        Report(std::string("The registry editor did not export the key \"") + key.key + "\" into \"" +
-               file + "\", so the backup is not complete.");
+        Report(std::string("The registry editor did not export the key \"") + key.key +
+               "\" into \"" + file + "\", so the backup is not complete.");
         return false;
     }
     return true;
@@ -149,7 +162,7 @@ bool KeldorCore::RunImports(const std::string& folderName) {
     }
     bool ran = true;
     for (const char* file : kImports) {
-        if (!p_.runner.RunAndWait(ImportCommand(folderName, file), -1)) {
+        if (!RunRegistryEditor(ImportCommand(folderName, file))) {
             Report(file == kImports[0]
                        ? std::string("The registry editor could not be started. The settings were "
                                      "not changed.")
@@ -166,15 +179,16 @@ bool KeldorCore::RunImports(const std::string& folderName) {
 void KeldorCore::InstallEarlierBackupClick() {
     c_.focus = Focus::Dummy;
     p_.ui.Refresh();
-    if (p_.ui.MessageBox({"You must close Internet Explorer first to ensure the memory is clean. "
-                          "Continue?",
-                          "Close Internet Explorer", Buttons::OkCancel}) == kAnswerCancel) {
+    if (p_.ui.ShowBox({"You must close Internet Explorer first to ensure the memory is clean. "
+                       "Continue?",
+                       "Close Internet Explorer", Buttons::OkCancel}) == kAnswerCancel) {
         return;
     }
     SetRestoreBusyLook(true);
     p_.ui.Refresh();
-    int answer = p_.ui.MessageBox({"Make a backup of the current IE settings before over-writing them?",
-                                   "Make a backup first?", Buttons::YesNoCancel, Icon::Question});
+    int answer =
+        p_.ui.ShowBox({"Make a backup of the current IE settings before over-writing them?",
+                       "Make a backup first?", Buttons::YesNoCancel, Icon::Question});
     if (answer == kAnswerCancel) {
         SetRestoreBusyLook(false);
         UpdateSelectionState();
@@ -254,7 +268,8 @@ void KeldorCore::DeletePreviousClick() {
         SetCurrent(i);
         SetCurrent(-1);
         SetCurrent(i);
-        int left = p_.ui.WindowLeftTwips() + kTrashCanLeft - kAreYouSureWidth / 2 + kTrashCanWidth / 2;
+        int left =
+            p_.ui.WindowLeftTwips() + kTrashCanLeft - kAreYouSureWidth / 2 + kTrashCanWidth / 2;
         int top = p_.ui.WindowTopTwips() + kTrashCanTop + 600;
         c_.imgTrashCan.visible = false;
         c_.imgArrowInsert.look = Look::Disabled;

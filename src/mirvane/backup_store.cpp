@@ -21,7 +21,9 @@ std::string Lower(std::string text) {
     return text;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 }  // namespace
 
@@ -89,14 +91,15 @@ std::string BackupLabel(const std::string& name, const MonthNames& months) {
     if (month.size() != 2 || !IsDigit(month[0]) || !IsDigit(month[1])) return {};
     int number = (month[0] - '0') * 10 + (month[1] - '0');
     if (number < 1 || number > 12) return {};
-    return Mid(name, 5, 2) + " " + months.abbreviations[number - 1] + " " + Mid(name, 1, 2) + " at " +
-           Mid(name, 7, 2) + ":" + Mid(name, 9, 2) + ":" + Mid(name, 11, 2);
+    return Mid(name, 5, 2) + " " + months.abbreviations[number - 1] + " " + Mid(name, 1, 2) +
+           " at " + Mid(name, 7, 2) + ":" + Mid(name, 9, 2) + ":" + Mid(name, 11, 2);
 }
 
 std::string MonthNumber(const std::string& text) {
     std::string lower = Lower(text);
     std::size_t position = lower.empty() ? 1 : std::string(kMonthTable).find(lower);
-    double p = position == std::string::npos ? 0 : static_cast<double>(lower.empty() ? 1 : position + 1);
+    double p =
+        position == std::string::npos ? 0 : static_cast<double>(lower.empty() ? 1 : position + 1);
     // The nearest whole number, halves to even.
     int month = static_cast<int>(std::nearbyint(p / 3));
     std::string digits = std::to_string(month);
@@ -125,7 +128,8 @@ std::string LabelToFolderName(const std::string& label, const MonthNames& months
            Mid(label, 17, 2) + Mid(label, 20, 2);
 }
 
-std::string ReadNote(FileSystem& fs, const std::string& programFolder, const std::string& folderName) {
+std::string ReadNote(FileSystem& fs, const std::string& programFolder,
+                     const std::string& folderName) {
     auto text = fs.ReadFile(programFolder + "\\" + folderName + "\\" + kNoteFile);
     if (!text) return {};
     return FirstLine(*text);

@@ -35,4 +35,5 @@ std::string MonthNumber(const std::string& text);
 std::string LabelToFolderName(const std::string& label, const MonthNames& months);
 
 // The first line of a backup's note; empty when it cannot be read.
-std::string ReadNote(FileSystem& fs, const std::string& programFolder, const std::string& folderName);
+std::string ReadNote(FileSystem& fs, const std::string& programFolder,
+                     const std::string& folderName);

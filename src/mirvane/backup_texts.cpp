@@ -38,12 +38,12 @@ std::string ImportCommand(const std::string& folderName, const char* file) {
 }
 
 std::string BackupFolderName(const LocalTime& time) {
-    return TwoDigits(time.year) + TwoDigits(time.month) + TwoDigits(time.day) + TwoDigits(time.hour) +
-           TwoDigits(time.minute) + TwoDigits(time.second);
+    return TwoDigits(time.year) + TwoDigits(time.month) + TwoDigits(time.day) +
+           TwoDigits(time.hour) + TwoDigits(time.minute) + TwoDigits(time.second);
 }
 
 std::string DefaultNote(const LocalTime& time, const MonthNames& months) {
-    return " --- " + TwoDigits(time.day) + " " + months.abbreviations[(time.month + 11) % 12] + " " +
-           std::to_string(time.year) + " - " + TwoDigits(time.hour) + ":" + TwoDigits(time.minute) +
-           ":" + TwoDigits(time.second) + " ---";
+    return " --- " + TwoDigits(time.day) + " " + months.abbreviations[(time.month + 11) % 12] +
+           " " + std::to_string(time.year) + " - " + TwoDigits(time.hour) + ":" +
+           TwoDigits(time.minute) + ":" + TwoDigits(time.second) + " ---";
 }

@@ -22,8 +22,9 @@ inline constexpr ExportKey kExports[] = {
      "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Internet Settings"},
 };
 // In the order they are imported: the reset file first.
-inline constexpr const char* kImports[] = {"CleanIE.dat", "IE_hkcu_settings.dat", "IE_hklm_settings.dat",
-                                           "IEhkcu.dat",  "IEhklm.dat",           "IEhkus.dat"};
+inline constexpr const char* kImports[] = {"CleanIE.dat",          "IE_hkcu_settings.dat",
+                                           "IE_hklm_settings.dat", "IEhkcu.dat",
+                                           "IEhklm.dat",           "IEhkus.dat"};
 inline constexpr char kResetFile[] = "CleanIE.dat";
 
 // What an export of a key that does not exist holds: the editor's header alone.

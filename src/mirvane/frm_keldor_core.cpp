@@ -52,9 +52,13 @@ void KeldorCore::ShowNote() {
     c_.txtFreeText.text = ReadNote(p_.fs, p_.programFolder, LabelToFolderName(label, p_.months));
 }
 
-void KeldorCore::ListClick(int index) { SetCurrent(index); }
+void KeldorCore::ListClick(int index) {
+    SetCurrent(index);
+}
 
-void KeldorCore::ItemCheck(int index, bool checked) { SetCheck(index, checked); }
+void KeldorCore::ItemCheck(int index, bool checked) {
+    SetCheck(index, checked);
+}
 
 void KeldorCore::SetCheck(int index, bool checked) {
     auto& list = c_.lstPreviousFolders;
@@ -76,7 +80,9 @@ void KeldorCore::UpdateSelectionState() {
     c_.imgTrashCan.look = erase ? Look::Enabled : Look::Disabled;
 }
 
-void KeldorCore::ExitClick() { p_.ui.End(); }
+void KeldorCore::ExitClick() {
+    p_.ui.End();
+}
 
 void KeldorCore::BackedUpTimer() {
     c_.tmrBackedUp.interval = 500;

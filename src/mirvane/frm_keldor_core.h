@@ -11,7 +11,7 @@
 // note, the enabling rules, the timers, and the backup, restore, delete and help
 // commands. The window forwards each event here and then mirrors controls().
 class KeldorCore {
-public:
+  public:
     struct Ports {
         FileSystem& fs;
         ProcessRunner& runner;
@@ -29,7 +29,7 @@ public:
 
     // Events.
     void Load();
-    void ListClick(int index);               // the user made an entry current
+    void ListClick(int index);                // the user made an entry current
     void ItemCheck(int index, bool checked);  // the user set or cleared a check mark
     void CreateNewBackupClick();
     void InstallEarlierBackupClick();
@@ -51,7 +51,7 @@ public:
     int savedListIndex() const { return savedListIndex_; }
     int areYouSureAnswer() const { return areYouSureAnswer_; }
 
-private:
+  private:
     void ScanBackupFolders();
     void FillBackupList();
     void RefreshLists();
@@ -60,6 +60,7 @@ private:
     void SetCheck(int index, bool checked);  // by code; runs the ItemCheck handling
     void OpenKitFile(const char* name, const char* missingText);
     bool MakeBackupFolder(std::string& name);
+    bool RunRegistryEditor(const std::string& commandLine);
     bool RunExports(const std::string& folder);
     bool RunImports(const std::string& folderName);
     void SetRestoreBusyLook(bool busy);

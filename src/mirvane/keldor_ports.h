@@ -8,13 +8,13 @@
 // implements KeldorUi; the others have a Win32 form each and doubles in tests.
 
 class KeldorUi {
-public:
+  public:
     virtual ~KeldorUi() = default;
     // Mirrors the controls onto the window now. The core calls it before anything
     // that blocks (a box, a dialog, a process), so the window shows the state the
     // user is being asked in.
     virtual void Refresh() = 0;
-    virtual int MessageBox(const MessageBoxSpec& box) = 0;
+    virtual int ShowBox(const MessageBoxSpec& box) = 0;
     // The modal input box: prompt, title, default text; Cancel gives "".
     virtual std::string InputBox(const std::string& prompt, const std::string& title,
                                  const std::string& defaultText) = 0;
@@ -29,7 +29,7 @@ public:
 };
 
 class ProcessRunner {
-public:
+  public:
     virtual ~ProcessRunner() = default;
     // Starts a command line in the program's current directory with the given
     // window-style number and waits for it to end. False when it could not start.
@@ -43,7 +43,7 @@ struct LocalTime {
 };
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual LocalTime Now() = 0;
     // Waits a little before the clock is read again (a backup in the same second).
@@ -51,7 +51,7 @@ public:
 };
 
 class ShellOpener {
-public:
+  public:
     virtual ~ShellOpener() = default;
     // The shell's "open" of a file or address with a working folder, normal window.
     virtual void Open(const std::string& target, const std::string& workingFolder) = 0;

@@ -15,7 +15,7 @@
 struct ProgramEnded {};
 
 class FakeRegistryEditor final : public ProcessRunner {
-public:
+  public:
     explicit FakeRegistryEditor(MemoryFileSystem& fs) : fs_(fs) {}
 
     struct Call {
@@ -31,21 +31,22 @@ public:
         "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings",
         "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Internet Settings",
     };
-    bool startFails = false;   // the editor cannot be started at all
-    int startFailsFrom = -1;   // ... from this call on
-    bool writesNothing = false;  // starts but writes no export
+    bool startFails = false;      // the editor cannot be started at all
+    std::set<int> failingStarts;  // ... or only at these calls (0 is the first)
+    bool writesNothing = false;   // starts but writes no export
 
     bool RunAndWait(const std::string& commandLine, std::int16_t windowStyle) override {
         int index = static_cast<int>(calls.size());
         calls.push_back({commandLine, fs_.CurrentDirectory(), windowStyle});
-        if (startFails || (startFailsFrom >= 0 && index >= startFailsFrom)) return false;
+        if (startFails || failingStarts.count(index)) return false;
         const std::string exportSwitch = "regedit /e ";
         if (commandLine.rfind(exportSwitch, 0) == 0 && !writesNothing) {
             auto blank = commandLine.find(' ', exportSwitch.size());
             std::string file = commandLine.substr(exportSwitch.size(), blank - exportSwitch.size());
             std::string key = commandLine.substr(blank + 2, commandLine.size() - blank - 3);
             if (existingKeys.count(key)) {
-                fs_.WriteFile(fs_.CurrentDirectory() + "\\" + file, "REGEDIT4\r\n\r\n[" + key + "]\r\n\r\n");
+                fs_.WriteFile(fs_.CurrentDirectory() + "\\" + file,
+                              "REGEDIT4\r\n\r\n[" + key + "]\r\n\r\n");
             }
         }
         return true;
@@ -58,12 +59,12 @@ public:
         return lines;
     }
 
-private:
+  private:
     MemoryFileSystem& fs_;
 };
 
 class FakeClock final : public Clock {
-public:
+  public:
     LocalTime now{2023, 1, 15, 14, 30, 22};
     int pauses = 0;
     LocalTime Now() override { return now; }
@@ -77,7 +78,7 @@ public:
 };
 
 class FakeShell final : public ShellOpener {
-public:
+  public:
     std::vector<std::pair<std::string, std::string>> opened;
     void Open(const std::string& target, const std::string& folder) override {
         opened.emplace_back(target, folder);
@@ -85,11 +86,11 @@ public:
 };
 
 class FakeUi final : public KeldorUi {
-public:
+  public:
     KeldorCore* core = nullptr;
 
-    std::deque<int> boxAnswers;         // answers for MessageBox, in order; OK when empty
-    std::vector<MessageBoxSpec> boxes;  // every box shown
+    std::deque<int> boxAnswers;               // answers for ShowBox, in order; OK when empty
+    std::vector<MessageBoxSpec> boxes;        // every box shown
     std::vector<KeldorControls> seenAtBoxes;  // the controls while each box was up
     std::deque<std::string> inputAnswers;
     struct Input {
@@ -109,7 +110,7 @@ public:
     int left = 1000, top = 2000;
 
     void Refresh() override { ++refreshes; }
-    int MessageBox(const MessageBoxSpec& box) override {
+    int ShowBox(const MessageBoxSpec& box) override {
         boxes.push_back(box);
         if (core) seenAtBoxes.push_back(core->controls());
         if (boxAnswers.empty()) return kAnswerOk;

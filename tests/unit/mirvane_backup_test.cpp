@@ -16,7 +16,7 @@ const std::vector<std::string> kExportLines = {
 };
 
 class CreateBackupTest : public ::testing::Test, protected MirvaneRig {
-protected:
+  protected:
     std::string Note(const std::string& name) { return fs.Content(Path(name + "\\FreeText.txt")); }
 };
 
@@ -41,8 +41,10 @@ TEST_F(CreateBackupTest, StartingWithoutBackupsMakesOneWithTheFiveExportsRunInIt
 TEST_F(CreateBackupTest, TheResetFileIsTheSame367BytesEveryTime) {
     const std::string expected =
         "REGEDIT4\r\n\r\n"
-        "[-HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings]\r\n\r\n"
-        "[-HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Internet Settings]\r\n\r\n"
+        "[-HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet "
+        "Settings]\r\n\r\n"
+        "[-HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Internet "
+        "Settings]\r\n\r\n"
         "[-HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer]\r\n\r\n"
         "[-HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Internet Explorer]\r\n\r\n"
         "[-HKEY_USERS\\.DEFAULT\\Software\\Microsoft\\Internet Explorer]\r\n\r\n";
@@ -66,8 +68,8 @@ TEST_F(CreateBackupTest, TheButtonAsksForANoteAndKeepsWhatWasTyped) {
         const char* stored;
     } cases[] = {
         {"  my note with blanks  ", "  my note with blanks  "},
-        {"   ", "   "},                        // blanks only is not empty
-        {"", "                   *****"},      // Cancel, or an emptied box
+        {"   ", "   "},                    // blanks only is not empty
+        {"", "                   *****"},  // Cancel, or an emptied box
     };
     for (const auto& c : cases) {
         MirvaneRig rig;
@@ -80,7 +82,8 @@ TEST_F(CreateBackupTest, TheButtonAsksForANoteAndKeepsWhatWasTyped) {
         EXPECT_EQ(rig.ui.inputs[0].prompt, "You can add a text reference note if you wish.");
         EXPECT_EQ(rig.ui.inputs[0].title, "Add a reference note");
         EXPECT_EQ(rig.ui.inputs[0].defaultText, " --- 03 Feb 2023 - 04:05:06 ---");
-        EXPECT_EQ(rig.fs.Content(rig.Path("230203040506\\FreeText.txt")), std::string(c.stored) + "\r\n");
+        EXPECT_EQ(rig.fs.Content(rig.Path("230203040506\\FreeText.txt")),
+                  std::string(c.stored) + "\r\n");
         // The new backup is current, nothing is checked, the done panel starts.
         EXPECT_EQ(rig.c().lstPreviousFolders.current, 1);
         EXPECT_EQ(rig.c().txtFreeText.text, c.stored);
@@ -104,6 +107,14 @@ TEST_F(CreateBackupTest, ABackupInTheSameSecondWaitsForTheNextSecond) {
     EXPECT_TRUE(fs.Has(Path("230115143023\\CleanIE.dat")));
     EXPECT_EQ(c().lstPreviousFolders.items.size(), 3u);
     EXPECT_TRUE(ui.boxes.empty());
+}
+
+TEST_F(CreateBackupTest, AStartRefusedOnceIsTriedAgain) {
+    editor.failingStarts = {1, 4, 5};
+    core.Load();
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_EQ(editor.calls.size(), 8u);
+    EXPECT_EQ(c().lstPreviousFolders.items.size(), 1u);
 }
 
 TEST_F(CreateBackupTest, AKeyThisComputerLacksIsKeptAsAnEmptyExport) {

@@ -5,7 +5,7 @@
 namespace {
 
 class DeleteTest : public ::testing::Test, protected MirvaneRig {
-protected:
+  protected:
     const std::vector<std::string> names = {"230101000000", "230102000000", "230103000000",
                                             "230104000000", "230105000000", "230106000000"};
     void SetUp() override {
@@ -100,7 +100,8 @@ TEST(DeleteLastTest, DeletingTheOnlyBackupMakesANewOneAtOnce) {
     rig.ui.areYouSureAnswers = {kAnswerYes};
     rig.core.DeletePreviousClick();
     EXPECT_FALSE(rig.fs.Has(rig.Path("220101000000")));
-    EXPECT_EQ(rig.fs.Content(rig.Path("230115143022\\FreeText.txt")), "    Auto generated backup\r\n");
+    EXPECT_EQ(rig.fs.Content(rig.Path("230115143022\\FreeText.txt")),
+              "    Auto generated backup\r\n");
     EXPECT_EQ(rig.c().lstPreviousFolders.items, std::vector<std::string>{"15 Jan 23 at 14:30:22"});
     EXPECT_EQ(rig.c().lstPreviousFolders.current, 0);
     EXPECT_EQ(rig.c().txtFreeText.text, "    Auto generated backup");

@@ -5,13 +5,16 @@
 namespace {
 
 const std::vector<std::string> kImportLines = {
-    "regedit /s 230102030405\\CleanIE.dat",          "regedit /s 230102030405\\IE_hkcu_settings.dat",
-    "regedit /s 230102030405\\IE_hklm_settings.dat", "regedit /s 230102030405\\IEhkcu.dat",
-    "regedit /s 230102030405\\IEhklm.dat",           "regedit /s 230102030405\\IEhkus.dat",
+    "regedit /s 230102030405\\CleanIE.dat",
+    "regedit /s 230102030405\\IE_hkcu_settings.dat",
+    "regedit /s 230102030405\\IE_hklm_settings.dat",
+    "regedit /s 230102030405\\IEhkcu.dat",
+    "regedit /s 230102030405\\IEhklm.dat",
+    "regedit /s 230102030405\\IEhkus.dat",
 };
 
 class RestoreTest : public ::testing::Test, protected MirvaneRig {
-protected:
+  protected:
     void SetUp() override {
         AddBackup("230101000000", "one");
         AddBackup("230102030405", "two");
@@ -19,8 +22,9 @@ protected:
         core.Load();
         Check(1);
     }
-    MessageBoxSpec first{"You must close Internet Explorer first to ensure the memory is clean. Continue?",
-                         "Close Internet Explorer", Buttons::OkCancel};
+    MessageBoxSpec first{
+        "You must close Internet Explorer first to ensure the memory is clean. Continue?",
+        "Close Internet Explorer", Buttons::OkCancel};
     MessageBoxSpec second{"Make a backup of the current IE settings before over-writing them?",
                           "Make a backup first?", Buttons::YesNoCancel, Icon::Question};
 };
@@ -97,7 +101,8 @@ TEST_F(RestoreTest, YesBacksUpFirstAndRestoresTheEntryCheckedBefore) {
     EXPECT_EQ(c().lstPreviousFolders.current, 0);
     EXPECT_EQ(c().txtFreeText.text, "one");
     std::vector<std::string> imports(editor.calls.size() - 5);
-    for (std::size_t i = 5; i < editor.calls.size(); ++i) imports[i - 5] = editor.calls[i].commandLine;
+    for (std::size_t i = 5; i < editor.calls.size(); ++i)
+        imports[i - 5] = editor.calls[i].commandLine;
     EXPECT_EQ(imports, kImportLines);
     EXPECT_EQ(c().tmrDone.interval, 1);
 }
@@ -128,7 +133,8 @@ TEST_F(RestoreTest, ARegistryEditorThatCannotStartStopsTheRestoreWithABox) {
     editor.startFails = true;
     ui.boxAnswers = {kAnswerOk, kAnswerNo};
     core.InstallEarlierBackupClick();
-    ASSERT_EQ(editor.calls.size(), 1u);
+    ASSERT_EQ(editor.calls.size(), 3u);  // tried three times, the reset file each time
+    for (const auto& call : editor.calls) EXPECT_EQ(call.commandLine, kImportLines[0]);
     ASSERT_EQ(ui.boxes.size(), 3u);
     EXPECT_NE(ui.boxes[2].text.find("not changed"), std::string::npos);
     EXPECT_EQ(c().tmrDone.interval, 0);

@@ -26,7 +26,8 @@ TEST_F(BackupStoreTest, ScanKeepsPlainAndCompressedTwelveDigitFoldersInEnumerati
 }
 
 TEST_F(BackupStoreTest, IsNumericFollowsTheGeneralNumberParse) {
-    for (const char* text : {"230115143022", "+1", "-1.5", "1,000", "1e5", "1.2E-3", " 7 ", "1d2"}) {
+    for (const char* text :
+         {"230115143022", "+1", "-1.5", "1,000", "1e5", "1.2E-3", " 7 ", "1d2"}) {
         EXPECT_TRUE(IsNumeric(text)) << text;
     }
     for (const char* text : {"", "abc", "12a", "1e", "--1", ".", "1.2.3", ",1"}) {
@@ -60,7 +61,9 @@ TEST(BackupLabelTest, LabelsAndFolderNamesConvertBothWays) {
     EXPECT_EQ(BackupLabel("1.2303040506", english), "");
     // Parts beyond the end of the label are empty.
     EXPECT_EQ(LabelToFolderName("", english), "00");
-    EXPECT_EQ(LabelToFolderName("15 Jan", english), "01" "15");
+    EXPECT_EQ(LabelToFolderName("15 Jan", english),
+              "01"
+              "15");
 }
 
 TEST(BackupLabelTest, MonthNumberReadsTheMonthTable) {
@@ -68,9 +71,9 @@ TEST(BackupLabelTest, MonthNumberReadsTheMonthTable) {
         const char* text;
         const char* number;
     } cases[] = {
-        {"jan", "01"}, {"Jan", "01"}, {"DEC", "12"}, {"may", "05"}, {"xyz", "00"}, {"", "00"},
-        {"anf", "01"},  // position 4: nearest to month 1
-        {"nfe", "02"},  // position 5: nearest to month 2
+        {"jan", "01"}, {"Jan", "01"}, {"DEC", "12"}, {"may", "05"},
+        {"xyz", "00"}, {"", "00"},    {"anf", "01"},  // position 4: nearest to month 1
+        {"nfe", "02"},                                // position 5: nearest to month 2
         {"j", "01"},
     };
     for (const auto& c : cases) EXPECT_EQ(MonthNumber(c.text), c.number) << c.text;
@@ -84,8 +87,8 @@ TEST(BackupLabelTest, LabelsOfAnotherLocaleConvertBack) {
         EXPECT_EQ(LabelToFolderName(label, french), name) << label;
     }
     EXPECT_EQ(BackupLabel("230215000000", french), "15 févr. 23 at 00:00:00");
-    MonthNames german{{"Jan", "Feb", "Mär", "Apr", "Mai", "Jun", "Jul", "Aug", "Sep", "Okt", "Nov",
-                       "Dez"}};
+    MonthNames german{
+        {"Jan", "Feb", "Mär", "Apr", "Mai", "Jun", "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"}};
     EXPECT_EQ(LabelToFolderName(BackupLabel("231224180000", german), german), "231224180000");
     EXPECT_EQ(LabelToFolderName(BackupLabel("231024180000", german), german), "231024180000");
 }

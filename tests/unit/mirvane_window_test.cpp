@@ -5,7 +5,7 @@
 namespace {
 
 class KeldorWindowTest : public ::testing::Test, protected MirvaneRig {
-protected:
+  protected:
     void AddThreeBackups() {
         AddBackup("230301120000", "first");
         AddBackup("230115143022", "");
@@ -36,8 +36,8 @@ TEST_F(KeldorWindowTest, StartUpListsCompleteBackupsWithTheLastCurrentAndNothing
     core.Load();
 
     EXPECT_EQ(c().caption, "Mirvane - ver 1.0.0");
-    EXPECT_EQ(c().lstRawFolderNames,
-              (std::vector<std::string>{"230301120000", "230115143022", "230102030405", "230101000000"}));
+    EXPECT_EQ(c().lstRawFolderNames, (std::vector<std::string>{"230301120000", "230115143022",
+                                                               "230102030405", "230101000000"}));
     EXPECT_EQ(c().lstPreviousFolders.items,
               (std::vector<std::string>{"01 Mar 23 at 12:00:00", "15 Jan 23 at 14:30:22",
                                         "02 Jan 23 at 03:04:05"}));
@@ -124,8 +124,8 @@ TEST_F(KeldorWindowTest, HelpEntriesOpenTheirFilesOrSayTheyAreMissing) {
     core.HelpMeClick();
     core.UninstallInfoClick();
     ASSERT_EQ(ui.boxes.size(), 2u);
-    EXPECT_EQ(ui.boxes[0], (MessageBoxSpec{"Help file is missing. Cannot continue.", "File missing error",
-                                           Buttons::Ok, Icon::Error}));
+    EXPECT_EQ(ui.boxes[0], (MessageBoxSpec{"Help file is missing. Cannot continue.",
+                                           "File missing error", Buttons::Ok, Icon::Error}));
     EXPECT_EQ(ui.boxes[1], (MessageBoxSpec{"Uninstall Extra Info is missing. Cannot continue.",
                                            "File missing error", Buttons::Ok, Icon::Error}));
     EXPECT_TRUE(shell.opened.empty());

@@ -255,7 +255,7 @@ void FrmKeldor::Refresh() {
     RedrawWindow(hwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
-int FrmKeldor::MessageBox(const MessageBoxSpec& box) {
+int FrmKeldor::ShowBox(const MessageBoxSpec& box) {
     return ShowMessageBox(hwnd(), box);
 }
 

@@ -21,7 +21,7 @@ class FrmKeldor final : public BaseWindow, public KeldorUi {
 
     // KeldorUi
     void Refresh() override;
-    int MessageBox(const MessageBoxSpec& box) override;
+    int ShowBox(const MessageBoxSpec& box) override;
     std::string InputBox(const std::string& prompt, const std::string& title,
                          const std::string& defaultText) override;
     int AreYouSure(int leftTwips, int topTwips) override;
