@@ -24,7 +24,7 @@ struct DirEntry {
 // The file system as the programs see it: Windows paths, narrow (ANSI) names.
 // Calls that can fail say so; none throws.
 class FileSystem {
-public:
+  public:
     virtual ~FileSystem() = default;
 
     // Every entry matching a pattern ("C:\dir\*", "C:\dir\*.txt", "C:\dir\name"),

@@ -5,5 +5,9 @@
 using Flag = std::int16_t;
 inline constexpr Flag kTrue = -1;
 inline constexpr Flag kFalse = 0;
-inline constexpr bool IsTrue(Flag flag) { return flag == kTrue; }
-inline constexpr Flag ToFlag(bool value) { return value ? kTrue : kFalse; }
+inline constexpr bool IsTrue(Flag flag) {
+    return flag == kTrue;
+}
+inline constexpr Flag ToFlag(bool value) {
+    return value ? kTrue : kFalse;
+}

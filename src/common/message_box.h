@@ -22,7 +22,7 @@ struct MessageBoxSpec {
 };
 
 class MessageBoxes {
-public:
+  public:
     virtual ~MessageBoxes() = default;
     // Shows the box modally and gives the button pressed.
     virtual int Show(const MessageBoxSpec& box) = 0;

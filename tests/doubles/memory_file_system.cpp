@@ -54,7 +54,8 @@ bool WildcardMatch(const std::string& pattern, const std::string& name) {
     return false;
 }
 
-MemoryFileSystem::MemoryFileSystem(std::string currentDirectory) : current_(std::move(currentDirectory)) {
+MemoryFileSystem::MemoryFileSystem(std::string currentDirectory)
+    : current_(std::move(currentDirectory)) {
     Node root;
     root.name = "C:";
     root.attributes = attr::kDirectory;
@@ -141,7 +142,9 @@ void MemoryFileSystem::AddFile(const std::string& path, const std::string& conte
     node->content = content;
 }
 
-bool MemoryFileSystem::Has(const std::string& path) const { return Find(path) != nullptr; }
+bool MemoryFileSystem::Has(const std::string& path) const {
+    return Find(path) != nullptr;
+}
 
 std::string MemoryFileSystem::Content(const std::string& path) const {
     const Node* node = Find(path);
@@ -175,7 +178,8 @@ std::optional<std::vector<DirEntry>> MemoryFileSystem::Enumerate(const std::stri
     }
     for (const auto& key : dir->children) {
         const Node& child = nodes_.at(key);
-        if (WildcardMatch(namePattern, child.name)) entries.push_back({child.name, child.attributes});
+        if (WildcardMatch(namePattern, child.name))
+            entries.push_back({child.name, child.attributes});
     }
     return entries;
 }
@@ -266,7 +270,8 @@ bool MemoryFileSystem::WriteFile(const std::string& path, const std::string& byt
     std::string key = Resolve(path);
     if (!Writable(key)) return false;
     Node* node = Find(path);
-    if (node && ((node->attributes & (attr::kDirectory | attr::kReadOnly)) || lockedFiles.count(path))) {
+    if (node &&
+        ((node->attributes & (attr::kDirectory | attr::kReadOnly)) || lockedFiles.count(path))) {
         return false;
     }
     if (!node) node = Make(path, attr::kArchive, false);

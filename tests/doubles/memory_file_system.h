@@ -10,7 +10,7 @@
 // entries enumerated in the order they were made (like a FAT volume), and faults
 // that a test can switch on.
 class MemoryFileSystem final : public FileSystem {
-public:
+  public:
     explicit MemoryFileSystem(std::string currentDirectory = "C:\\");
 
     // Setting up; parent folders are made as needed.
@@ -41,7 +41,7 @@ public:
     bool WriteFile(const std::string& path, const std::string& bytes) override;
     bool AppendFile(const std::string& path, const std::string& bytes) override;
 
-private:
+  private:
     struct Node {
         std::string name;
         std::uint32_t attributes = 0;

@@ -38,7 +38,7 @@ std::string ArtifactsFolder() {
     char buffer[MAX_PATH];
     DWORD length = GetEnvironmentVariableA("KIT_ARTIFACTS", buffer, sizeof buffer);
     std::string folder = length && length < sizeof buffer ? std::string(buffer, length)
-                                                         : WindowsPath(KIT_ARTIFACTS_DIR);
+                                                          : WindowsPath(KIT_ARTIFACTS_DIR);
     CreateDirectoryA(folder.c_str(), nullptr);
     return folder;
 }
@@ -54,7 +54,9 @@ std::string WindowsPath(const std::string& path) {
     return result;
 }
 
-std::string KitFile(const std::string& name) { return WindowsPath(KIT_BINARY_DIR) + "\\" + name; }
+std::string KitFile(const std::string& name) {
+    return WindowsPath(KIT_BINARY_DIR) + "\\" + name;
+}
 
 TempFolder::TempFolder() {
     char temp[MAX_PATH];
@@ -68,7 +70,9 @@ TempFolder::TempFolder() {
     }
 }
 
-TempFolder::~TempFolder() { RemoveTree(path_); }
+TempFolder::~TempFolder() {
+    RemoveTree(path_);
+}
 
 void RemoveTree(const std::string& path) {
     WIN32_FIND_DATAA data;
@@ -118,7 +122,8 @@ std::string TempFolder::Read(const std::string& name) const {
     if (!file) return {};
     std::string bytes(GetFileSize(file.get(), nullptr), '\0');
     DWORD read = 0;
-    if (!bytes.empty()) ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
+    if (!bytes.empty())
+        ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
     bytes.resize(read);
     return bytes;
 }
@@ -182,7 +187,9 @@ Box App::WaitBox(DWORD timeoutMs) const {
     return box;
 }
 
-std::vector<HWND> App::Windows() const { return FindWindows(pid_, "", nullptr); }
+std::vector<HWND> App::Windows() const {
+    return FindWindows(pid_, "", nullptr);
+}
 
 bool App::WaitExit(DWORD timeoutMs) const {
     return process_ && WaitForSingleObject(process_.get(), timeoutMs) == WAIT_OBJECT_0;
@@ -196,15 +203,22 @@ DWORD App::ExitCode() const {
 
 std::string Text(HWND window) {
     char buffer[4096];
-    LRESULT length = SendMessageA(window, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer));
+    LRESULT length =
+        SendMessageA(window, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer));
     return std::string(buffer, length > 0 ? static_cast<std::size_t>(length) : 0);
 }
 
-std::string ItemText(HWND parent, int id) { return Text(GetDlgItem(parent, id)); }
+std::string ItemText(HWND parent, int id) {
+    return Text(GetDlgItem(parent, id));
+}
 
-bool IsEnabled(HWND parent, int id) { return IsWindowEnabled(GetDlgItem(parent, id)); }
+bool IsEnabled(HWND parent, int id) {
+    return IsWindowEnabled(GetDlgItem(parent, id));
+}
 
-bool IsShown(HWND parent, int id) { return IsWindowVisible(GetDlgItem(parent, id)); }
+bool IsShown(HWND parent, int id) {
+    return IsWindowVisible(GetDlgItem(parent, id));
+}
 
 std::vector<std::string> ListItems(HWND list) {
     std::vector<std::string> items;
@@ -223,11 +237,17 @@ std::vector<std::string> ListItems(HWND list) {
     return items;
 }
 
-int ListCurrent(HWND list) { return static_cast<int>(SendMessageA(list, LB_GETCURSEL, 0, 0)); }
+int ListCurrent(HWND list) {
+    return static_cast<int>(SendMessageA(list, LB_GETCURSEL, 0, 0));
+}
 
-LRESULT ListItemData(HWND list, int index) { return SendMessageA(list, LB_GETITEMDATA, index, 0); }
+LRESULT ListItemData(HWND list, int index) {
+    return SendMessageA(list, LB_GETITEMDATA, index, 0);
+}
 
-bool ListChecked(HWND list, int index) { return ListItemData(list, index) != 0; }
+bool ListChecked(HWND list, int index) {
+    return ListItemData(list, index) != 0;
+}
 
 void ClickListItem(HWND list, int index, int x) {
     LRESULT height = SendMessageA(list, LB_GETITEMHEIGHT, 0, 0);
@@ -252,14 +272,18 @@ HWND FocusOf(HWND window) {
     return info.hwndFocus;
 }
 
-void Press(HWND parent, int id) { PostMessageA(GetDlgItem(parent, id), BM_CLICK, 0, 0); }
+void Press(HWND parent, int id) {
+    PostMessageA(GetDlgItem(parent, id), BM_CLICK, 0, 0);
+}
 
 void PressKey(HWND window, WORD key) {
     PostMessageA(window, WM_KEYDOWN, key, 1);
     PostMessageA(window, WM_KEYUP, key, 0xC0000001);
 }
 
-void Answer(const Box& box, int buttonId) { Press(box.hwnd, buttonId); }
+void Answer(const Box& box, int buttonId) {
+    Press(box.hwnd, buttonId);
+}
 
 void ClickAt(HWND control, int x, int y) {
     LPARAM point = MAKELPARAM(x, y);

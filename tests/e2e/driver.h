@@ -18,7 +18,7 @@ std::string KitFile(const std::string& name);
 
 // A fresh, empty folder in the temporary folder, removed with all it holds.
 class TempFolder {
-public:
+  public:
     TempFolder();
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
@@ -33,7 +33,7 @@ public:
     std::string Read(const std::string& name) const;
     bool Has(const std::string& name) const;
 
-private:
+  private:
     std::string path_;
 };
 
@@ -48,7 +48,7 @@ struct Box {
 };
 
 class App {
-public:
+  public:
     // Starts an executable with the folder as its current directory.
     App(const std::string& exePath, const std::string& currentDirectory);
     ~App();
@@ -69,7 +69,7 @@ public:
     bool WaitExit(DWORD timeoutMs = 15000) const;
     DWORD ExitCode() const;
 
-private:
+  private:
     UniqueHandle process_;
     DWORD pid_ = 0;
 };

@@ -8,7 +8,7 @@
 namespace {
 
 class FileTestsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         fs.AddFile("C:\\Kit\\plain.txt");
         fs.AddFile("C:\\Kit\\secret.dat", "", attr::kHidden | attr::kSystem);
@@ -23,11 +23,11 @@ TEST_F(FileTestsTest, FileExistsCountsHiddenAndSystemFilesButNotFolders) {
         const char* pattern;
         bool exists;
     } cases[] = {
-        {"C:\\Kit\\plain.txt", true},  {"C:\\Kit\\PLAIN.TXT", true},
-        {"C:\\Kit\\secret.dat", true}, {"C:\\Kit\\*.dat", true},
-        {"C:\\Kit\\p?ain.*", true},    {"C:\\Kit\\Folder", false},
+        {"C:\\Kit\\plain.txt", true},   {"C:\\Kit\\PLAIN.TXT", true},
+        {"C:\\Kit\\secret.dat", true},  {"C:\\Kit\\*.dat", true},
+        {"C:\\Kit\\p?ain.*", true},     {"C:\\Kit\\Folder", false},
         {"C:\\Kit\\Empty\\*.*", false}, {"C:\\Kit\\missing.txt", false},
-        {"C:\\Nowhere\\*.*", false},   {"", false},
+        {"C:\\Nowhere\\*.*", false},    {"", false},
     };
     for (const auto& c : cases) EXPECT_EQ(FileExists(fs, c.pattern), c.exists) << c.pattern;
 }

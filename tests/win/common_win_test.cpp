@@ -10,7 +10,7 @@
 namespace {
 
 class TempDir {
-public:
+  public:
     TempDir() {
         char temp[MAX_PATH];
         GetTempPathA(sizeof temp, temp);
@@ -41,7 +41,8 @@ TEST(FileSystemWinTest, EnumeratesWritesAndTestsRealFiles) {
     ASSERT_TRUE(fs.AppendFile(dir.path + "\\a.txt", "two\r\n"));
     EXPECT_EQ(fs.ReadFile(dir.path + "\\a.txt"), "one\r\ntwo\r\n");
     ASSERT_TRUE(fs.WriteFile(dir.path + "\\hidden.dat", "x"));
-    ASSERT_TRUE(fs.SetAttributes(dir.path + "\\hidden.dat", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
+    ASSERT_TRUE(
+        fs.SetAttributes(dir.path + "\\hidden.dat", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
     ASSERT_TRUE(fs.CreateFolder(dir.path + "\\sub"));
 
     EXPECT_TRUE(FileExists(fs, dir.path + "\\hidden.dat"));

@@ -26,8 +26,9 @@ bool BaseWindow::Create(const char* className, const char* caption, DWORD style,
                         int clientWidthTwips, int clientHeightTwips, HWND owner, HMENU menu) {
     clientWidthTwips_ = clientWidthTwips;
     clientHeightTwips_ = clientHeightTwips;
-    HWND hwnd = CreateWindowExA(exStyle, className, caption, style & ~WS_VISIBLE, CW_USEDEFAULT,
-                                CW_USEDEFAULT, 100, 100, owner, menu, GetModuleHandleA(nullptr), this);
+    HWND hwnd =
+        CreateWindowExA(exStyle, className, caption, style & ~WS_VISIBLE, CW_USEDEFAULT,
+                        CW_USEDEFAULT, 100, 100, owner, menu, GetModuleHandleA(nullptr), this);
     if (!hwnd) return false;
     dpi_ = GetDpiForWindow(hwnd);
     if (!dpi_) dpi_ = USER_DEFAULT_SCREEN_DPI;
@@ -62,11 +63,11 @@ void BaseWindow::LayOut(std::span<const ControlSpec> layout, HWND parent) {
     if (!parent) parent = hwnd_;
     layouts_.push_back({layout, parent});
     for (const auto& spec : layout) {
-        HWND control = CreateWindowExA(
-            spec.exStyle, spec.className, spec.caption, WS_CHILD | spec.style, Px(spec.left),
-            Px(spec.top), Px(spec.width), Px(spec.height), parent,
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), GetModuleHandleA(nullptr),
-            nullptr);
+        HWND control =
+            CreateWindowExA(spec.exStyle, spec.className, spec.caption, WS_CHILD | spec.style,
+                            Px(spec.left), Px(spec.top), Px(spec.width), Px(spec.height), parent,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)),
+                            GetModuleHandleA(nullptr), nullptr);
         SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
     }
 }

@@ -11,18 +11,20 @@ struct ControlSpec {
     int id;
     const char* className;  // a Windows class such as "BUTTON", or one of ours
     const char* caption;
-    DWORD style;            // WS_CHILD is added; WS_VISIBLE only where given
+    DWORD style;  // WS_CHILD is added; WS_VISIBLE only where given
     int left, top, width, height;
     DWORD exStyle = 0;
 };
 inline constexpr int kTwipsPerInch = 1440;
 
-inline int TwipsToPixels(int twips, UINT dpi) { return MulDiv(twips, static_cast<int>(dpi), kTwipsPerInch); }
+inline int TwipsToPixels(int twips, UINT dpi) {
+    return MulDiv(twips, static_cast<int>(dpi), kTwipsPerInch);
+}
 
 // A top-level window that owns its state: one window procedure stores `this` at
 // creation and dispatches to HandleMessage. No exception leaves a callback.
 class BaseWindow {
-public:
+  public:
     BaseWindow() = default;
     BaseWindow(const BaseWindow&) = delete;
     BaseWindow& operator=(const BaseWindow&) = delete;
@@ -37,7 +39,7 @@ public:
     static void RegisterClass(const char* className, HICON icon, HICON smallIcon, HBRUSH background,
                               UINT classStyle = 0);
 
-protected:
+  protected:
     // Creates the window with the given client size in twips, converted at the
     // window's own DPI, centred on its screen.
     bool Create(const char* className, const char* caption, DWORD style, DWORD exStyle,
@@ -56,7 +58,7 @@ protected:
     UniqueFont MakeFont(const char* face, int tenthsOfPoint, bool bold = false,
                         bool underline = false) const;
 
-private:
+  private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     void SizeToClient();
 

@@ -3,7 +3,7 @@
 
 // The real file system, through the narrow Win32 calls.
 class FileSystemWin final : public FileSystem {
-public:
+  public:
     std::optional<std::vector<DirEntry>> Enumerate(const std::string& pattern) override;
     std::optional<std::uint32_t> Attributes(const std::string& path) override;
     bool SetAttributes(const std::string& path, std::uint32_t attributes) override;

@@ -17,12 +17,12 @@ void SetTopmost(HWND window, Flag& flag);
 int ShowMessageBox(HWND owner, const MessageBoxSpec& box);
 
 class MessageBoxesWin final : public MessageBoxes {
-public:
+  public:
     explicit MessageBoxesWin(HWND owner = nullptr) : owner_(owner) {}
     void SetOwner(HWND owner) { owner_ = owner; }
     int Show(const MessageBoxSpec& box) override { return ShowMessageBox(owner_, box); }
 
-private:
+  private:
     HWND owner_;
 };
 

@@ -8,7 +8,7 @@
 // the invalid value are part of the type.
 template <typename Handle, auto Close, std::intptr_t InvalidValue = 0>
 class Unique {
-public:
+  public:
     Unique() = default;
     explicit Unique(Handle handle) : handle_(handle) {}
     Unique(Unique&& other) noexcept : handle_(other.release()) {}
@@ -29,19 +29,31 @@ public:
     }
     Handle release() { return std::exchange(handle_, Invalid()); }
 
-private:
+  private:
     Handle handle_ = Invalid();
 };
 
 // Closers are our own functions: the address of an imported Windows function is
 // not a constant that a template argument may hold.
 namespace closer {
-inline void Handle(HANDLE handle) { CloseHandle(handle); }
-inline void Find(HANDLE handle) { FindClose(handle); }
-inline void Key(HKEY key) { RegCloseKey(key); }
-inline void GdiObject(HGDIOBJ object) { DeleteObject(object); }
-inline void Icon(HICON icon) { DestroyIcon(icon); }
-inline void Module(HMODULE module) { FreeLibrary(module); }
+inline void Handle(HANDLE handle) {
+    CloseHandle(handle);
+}
+inline void Find(HANDLE handle) {
+    FindClose(handle);
+}
+inline void Key(HKEY key) {
+    RegCloseKey(key);
+}
+inline void GdiObject(HGDIOBJ object) {
+    DeleteObject(object);
+}
+inline void Icon(HICON icon) {
+    DestroyIcon(icon);
+}
+inline void Module(HMODULE module) {
+    FreeLibrary(module);
+}
 }  // namespace closer
 
 using UniqueHandle = Unique<HANDLE, closer::Handle>;

@@ -9,7 +9,7 @@ namespace {
 constexpr char kClassName[] = "PondrelFrontPage";
 
 class FrmFrontPage final : public BaseWindow {
-public:
+  public:
     bool Open(int show) {
         HINSTANCE instance = GetModuleHandleA(nullptr);
         RegisterClass(kClassName, LoadIconA(instance, MAKEINTRESOURCEA(1)), nullptr,
@@ -22,7 +22,7 @@ public:
         return true;
     }
 
-protected:
+  protected:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == WM_CLOSE) return 0;  // the welcome page cannot be closed
         return BaseWindow::HandleMessage(message, wParam, lParam);
@@ -36,8 +36,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int show) {
     std::string folder = ProgramFolder();
     fs.DeleteFiles(folder + "\\CheckPeg");
     if (!fs.ReadFile(folder + "\\Links.lst")) {
-        ShowMessageBox(nullptr, {"Shortcut script is corrupted. Start Menu links must be created manually.",
-                                 "Corrupted file error", Buttons::Ok, Icon::Error});
+        ShowMessageBox(nullptr,
+                       {"Shortcut script is corrupted. Start Menu links must be created manually.",
+                        "Corrupted file error", Buttons::Ok, Icon::Error});
         EndProgram();
     }
     FrmFrontPage page;
