@@ -62,11 +62,11 @@ void BaseWindow::SizeToClient() {
 void BaseWindow::LayOut(std::span<const ControlSpec> layout, HWND parent) {
     if (!parent) parent = hwnd_;
     layouts_.push_back({layout, parent});
-    for (const auto& spec : layout) {
+    for (const auto& entry : layout) {
         HWND control =
-            CreateWindowExA(spec.exStyle, spec.className, spec.caption, WS_CHILD | spec.style,
-                            Px(spec.left), Px(spec.top), Px(spec.width), Px(spec.height), parent,
-                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)),
+            CreateWindowExA(entry.exStyle, entry.className, entry.caption, WS_CHILD | entry.style,
+                            Px(entry.left), Px(entry.top), Px(entry.width), Px(entry.height), parent,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(entry.id)),
                             GetModuleHandleA(nullptr), nullptr);
         SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
     }
@@ -100,10 +100,10 @@ LRESULT BaseWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         SizeToClient();
         for (const auto& placed : layouts_) {
-            for (const auto& spec : placed.layout) {
-                HWND control = GetDlgItem(placed.parent, spec.id);
-                SetWindowPos(control, nullptr, Px(spec.left), Px(spec.top), Px(spec.width),
-                             Px(spec.height), SWP_NOZORDER | SWP_NOACTIVATE);
+            for (const auto& entry : placed.layout) {
+                HWND control = GetDlgItem(placed.parent, entry.id);
+                SetWindowPos(control, nullptr, Px(entry.left), Px(entry.top), Px(entry.width),
+                             Px(entry.height), SWP_NOZORDER | SWP_NOACTIVATE);
                 SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), TRUE);
             }
         }
