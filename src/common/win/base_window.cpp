@@ -65,8 +65,8 @@ void BaseWindow::LayOut(std::span<const ControlSpec> layout, HWND parent) {
     for (const auto& entry : layout) {
         HWND control =
             CreateWindowExA(entry.exStyle, entry.className, entry.caption, WS_CHILD | entry.style,
-                            Px(entry.left), Px(entry.top), Px(entry.width), Px(entry.height), parent,
-                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(entry.id)),
+                            Px(entry.left), Px(entry.top), Px(entry.width), Px(entry.height),
+                            parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(entry.id)),
                             GetModuleHandleA(nullptr), nullptr);
         SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
     }
