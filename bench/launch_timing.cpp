@@ -2,23 +2,10 @@
 
 #include "common/win/unique_handle.h"
 #include "e2e/driver.h"
+#include "mirvane/backup_texts.h"
 #include "stopwatch.h"
 
 namespace {
-
-struct ExportKey {
-    const char* file;
-    const char* key;
-};
-constexpr ExportKey kExports[] = {
-    {"IEhkcu.dat", "HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer"},
-    {"IEhklm.dat", "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Internet Explorer"},
-    {"IEhkus.dat", "HKEY_USERS\\.DEFAULT\\Software\\Microsoft\\Internet Explorer"},
-    {"IE_hkcu_settings.dat",
-     "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings"},
-    {"IE_hklm_settings.dat",
-     "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Internet Settings"},
-};
 
 constexpr DWORD kExportTimeoutMs = 30000;
 constexpr DWORD kCloseTimeoutMs = 5000;
@@ -89,7 +76,7 @@ Outcome TimeToWindow(const std::string& exe, const std::string& folder, DWORD ti
 Outcome TimeRegistryExports(const std::string& folder) {
     Stopwatch watch;
     for (const auto& item : kExports) {
-        std::string command = std::string("regedit /e ") + item.file + " \"" + item.key + "\"";
+        std::string command = ExportCommand(item);
         STARTUPINFOA startup{};
         startup.cb = sizeof startup;
         PROCESS_INFORMATION info{};
