@@ -61,11 +61,10 @@ TEST(MirvaneBackupTest, StartedWithoutBackupsItMakesOneBeforeItsWindowShows) {
 }
 
 TEST(MirvaneBackupTest, TheBackupButtonStoresTheTypedNoteAndShowsTheDonePanel) {
-    TempFolder folder;
-    folder.CopyKitFile("Mirvane.exe");
-    WriteBackup(folder, "230115143022", "an old one");
-    App app(folder / "Mirvane.exe", folder.path());
-    HWND window = app.WaitWindow(kCaption);
+    WithOneBackup mirvane("an old one");
+    TempFolder& folder = mirvane.folder;
+    App& app = mirvane.app;
+    HWND window = mirvane.window;
     ASSERT_TRUE(window);
     HWND list = List(window);
     ClickBox(window, 0);  // a check mark that the rebuilt list will not keep

@@ -87,11 +87,10 @@ TEST(MirvaneDeleteTest, AsksForEachCheckedBackupFromTheBottomUpAndDeletesTheConf
 }
 
 TEST(MirvaneDeleteTest, DeletingTheOnlyBackupMakesANewOneAtOnce) {
-    TempFolder folder;
-    folder.CopyKitFile("Mirvane.exe");
-    WriteBackup(folder, "230115143022", "the only one");
-    App app(folder / "Mirvane.exe", folder.path());
-    HWND window = app.WaitWindow(kCaption);
+    WithOneBackup mirvane("the only one");
+    TempFolder& folder = mirvane.folder;
+    App& app = mirvane.app;
+    HWND window = mirvane.window;
     ASSERT_TRUE(window);
     ClickBox(window, 0);
     ASSERT_TRUE(WaitFor([&] { return DeleteGroupEnabled(window); }));

@@ -27,6 +27,24 @@ inline void WriteBackup(const e2e::TempFolder& folder, const std::string& name, 
     if (note) folder.Write(name + "\\FreeText.txt", std::string(note) + "\r\n");
 }
 
+// Mirvane started in a fresh program folder that holds one complete backup,
+// 230115143022 with the given note, and its window looked for.
+struct WithOneBackup {
+    explicit WithOneBackup(const char* note)
+        : app(Prepare(folder, note), folder.path()), window(app.WaitWindow(kCaption)) {}
+
+    e2e::TempFolder folder;
+    e2e::App app;
+    HWND window;
+
+  private:
+    static std::string Prepare(const e2e::TempFolder& folder, const char* note) {
+        folder.CopyKitFile("Mirvane.exe");
+        WriteBackup(folder, "230115143022", note);
+        return folder / "Mirvane.exe";
+    }
+};
+
 // The label the list shows for a folder name in an English locale.
 inline std::string Label(const std::string& name) {
     static const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",

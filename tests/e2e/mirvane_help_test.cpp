@@ -10,11 +10,9 @@ using namespace keldor_id;
 namespace {
 
 TEST(MirvaneHelpTest, AMissingHelpFileIsReportedAndNothingElseHappens) {
-    TempFolder folder;
-    folder.CopyKitFile("Mirvane.exe");
-    WriteBackup(folder, "230115143022", "one");
-    App app(folder / "Mirvane.exe", folder.path());
-    HWND window = app.WaitWindow(kCaption);
+    WithOneBackup mirvane("one");
+    App& app = mirvane.app;
+    HWND window = mirvane.window;
     ASSERT_TRUE(window);
 
     const struct {
@@ -44,11 +42,9 @@ TEST(MirvaneHelpTest, AMissingHelpFileIsReportedAndNothingElseHappens) {
 // Opened from the keyboard: the first entry is Help, the second (one step down)
 // Uninstall Info.
 TEST(MirvaneHelpTest, TheMenuOpensFromTheKeyboard) {
-    TempFolder folder;
-    folder.CopyKitFile("Mirvane.exe");
-    WriteBackup(folder, "230115143022", "one");
-    App app(folder / "Mirvane.exe", folder.path());
-    HWND window = app.WaitWindow(kCaption);
+    WithOneBackup mirvane("one");
+    App& app = mirvane.app;
+    HWND window = mirvane.window;
     ASSERT_TRUE(window);
 
     const struct {

@@ -79,11 +79,10 @@ TEST(MirvaneRestoreTest, PutsBackTheValueAndRemovesTheKeyAddedSince) {
 }
 
 TEST(MirvaneRestoreTest, CancelAtTheSecondQuestionLeavesEverythingAsItWas) {
-    TempFolder folder;
-    folder.CopyKitFile("Mirvane.exe");
-    WriteBackup(folder, "230115143022", "one");
-    App app(folder / "Mirvane.exe", folder.path());
-    HWND window = app.WaitWindow(kCaption);
+    WithOneBackup mirvane("one");
+    TempFolder& folder = mirvane.folder;
+    App& app = mirvane.app;
+    HWND window = mirvane.window;
     ASSERT_TRUE(window);
     ClickBox(window, 0);
     ASSERT_TRUE(WaitFor([&] { return InstallGroupEnabled(window) && DeleteGroupEnabled(window); }));
