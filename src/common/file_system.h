@@ -45,6 +45,8 @@ class FileSystem {
     // Whole-file reads and writes of raw bytes.
     virtual std::optional<std::string> ReadFile(const std::string& path) = 0;
     virtual bool WriteFile(const std::string& path, const std::string& bytes) = 0;
+    // Appends all of the bytes or, where the volume allows, none: a write that
+    // fails half way is cut off again. A missing file is made.
     virtual bool AppendFile(const std::string& path, const std::string& bytes) = 0;
     // Why the last call that failed did so, in the user's words; may be empty.
     virtual std::string LastErrorText() { return {}; }

@@ -2,12 +2,12 @@
 #include <string>
 #include <string_view>
 
+#include "common/eraseme_batch.h"
+
 namespace uninstal {
 
-inline constexpr std::string_view kBatchName = "~eraseme.bat";
-
-// "%" doubled, as cmd expands it even between double quotes.
-std::string EscapePercent(std::string_view path);
+inline constexpr std::string_view kBatchName = kEraseMeBatchName;
+using ::EscapePercent;
 
 // The self-removal batch: waits until the uninstaller's executable can be
 // deleted, deletes it, removes the program folder if it is empty and deletes

@@ -28,13 +28,13 @@ InstallLog ReadInstallLog(std::string_view bytes) {
     std::string value;
     for (const auto& line : SplitLines(bytes)) {
         if (line.find(kLogHeaderText) != std::string::npos) log.header = line;
-        if (TakeValue(line, "<DeskTopPath", value)) log.desktopPath = value;
-        if (TakeValue(line, "<StartMenuPath", value)) log.startMenuPath = value;
-        if (TakeValue(line, "<Caption", value)) log.displayName = value;
-        if (TakeValue(line, "<DeleteFile", value)) log.deleteFiles.push_back(value);
-        if (TakeValue(line, "<StartMenuLink", value)) log.startMenuLinks.push_back(value);
-        if (TakeValue(line, "<DeskTopLink", value)) log.desktopLink = value;
-        if (TakeValue(line, "<StartMenuFolder", value)) log.startMenuFolder = value;
+        if (TakeValue(line, install_log::kDeskTopPath, value)) log.desktopPath = value;
+        if (TakeValue(line, install_log::kStartMenuPath, value)) log.startMenuPath = value;
+        if (TakeValue(line, install_log::kCaption, value)) log.displayName = value;
+        if (TakeValue(line, install_log::kDeleteFile, value)) log.deleteFiles.push_back(value);
+        if (TakeValue(line, install_log::kStartMenuLink, value)) log.startMenuLinks.push_back(value);
+        if (TakeValue(line, install_log::kDeskTopLink, value)) log.desktopLink = value;
+        if (TakeValue(line, install_log::kStartMenuFolder, value)) log.startMenuFolder = value;
     }
     log.lengthMatches = CheckLogLength(bytes, static_cast<std::int32_t>(bytes.size()));
     return log;

@@ -4,11 +4,11 @@
 #include <string_view>
 #include <vector>
 
+#include "common/install_log_format.h"
+
 namespace uninstal {
 
-// The header text that marks a file as an install log.
-inline constexpr std::string_view kLogHeaderText =
-    "*** DO NOT EDIT OR DELETE THIS INSTALLATION LOG FILE ***";
+inline constexpr std::string_view kLogHeaderText = install_log::kHeaderText;
 
 // What the uninstaller takes from Instal.log. Values are the text before their tag,
 // untrimmed; a kind that no line gives stays empty.

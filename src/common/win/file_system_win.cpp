@@ -102,9 +102,18 @@ bool FileSystemWin::WriteFile(const std::string& path, const std::string& bytes)
 }
 
 bool FileSystemWin::AppendFile(const std::string& path, const std::string& bytes) {
-    UniqueFile file(CreateFileA(path.c_str(), FILE_APPEND_DATA, 0, nullptr, OPEN_ALWAYS,
+    UniqueFile file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
-    return file && WriteAll(file.get(), bytes);
+    if (!file) return false;
+    LARGE_INTEGER end{};
+    if (!SetFilePointerEx(file.get(), end, &end, FILE_END)) return false;
+    if (WriteAll(file.get(), bytes)) return true;
+    // A disk that fills up half way would leave a torn record: cut it off again,
+    // keeping the reason of the failed write.
+    DWORD error = GetLastError();
+    if (SetFilePointerEx(file.get(), end, nullptr, FILE_BEGIN)) SetEndOfFile(file.get());
+    SetLastError(error);
+    return false;
 }
 
 std::string FileSystemWin::LastErrorText() {

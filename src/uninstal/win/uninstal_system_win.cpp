@@ -1,5 +1,6 @@
 #include "uninstal_system_win.h"
 
+#include "common/win/batch_win.h"
 #include "common/win/system_win.h"
 #include "common/win/unique_handle.h"
 
@@ -12,11 +13,7 @@ std::string UninstalSystemWin::EnvironmentVariable(const std::string& name) {
 }
 
 std::string UninstalSystemWin::SystemTempFolder() {
-    char buffer[MAX_PATH + 1];
-    DWORD length = GetTempPathA(sizeof buffer, buffer);
-    std::string folder = length && length < sizeof buffer ? std::string(buffer, length) : "C:\\";
-    if (folder.size() > 1 && folder.back() == '\\') folder.pop_back();
-    return folder;
+    return ::SystemTempFolder();
 }
 
 std::string UninstalSystemWin::UpperCase(const std::string& text) {
@@ -43,29 +40,6 @@ void UninstalSystemWin::SetTopmost(Flag& flag) {
     ::SetTopmost(page_, flag);
 }
 
-// cmd runs in the batch's own folder, which it named by its bare name: a "%" in the
-// folder's path never reaches cmd's command line, where it would be expanded.
 bool UninstalSystemWin::StartHidden(const std::string& batchPath) {
-    auto slash = batchPath.find_last_of('\\');
-    std::string folder =
-        slash == std::string::npos ? std::string() : batchPath.substr(0, slash + 1);
-    std::string name = slash == std::string::npos ? batchPath : batchPath.substr(slash + 1);
-    char system[MAX_PATH];
-    UINT length = GetSystemDirectoryA(system, sizeof system);
-    if (!length || length >= sizeof system) return false;
-    std::string cmd = std::string(system, length) + "\\cmd.exe";
-    std::string commandLine = "\"" + cmd + "\" /c \"\"" + name + "\"\"";
-
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESHOWWINDOW;
-    startup.wShowWindow = SW_HIDE;
-    PROCESS_INFORMATION info{};
-    if (!CreateProcessA(cmd.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
-                        nullptr, folder.empty() ? nullptr : folder.c_str(), &startup, &info)) {
-        return false;
-    }
-    UniqueHandle process(info.hProcess);
-    UniqueHandle thread(info.hThread);
-    return true;
+    return StartHiddenBatch(batchPath);
 }

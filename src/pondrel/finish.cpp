@@ -1,0 +1,52 @@
+// Finish: best effort throughout. Each step that fails is skipped and the next one
+// runs; the program always reaches its end.
+#include "common/eraseme_batch.h"
+#include "common/file_tests.h"
+#include "installer_batch.h"
+#include "start_menu_page.h"
+
+namespace pondrel {
+
+namespace {
+
+constexpr const char* kKitFiles[] = {"\\VB6Test.bat", "\\VB6Test.pif", "\\Installation Aborted",
+                                     "\\Links.lst"};
+
+}  // namespace
+
+Ending StartMenuPage::Finish() {
+    if (finished_) return Ending::End;
+    finished_ = true;
+    for (const char* file : kKitFiles) p_.fs.DeleteFiles(programFolder_ + file);
+
+    // A test that fails lets the line it guards through: the bare name.
+    const bool bareLibrary = TryFileExists(p_.fs, programFolder_ + "\\stkit432").value_or(true);
+    std::string temp = p_.system.EnvironmentVariable("Temp");
+    if (temp.empty()) temp = p_.system.SystemTempFolder();
+
+    // cmd reads the batch in the OEM code page. A path that cannot be written there
+    // as it is would make the batch delete something else, or run part of the name.
+    auto oemFolder = p_.system.ToOem(programFolder_);
+    auto oemTemp = p_.system.ToOem(temp);
+    if (!oemFolder || !oemTemp || BreaksBatchLine(*oemFolder) || BreaksBatchLine(*oemTemp)) {
+        p_.boxes.Show({"The installer could not remove itself. Please delete Pondrel.exe and "
+                       "Stkit432.dll from the program folder by hand:\r\n" +
+                           programFolder_,
+                       "Remove by hand", Buttons::Ok, Icon::Warning});
+        return Ending::End;
+    }
+    const std::string batch = temp + "\\" + std::string(kEraseMeBatchName);
+    if (!p_.fs.WriteFile(batch, InstallerBatch(*oemFolder, *oemTemp, bareLibrary))) {
+        return Ending::End;
+    }
+    // del skips read-only, hidden and system files: the batch's loop would never end.
+    const std::string exe = programFolder_ + "\\Pondrel.exe";
+    if (auto attributes = p_.fs.Attributes(exe)) {
+        p_.fs.SetAttributes(exe, *attributes & ~(attr::kReadOnly | attr::kHidden | attr::kSystem));
+    }
+    p_.system.StartHidden(batch);
+    visible = false;
+    return Ending::End;
+}
+
+}  // namespace pondrel

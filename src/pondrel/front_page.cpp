@@ -1,0 +1,95 @@
+#include "front_page.h"
+
+#include "links_script.h"
+
+namespace pondrel {
+
+namespace {
+
+constexpr char kWelcomeText[] =
+    "SYSTEM CHECK SUCCESSFUL\r\n"
+    "The necessary Visual Basic 6 runtime files are already correctly installed on this "
+    "computer.\r\n"
+    "\r\n"
+    "THIS INSTALLATION\r\n"
+    "This drag and drop installation is all that was required to instal this program. To "
+    "uninstal, just delete the program folder or use the uninstaller provided.\r\n"
+    "\r\n"
+    "CREATING START MENU SHORTCUTS\r\n"
+    "Select a folder for a Start Menu shortcut. Shortcuts will be deleted when the program is "
+    "uninstalled.";
+
+MessageBoxSpec FatalBox(const std::string& text) {
+    return {text, "Fatal error", Buttons::Ok, Icon::Error};
+}
+
+}  // namespace
+
+Ending Main(Ports ports, FrontPage& frontPage) {
+    ports.fs.DeleteFiles(ports.system.ProgramFolder() + "\\CheckPeg");
+    if (frontPage.Initialize() == Ending::End) return Ending::End;
+    frontPage.Load();
+    frontPage.visible = true;
+    return Ending::Stay;
+}
+
+// The shell folders come first: the folder name that the script proposes is
+// looked for in the programs folder.
+Ending FrontPage::Initialize() {
+    return ReadShellFolders() && ReadLinksScript() ? Ending::Stay : Ending::End;
+}
+
+// A value that is missing, not text or too long is asked of the shell instead.
+bool FrontPage::ReadShellFolders() {
+    ShellFolderValues values = p_.system.ReadShellFolders();
+    if (!values.keyOpened) {
+        p_.boxes.Show(FatalBox("Unable to open registry key. Cannot continue"));
+        return false;
+    }
+    auto desktop = values.desktop ? values.desktop : p_.system.ShellFolder(KnownFolder::Desktop);
+    if (!desktop) {
+        p_.boxes.Show(FatalBox("Unable to find the desktop folder. Cannot continue"));
+        return false;
+    }
+    auto programs =
+        values.programs ? values.programs : p_.system.ShellFolder(KnownFolder::Programs);
+    if (!programs) {
+        p_.boxes.Show(FatalBox("Unable to find the Start Menu programs folder. Cannot continue"));
+        return false;
+    }
+    state_.desktopPath = *desktop;
+    state_.programsPath = *programs;
+    return true;
+}
+
+bool FrontPage::ReadLinksScript() {
+    auto text = p_.fs.ReadFile(p_.system.ProgramFolder() + "\\" + std::string(kLinksScriptName));
+    auto script = text ? ParseLinksScript(*text) : std::nullopt;
+    if (!script) {
+        p_.boxes.Show({"Shortcut script is corrupted. Start Menu links must be created manually.",
+                       "Corrupted file error", Buttons::Ok, Icon::Error});
+        return false;
+    }
+    state_.links = std::move(script->links);
+    state_.desktopTarget = std::move(script->desktopTarget);
+    state_.desktopLinkName = std::move(script->desktopLinkName);
+    for (const auto& name : script->folderNames) folderPage_.SetSubFolderText(name);
+    return true;
+}
+
+void FrontPage::Load() {
+    for (auto& link : state_.links) link.created = false;
+    folderPage_.EnsureLoaded();
+    state_.defaultFolderName = folderPage_.txtSubFolder.text;
+    topmost = true;
+    lblWelcome = kWelcomeText;
+}
+
+// The folder page ends the program on every way out: the welcome page never
+// comes back.
+void FrontPage::CreateLinkClick() {
+    visible = false;
+    folderPage_.visible = true;
+}
+
+}  // namespace pondrel

@@ -1,0 +1,75 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "common/file_system.h"
+#include "common/message_box.h"
+
+namespace pondrel {
+
+// The two shell folder values as the registry holds them; nullopt for a value
+// that is missing, not text or too long to be a path.
+struct ShellFolderValues {
+    bool keyOpened = false;
+    std::optional<std::string> desktop;
+    std::optional<std::string> programs;
+};
+
+enum class KnownFolder { Desktop, Programs };
+
+// What the installer needs of Windows besides files and message boxes.
+class PondrelSystem {
+  public:
+    virtual ~PondrelSystem() = default;
+    // The folder of the running executable, without a trailing backslash.
+    virtual std::string ProgramFolder() = 0;
+    virtual ShellFolderValues ReadShellFolders() = 0;
+    // The same folders as the shell reports them; nullopt when it cannot.
+    virtual std::optional<std::string> ShellFolder(KnownFolder folder) = 0;
+    // Empty when the variable is not set.
+    virtual std::string EnvironmentVariable(const std::string& name) = 0;
+    // The system's temporary folder, without a trailing backslash.
+    virtual std::string SystemTempFolder() = 0;
+    // ANSI text in the OEM code page that cmd reads; nullopt when a character has
+    // no exact counterpart there.
+    virtual std::optional<std::string> ToOem(const std::string& text) = 0;
+    // Starts a batch file in a hidden window without waiting for it.
+    virtual bool StartHidden(const std::string& batchPath) = 0;
+    // A clock that only moves forward, in milliseconds, and a wait on it.
+    virtual std::uint64_t MonotonicMilliseconds() = 0;
+    virtual void Wait(int milliseconds) = 0;
+};
+
+// fCreateShellLink of the shell-link library. The link name travels in a buffer
+// of its own and comes back as the routine left it. nullopt when the library or
+// the routine cannot be had.
+class ShellLinkRoutine {
+  public:
+    virtual ~ShellLinkRoutine() = default;
+    virtual std::optional<std::int32_t> CreateShellLink(const std::string& folder,
+                                                        std::string& linkName,
+                                                        const std::string& target,
+                                                        const std::string& arguments) = 0;
+};
+
+// The pages' windows: shows the state that the user is being asked in before a
+// box or a long step.
+class PageUi {
+  public:
+    virtual ~PageUi() = default;
+    virtual void Refresh() = 0;
+};
+
+struct Ports {
+    FileSystem& fs;
+    MessageBoxes& boxes;
+    PondrelSystem& system;
+    ShellLinkRoutine& links;
+    PageUi& ui;
+};
+
+// What the window does after an event: stays, or the program ends at once.
+enum class Ending { Stay, End };
+
+}  // namespace pondrel

@@ -1,0 +1,162 @@
+#include "start_menu_page.h"
+
+#include "common/file_tests.h"
+#include "common/install_log_format.h"
+#include "folder_name.h"
+
+namespace pondrel {
+
+namespace {
+
+const MessageBoxSpec kIllegalCharactersBox{
+    "Folder names cannot contain \\ / * ? # ; < > : | ,\"", "Illegal characters in folder name",
+    Buttons::Ok, Icon::Error};
+const MessageBoxSpec kOfferManualWayBox{"Would you prefer to create start Menu Shortcuts manually?",
+                                        "Problem creating Start Menu folder", Buttons::YesNo,
+                                        Icon::Question, true};
+const MessageBoxSpec kConfirmManualWayBox{
+    "Are you sure you wish to create Start Menu shortcuts manually?", "Confirm exit",
+    Buttons::YesNo, Icon::None, true};
+const MessageBoxSpec kExitWithoutShortcutBox{
+    "Are you sure you wish to exit without creating start menu shortcuts?", "Are you sure?",
+    Buttons::YesNo, Icon::Error, true};
+
+constexpr int kFlashInterval = 200;
+
+std::string Quoted(const std::string& name) {
+    return "\"" + name + "\"";
+}
+
+}  // namespace
+
+StartMenuPage::StartMenuPage(Ports ports, InstallerState& state)
+    : p_(ports), state_(state), programFolder_(ports.system.ProgramFolder()) {}
+
+void StartMenuPage::EnsureLoaded() {
+    if (loaded_) return;
+    loaded_ = true;
+    topmost = true;
+    lblAlreadyExists = "Folder\r\nalready\r\nexists.";
+}
+
+void StartMenuPage::SetSubFolderText(const std::string& text) {
+    EnsureLoaded();
+    SubFolderChange(text);
+}
+
+// Change handling: a change that leaves the text as it was is no change.
+void StartMenuPage::SubFolderChange(const std::string& text) {
+    if (text == txtSubFolder.text) return;
+    txtSubFolder.text = text;
+    ShowFolderExists();
+    if (std::string stripped = StripLeadingSpaces(text); stripped != text) {
+        SubFolderChange(stripped);
+    }
+}
+
+bool StartMenuPage::SubFolderKeyPress(char typed) const {
+    return !IsIllegalFolderCharacter(typed);
+}
+
+std::string StartMenuPage::FolderPath() const {
+    return state_.programsPath + "\\" + txtSubFolder.text;
+}
+
+void StartMenuPage::ShowFolderExists() {
+    txtSubFolder.existsLook = FolderExists(p_.fs, FolderPath());
+    if (txtSubFolder.existsLook) {
+        tmrFlashInterval = kFlashInterval;
+    } else {
+        tmrFlashInterval = 0;
+        lblAlreadyExistsVisible = false;
+    }
+}
+
+void StartMenuPage::FlashTimer() {
+    lblAlreadyExistsVisible = !lblAlreadyExistsVisible;
+    if (tmrFlashInterval == 0) lblAlreadyExistsVisible = false;
+}
+
+void StartMenuPage::UseDefaultFolderNameClick() {
+    SetSubFolderText(state_.defaultFolderName);
+}
+
+// The first refused name gets the illegal-characters box; every later one also
+// offers to leave and make the shortcuts by hand.
+StartMenuPage::Validation StartMenuPage::ValidateFolderName(const std::string& name) {
+    if (!HasIllegalFolderCharacter(name)) return Validation::Legal;
+    p_.boxes.Show(kIllegalCharactersBox);
+    if (state_.nameRefusedBefore && p_.boxes.Show(kOfferManualWayBox) == kAnswerYes) {
+        return p_.boxes.Show(kConfirmManualWayBox) == kAnswerYes ? Validation::ManualWay
+                                                                  : Validation::Refused;
+    }
+    state_.nameRefusedBefore = true;
+    return Validation::Refused;
+}
+
+Ending StartMenuPage::CreateShortcutClick() {
+    switch (ValidateFolderName(txtSubFolder.text)) {
+        case Validation::ManualWay:
+            return Ending::End;
+        case Validation::Refused:
+            return Ending::Stay;
+        case Validation::Legal:
+            break;
+    }
+    const std::string name = txtSubFolder.text;
+    const std::string path = FolderPath();
+    if (FolderExists(p_.fs, path)) {
+        p_.boxes.Show({"Start Menu folder " + Quoted(name) + " already exists. Cannot continue.",
+                       "Select only a unique folder path", Buttons::Ok, Icon::None});
+        return Ending::Stay;
+    }
+    if (p_.boxes.Show({"Confirm to create Start Menu folder " + Quoted(name) + " ?",
+                       "Confirm to create folder", Buttons::YesNo, Icon::None}) != kAnswerYes) {
+        return Ending::Stay;
+    }
+    if (!p_.fs.CreateFolder(path)) {
+        // A name Windows refuses ("CON", too long) or missing rights: say so and let
+        // the user choose another name; nothing has been written.
+        p_.boxes.Show({"Unable to create the Start Menu folder " + Quoted(path) + ". " +
+                           p_.fs.LastErrorText() + "\r\n\r\nPlease choose another name.",
+                       "Cannot create folder", Buttons::Ok, Icon::Error});
+        return Ending::Stay;
+    }
+    p_.ui.Refresh();
+    return CreateShortcuts();
+}
+
+Ending StartMenuPage::ExitWithoutShortcutClick() {
+    if (p_.boxes.Show(kExitWithoutShortcutBox) != kAnswerYes) return Ending::Stay;
+    outOfSight = true;
+    p_.ui.Refresh();
+    const std::string log = programFolder_ + "\\" + std::string(install_log::kFileName);
+    if (!ReportLogWrite(SealInstallLog(p_.fs, log))) return Ending::End;
+    return Finish();
+}
+
+Ending StartMenuPage::Terminate() {
+    return Finish();
+}
+
+// Every outcome but Sealed gets its box and ends the program without finishing:
+// the kit stays in place for another try.
+bool StartMenuPage::ReportLogWrite(LogWrite result) {
+    switch (result) {
+        case LogWrite::Sealed:
+            return true;
+        case LogWrite::TooLong:
+            p_.boxes.Show({"The install log is too long to be sealed: it may hold at most 99,989 "
+                           "bytes before sealing. Cannot continue.",
+                           "Error", Buttons::Ok, Icon::Error});
+            return false;
+        case LogWrite::NoHeader:
+        case LogWrite::Failed:
+            p_.boxes.Show({"A fatal error occurred when creating the Instal Log. Cannot continue.",
+                           "Error", Buttons::Ok, Icon::Error});
+            return false;
+    }
+    return false;
+}
+
+}  // namespace pondrel

@@ -1,0 +1,95 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+
+#include "doubles/memory_file_system.h"
+#include "doubles/scripted_boxes.h"
+#include "pondrel_ports.h"
+
+// The installer's view of Windows, in memory. The clock moves only when the
+// installer waits.
+class FakePondrelSystem final : public pondrel::PondrelSystem {
+  public:
+    explicit FakePondrelSystem(EventLog& events) : events_(events) {}
+
+    std::string ProgramFolder() override { return programFolder; }
+    pondrel::ShellFolderValues ReadShellFolders() override { return shellFolders; }
+    std::optional<std::string> ShellFolder(pondrel::KnownFolder folder) override {
+        events_.push_back(folder == pondrel::KnownFolder::Desktop ? "shell desktop"
+                                                                  : "shell programs");
+        return folder == pondrel::KnownFolder::Desktop ? shellDesktop : shellPrograms;
+    }
+    std::string EnvironmentVariable(const std::string& name) override {
+        auto it = environment.find(name);
+        return it == environment.end() ? std::string() : it->second;
+    }
+    std::string SystemTempFolder() override { return systemTemp; }
+    // Code page 1252's e acute becomes code page 850's; a curly quote has no
+    // counterpart.
+    std::optional<std::string> ToOem(const std::string& text) override {
+        std::string oem = text;
+        for (char& c : oem) {
+            if (c == '\x93' || c == '\x94') return std::nullopt;
+            if (c == '\xE9') c = '\x82';
+        }
+        return oem;
+    }
+    bool StartHidden(const std::string& batchPath) override {
+        events_.push_back("start " + batchPath);
+        return true;
+    }
+    std::uint64_t MonotonicMilliseconds() override { return now; }
+    void Wait(int milliseconds) override {
+        waited += milliseconds;
+        now += milliseconds;
+    }
+
+    std::string programFolder = "C:\\Program Files\\Mirvane";
+    pondrel::ShellFolderValues shellFolders{
+        true, "C:\\users\\ann\\Desktop", "C:\\users\\ann\\Start Menu\\Programs"};
+    std::optional<std::string> shellDesktop = "C:\\users\\ann\\Shell Desktop";
+    std::optional<std::string> shellPrograms = "C:\\users\\ann\\Shell Programs";
+    std::map<std::string, std::string> environment{{"Temp", "C:\\Temp"}};
+    std::string systemTemp = "C:\\Windows\\Temp";
+    std::uint64_t now = 1000;
+    std::uint64_t waited = 0;
+
+  private:
+    EventLog& events_;
+};
+
+// fCreateShellLink from a script: each call asks `answer` for its result.
+class ScriptedShellLinks final : public pondrel::ShellLinkRoutine {
+  public:
+    explicit ScriptedShellLinks(EventLog& events) : events_(events) {}
+    struct Call {
+        std::string folder, linkName, target, arguments;
+    };
+    std::optional<std::int32_t> CreateShellLink(const std::string& folder, std::string& linkName,
+                                                const std::string& target,
+                                                const std::string& arguments) override {
+        calls.push_back({folder, linkName, target, arguments});
+        events_.push_back("link " + linkName);
+        if (missing) return std::nullopt;
+        auto result = answer(calls.back(), static_cast<int>(calls.size()));
+        if (!renameTo.empty()) linkName = renameTo;
+        return result;
+    }
+    std::vector<Call> calls;
+    bool missing = false;
+    std::string renameTo;  // what the routine leaves in the name buffer
+    std::function<std::int32_t(const Call&, int)> answer = [](const Call&, int) { return 1; };
+
+  private:
+    EventLog& events_;
+};
+
+class RecordingUi final : public pondrel::PageUi {
+  public:
+    explicit RecordingUi(EventLog& events) : events_(events) {}
+    void Refresh() override { events_.push_back("refresh"); }
+
+  private:
+    EventLog& events_;
+};

@@ -1,0 +1,104 @@
+// Finish: the kit files go, and the batch that removes the installer once it has
+// ended is written byte for byte and started.
+#include "installer_batch.h"
+#include "pondrel_fixture.h"
+
+using namespace pondrel;
+
+namespace {
+
+TEST(InstallerBatchTest, LineForLine) {
+    struct Case {
+        const char* name;
+        std::string folder, temp;
+        bool bare;
+        std::string expected;
+    } cases[] = {
+        {"blanks", "C:\\Program Files\\My Kit", "C:\\Temp", false,
+         "@echo off\r\n"
+         ":Holdit\r\n"
+         "del \"C:\\Program Files\\My Kit\\Pondrel.exe\"\r\n"
+         "if exist \"C:\\Program Files\\My Kit\\Pondrel.exe\" goto :Holdit\r\n"
+         "del \"C:\\Program Files\\My Kit\\Stkit432.dll\"\r\n"
+         "del \"C:\\Temp\\~eraseme.bat\" |cls\r\n"
+         "\r\n"},
+        {"percent signs doubled", "C:\\100% Kit", "C:\\T%MP%", true,
+         "@echo off\r\n"
+         ":Holdit\r\n"
+         "del \"C:\\100%% Kit\\Pondrel.exe\"\r\n"
+         "if exist \"C:\\100%% Kit\\Pondrel.exe\" goto :Holdit\r\n"
+         "del \"C:\\100%% Kit\\Stkit432\"\r\n"
+         "del \"C:\\T%%MP%%\\~eraseme.bat\" |cls\r\n"
+         "\r\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(InstallerBatch(c.folder, c.temp, c.bare), c.expected) << c.name;
+    }
+}
+
+class FinishTest : public InstallerFixture {
+  protected:
+    void SetUp() override { OpenFolderPage("Tools<StartMenuFolder\r\n"); }
+    Ending LeaveWithoutShortcuts() {
+        boxes.answers = {kAnswerYes};
+        return folderPage.ExitWithoutShortcutClick();
+    }
+};
+
+TEST_F(FinishTest, RemovesTheKitFilesAndStartsTheBatch) {
+    for (const char* kit : {"VB6Test.bat", "VB6Test.pif", "Installation Aborted"}) {
+        fs.AddFile(folder + "\\" + kit);
+    }
+    fs.AddFile(folder + "\\Mirvane.exe");
+    fs.SetAttributes(folder + "\\Pondrel.exe", attr::kReadOnly | attr::kHidden | attr::kSystem | attr::kArchive);
+    ASSERT_EQ(LeaveWithoutShortcuts(), Ending::End);
+    EXPECT_EQ(fs.Names(folder), (std::vector<std::string>{"Pondrel.exe", "Stkit432.dll", "Instal.log",
+                                                          "Mirvane.exe"}));
+    EXPECT_EQ(*fs.Attributes(folder + "\\Pondrel.exe"), attr::kArchive);
+    EXPECT_EQ(fs.Content("C:\\Temp\\~eraseme.bat"),
+              InstallerBatch(folder, "C:\\Temp", false));
+    EXPECT_EQ(events.back(), "start C:\\Temp\\~eraseme.bat");
+}
+
+TEST_F(FinishTest, BareLibraryNameUnsetTempAndAnEarlierBatch) {
+    fs.AddFile(folder + "\\stkit432");
+    system.environment.clear();
+    fs.AddFile("C:\\Windows\\Temp\\~eraseme.bat", "an earlier run's batch");
+    ASSERT_EQ(LeaveWithoutShortcuts(), Ending::End);
+    EXPECT_EQ(fs.Content("C:\\Windows\\Temp\\~eraseme.bat"),
+              InstallerBatch(folder, "C:\\Windows\\Temp", true));
+    EXPECT_EQ(events.back(), "start C:\\Windows\\Temp\\~eraseme.bat");
+}
+
+TEST_F(FinishTest, TheBatchIsWrittenInTheOemCodePage) {
+    system.programFolder = "C:\\Caf\xE9 Kit";
+    fs.AddFolder(system.programFolder);
+    fs.AddFile(system.programFolder + "\\Instal.log", packedLog);
+    InstallerState state2;
+    StartMenuPage page{ports, state2};
+    boxes.answers = {kAnswerYes};
+    ASSERT_EQ(page.ExitWithoutShortcutClick(), Ending::End);
+    EXPECT_EQ(fs.Content("C:\\Temp\\~eraseme.bat"), InstallerBatch("C:\\Caf\x82 Kit", "C:\\Temp", false));
+}
+
+TEST_F(FinishTest, APathCmdWouldMisreadGetsNoBatchButABox) {
+    system.environment["Temp"] = "C:\\\x93quoted\x94";
+    fs.AddFolder(system.environment["Temp"]);
+    ASSERT_EQ(LeaveWithoutShortcuts(), Ending::End);
+    EXPECT_EQ(boxes.shown.back().title, "Remove by hand");
+    EXPECT_NE(boxes.shown.back().text.find(folder), std::string::npos);
+    EXPECT_FALSE(fs.Has(system.environment["Temp"] + "\\~eraseme.bat"));
+    EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                            [](const std::string& e) { return e.rfind("start ", 0) == 0; }),
+              0);
+}
+
+TEST_F(FinishTest, RunsOnlyOnce) {
+    ASSERT_EQ(LeaveWithoutShortcuts(), Ending::End);
+    fs.AddFile(folder + "\\Links.lst");
+    EXPECT_EQ(folderPage.Terminate(), Ending::End);
+    EXPECT_TRUE(fs.Has(folder + "\\Links.lst"));
+    EXPECT_EQ(std::count(events.begin(), events.end(), "start C:\\Temp\\~eraseme.bat"), 1);
+}
+
+}  // namespace

@@ -1,0 +1,156 @@
+// The installer's writing of Instal.log, checked against the uninstaller's own
+// reader so that the two cannot drift apart.
+#include <gtest/gtest.h>
+
+#include "doubles/memory_file_system.h"
+#include "doubles/sealed_log.h"
+#include "install_log_reader.h"
+#include "install_log_writer.h"
+
+using namespace pondrel;
+
+namespace {
+
+const std::string kLog = "C:\\Kit\\Instal.log";
+
+InstallerState TwoShortcuts() {
+    InstallerState state;
+    state.links = {{"Mirvane.exe", "Mirvane"}, {"Uninstal.exe", "Uninstall Mirvane"}};
+    state.desktopLinkName = "Mirvane";
+    state.desktopPath = "C:\\users\\ann\\Desktop";
+    state.programsPath = "C:\\users\\ann\\Start Menu\\Programs";
+    return state;
+}
+
+TEST(InstallLogWriterTest, TheRecordsBlockLineByLine) {
+    const InstallerState two = TwoShortcuts();
+    InstallerState none = two;
+    none.links.clear();
+    struct Case {
+        const char* name;
+        const InstallerState& state;
+        bool desktop;
+        std::string expected;
+    } cases[] = {
+        {"two shortcuts and the desktop", two, true,
+         "Mirvane.lnk<StartMenuLink\r\n"
+         "Uninstall Mirvane.lnk<StartMenuLink\r\n"
+         "Mirvane.lnk<DeskTopLink\r\n"
+         "C:\\users\\ann\\Desktop<DeskTopPath\r\n"
+         " My Tools <StartMenuFolder\r\n"
+         "C:\\users\\ann\\Start Menu\\Programs<StartMenuPath"},
+        {"two shortcuts, desktop box cleared", two, false,
+         "Mirvane.lnk<StartMenuLink\r\n"
+         "Uninstall Mirvane.lnk<StartMenuLink\r\n"
+         " My Tools <StartMenuFolder\r\n"
+         "C:\\users\\ann\\Start Menu\\Programs<StartMenuPath"},
+        {"no shortcut lines", none, false,
+         " My Tools <StartMenuFolder\r\n"
+         "C:\\users\\ann\\Start Menu\\Programs<StartMenuPath"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ShortcutRecords(c.state, " My Tools ", c.desktop), c.expected) << c.name;
+    }
+}
+
+std::string LogOfLength(std::size_t length) {
+    std::string log = kLogHeader + "\r\nMirvane<Caption\r\n";
+    std::string filler = "x<DeleteFile\r\n";
+    while (log.size() + filler.size() + 2 <= length) log += filler;
+    log += std::string(length - log.size() - 2, 'y') + "\r\n";
+    return log;
+}
+
+TEST(InstallLogWriterTest, SealingAddsTheLengthTrailerUpToTheLimit) {
+    struct Case {
+        std::size_t length;
+        LogWrite result;
+        const char* trailer;
+    } cases[] = {
+        {300, LogWrite::Sealed, "\r\n#00310\r\n"},
+        {99989, LogWrite::Sealed, "\r\n#99999\r\n"},
+        {99990, LogWrite::TooLong, ""},  // six digits would not match the length
+    };
+    for (const auto& c : cases) {
+        MemoryFileSystem fs;
+        const std::string before = LogOfLength(c.length);
+        ASSERT_EQ(before.size(), c.length);
+        fs.AddFile(kLog, before);
+        EXPECT_EQ(SealInstallLog(fs, kLog), c.result) << c.length;
+        EXPECT_EQ(fs.Content(kLog), before + c.trailer) << c.length;
+        EXPECT_EQ(uninstal::ReadInstallLog(fs.Content(kLog)).Accepted(), c.result == LogWrite::Sealed)
+            << c.length;
+    }
+}
+
+TEST(InstallLogWriterTest, TheHeaderMustBeInTheFirstLine) {
+    struct Case {
+        const char* name;
+        std::string log;
+        LogWrite result;
+    } cases[] = {
+        {"text around the header", "-- " + kLogHeader + " --\r\nA<Caption\r\n", LogWrite::Sealed},
+        {"header in the second line", "\r\n" + kLogHeader + "\r\n", LogWrite::NoHeader},
+        {"header in lower case", "*** do not edit or delete this installation log file ***\r\n",
+         LogWrite::NoHeader},
+        {"empty log", "", LogWrite::NoHeader},
+    };
+    for (const auto& c : cases) {
+        MemoryFileSystem fs;
+        fs.AddFile(kLog, c.log);
+        EXPECT_EQ(SealInstallLog(fs, kLog), c.result) << c.name;
+        if (c.result != LogWrite::Sealed) {
+            EXPECT_EQ(fs.Content(kLog), c.log) << c.name;
+        }
+    }
+    MemoryFileSystem empty;
+    EXPECT_EQ(SealInstallLog(empty, kLog), LogWrite::NoHeader) << "missing log";
+    EXPECT_FALSE(empty.Has(kLog));
+}
+
+TEST(InstallLogWriterTest, AppendedRecordsAreSealedAndReadBackByTheUninstaller) {
+    MemoryFileSystem fs;
+    const std::string packed = kLogHeader + "\r\nMirvane<Caption\r\nMirvane.exe<DeleteFile\r\n";
+    fs.AddFile(kLog, packed);
+    const InstallerState state = TwoShortcuts();
+    const std::string records = ShortcutRecords(state, "My Tools", true);
+    ASSERT_EQ(AppendShortcutRecords(fs, kLog, records), LogWrite::Sealed);
+    EXPECT_EQ(fs.Content(kLog), Sealed(packed + records + "\r\n"));
+
+    auto read = uninstal::ReadInstallLog(fs.Content(kLog));
+    EXPECT_TRUE(read.Accepted());
+    EXPECT_EQ(read.startMenuLinks,
+              (std::vector<std::string>{"Mirvane.lnk", "Uninstall Mirvane.lnk"}));
+    EXPECT_EQ(read.desktopLink, "Mirvane.lnk");
+    EXPECT_EQ(read.desktopPath, state.desktopPath);
+    EXPECT_EQ(read.startMenuFolder, "My Tools");
+    EXPECT_EQ(read.startMenuPath, state.programsPath);
+    EXPECT_EQ(read.deleteFiles, std::vector<std::string>{"Mirvane.exe"});
+}
+
+TEST(InstallLogWriterTest, AFailedOrRefusedAppendLeavesTheLogAsItWas) {
+    const std::string records = ShortcutRecords(TwoShortcuts(), "My Tools", true);
+    {
+        MemoryFileSystem fs;
+        fs.AddFile(kLog, kLogHeader + "\r\n", attr::kReadOnly);
+        EXPECT_EQ(AppendShortcutRecords(fs, kLog, records), LogWrite::Failed);
+        EXPECT_EQ(SealInstallLog(fs, kLog), LogWrite::Failed);
+        EXPECT_EQ(fs.Content(kLog), kLogHeader + "\r\n");
+    }
+    {
+        MemoryFileSystem fs;
+        const std::string nearlyFull = LogOfLength(99989 - records.size() - 1);
+        fs.AddFile(kLog, nearlyFull);
+        EXPECT_EQ(AppendShortcutRecords(fs, kLog, records), LogWrite::TooLong);
+        EXPECT_EQ(fs.Content(kLog), nearlyFull);
+    }
+    {
+        // Without its header the records still go in, with no trailer after them.
+        MemoryFileSystem fs;
+        fs.AddFile(kLog, "Mirvane<Caption\r\n");
+        EXPECT_EQ(AppendShortcutRecords(fs, kLog, records), LogWrite::NoHeader);
+        EXPECT_EQ(fs.Content(kLog), "Mirvane<Caption\r\n" + records + "\r\n");
+    }
+}
+
+}  // namespace
