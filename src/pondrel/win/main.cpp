@@ -1,47 +1,85 @@
 #include <windows.h>
 
-#include "common/win/base_window.h"
 #include "common/win/file_system_win.h"
 #include "common/win/system_win.h"
+#include "frm_front_page.h"
+#include "frm_start_menu.h"
+#include "pondrel_system_win.h"
+#include "shell_link_routine_win.h"
 
 namespace {
 
-constexpr char kClassName[] = "PondrelFrontPage";
-
-class FrmFrontPage final : public BaseWindow {
+// Both pages, mirrored together: an event on one page can change the other.
+class Pages final : public pondrel::PageUi {
   public:
-    bool Open(int show) {
-        HINSTANCE instance = GetModuleHandleA(nullptr);
-        RegisterClass(kClassName, LoadIconA(instance, MAKEINTRESOURCEA(1)), nullptr,
-                      GetSysColorBrush(COLOR_BTNFACE));
-        if (!Create(kClassName, "Drag and Drop Installation", WS_CAPTION | WS_SYSMENU,
-                    WS_EX_DLGMODALFRAME, 5265, 3360)) {
-            return false;
-        }
-        ShowWindow(hwnd(), show);
-        return true;
+    Pages(pondrel::FrontPage& front, pondrel::StartMenuPage& folder, MessageBoxesWin& boxes)
+        : frontWindow(front, *this), folderWindow(folder), boxes_(boxes), folder_(folder) {}
+
+    void Refresh() override {
+        frontWindow.Mirror();
+        folderWindow.Mirror();
+        // Boxes belong to the folder page once it is up, so that it waits for them.
+        boxes_.SetOwner(folder_.visible && !folder_.outOfSight ? folderWindow.hwnd() : nullptr);
     }
 
-  protected:
-    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message == WM_CLOSE) return 0;  // the welcome page cannot be closed
-        return BaseWindow::HandleMessage(message, wParam, lParam);
-    }
+    FrmFrontPage frontWindow;
+    FrmStartMenu folderWindow;
+
+  private:
+    MessageBoxesWin& boxes_;
+    pondrel::StartMenuPage& folder_;
 };
+
+void DestroyOwner(HWND owner) {
+    DestroyWindow(owner);
+}
+using UniqueWindow = Unique<HWND, DestroyOwner>;
+
+// Dialog keyboard handling (Tab, Enter, access keys) for whichever page has the
+// message.
+int RunPages() {
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
+        if (root && IsDialogMessageA(root, &msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    return static_cast<int>(msg.wParam);
+}
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int show) {
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     FileSystemWin fs;
-    std::string folder = ProgramFolder();
-    fs.DeleteFiles(folder + "\\CheckPeg");
-    if (!fs.ReadFile(folder + "\\Links.lst")) {
-        ShowMessageBox(nullptr,
-                       {"Shortcut script is corrupted. Start Menu links must be created manually.",
-                        "Corrupted file error", Buttons::Ok, Icon::Error});
-        EndProgram();
-    }
-    FrmFrontPage page;
-    if (!page.Open(show)) return 1;
-    return RunMessageLoop(page.hwnd());
+    MessageBoxesWin boxes;
+    PondrelSystemWin system;
+    ShellLinkRoutineWin links(system.ProgramFolder() + "\\Stkit432.dll");
+    pondrel::InstallerState state;
+
+    // The pages need the windows' refresh, and the windows the pages: the refresh
+    // goes through this forwarder until both exist.
+    struct Forward final : pondrel::PageUi {
+        pondrel::PageUi* target = nullptr;
+        void Refresh() override {
+            if (target) target->Refresh();
+        }
+    } ui;
+    pondrel::Ports ports{fs, boxes, system, links, ui};
+    pondrel::StartMenuPage folderPage(ports, state);
+    pondrel::FrontPage frontPage(ports, state, folderPage);
+    Pages pages(frontPage, folderPage, boxes);
+
+    // A hidden owner keeps both pages off the task bar.
+    UniqueWindow owner(CreateWindowExA(0, "STATIC", "Pondrel", WS_POPUP, 0, 0, 0, 0, nullptr,
+                                       nullptr, instance, nullptr));
+    if (!pages.folderWindow.Create(owner.get()) || !pages.frontWindow.Create(owner.get())) return 1;
+    ui.target = &pages;
+
+    if (pondrel::Main(ports, frontPage) == pondrel::Ending::End) EndProgram();
+    pages.Refresh();
+    RunPages();
+    // The loop ends only when Windows ends it: the folder page's end still finishes.
+    folderPage.Terminate();
+    EndProgram();
 }

@@ -1,0 +1,42 @@
+#include "fixed_page.h"
+
+bool FixedPage::CreatePage(const char* className, const char* caption, int clientWidthTwips,
+                           int clientHeightTwips, HWND owner) {
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    RegisterClass(
+        className, LoadIconA(instance, MAKEINTRESOURCEA(1)),
+        static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(1), IMAGE_ICON,
+                                      GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0)),
+        GetSysColorBrush(COLOR_BTNFACE));
+    if (!Create(className, caption, WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, clientWidthTwips,
+                clientHeightTwips, owner)) {
+        return false;
+    }
+    HMENU menu = GetSystemMenu(hwnd(), FALSE);
+    for (UINT command : {SC_RESTORE, SC_MOVE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE}) {
+        DeleteMenu(menu, command, MF_BYCOMMAND);
+    }
+    return true;
+}
+
+void FixedPage::SetTopmost(bool topmost) {
+    if (topmost == topmost_) return;
+    topmost_ = topmost;
+    SetWindowPos(hwnd(), topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+LRESULT FixedPage::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_SYSCOMMAND:
+            if ((wParam & 0xFFF0) == SC_MOVE) return 0;
+            break;
+        case WM_CLOSE:
+            return 0;  // every request to close the page is refused
+        case WM_QUERYENDSESSION:
+            return FALSE;
+        case DM_GETDEFID:
+            return MAKELRESULT(DefaultButton(), DC_HASDEFID);
+    }
+    return BaseWindow::HandleMessage(message, wParam, lParam);
+}

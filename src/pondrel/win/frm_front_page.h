@@ -1,0 +1,20 @@
+#pragma once
+#include "fixed_page.h"
+#include "front_page.h"
+
+// The welcome page's window: the welcome text and the one button that leads to
+// the folder page.
+class FrmFrontPage final : public FixedPage {
+  public:
+    FrmFrontPage(pondrel::FrontPage& page, pondrel::PageUi& ui) : page_(page), ui_(ui) {}
+    bool Create(HWND owner);
+    void Mirror();
+
+  protected:
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    int DefaultButton() const override;
+
+  private:
+    pondrel::FrontPage& page_;
+    pondrel::PageUi& ui_;  // both pages, mirrored together
+};

@@ -1,0 +1,242 @@
+#include "frm_start_menu.h"
+
+#include "common/win/set_text.h"
+#include "common/win/system_win.h"
+#include "pondrel_ids.h"
+
+using namespace pondrel_ids;
+
+namespace {
+
+constexpr char kClassName[] = "PondrelStartMenu";
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+constexpr int kOutOfSightTwips = 800;
+
+constexpr DWORD kButton = WS_VISIBLE | WS_TABSTOP;
+
+// In keyboard order first (cmdExit, txtSubFolder, chkDesktopLink, cmdNO), as the
+// order of creation is the tab order; then the rest from top to bottom.
+constexpr ControlSpec kLayout[] = {
+    {cmdExit, "BUTTON", "Create &Shortcut then Exit", kButton | BS_DEFPUSHBUTTON, 3360, 2190, 2385,
+     360},
+    {txtSubFolder, "EDIT", "txtSubFolder", kButton | ES_AUTOHSCROLL, 2764, 813, 2385, 285,
+     WS_EX_CLIENTEDGE},
+    {chkDesktopLink, "BUTTON", "Create a shortcut on the desktop", kButton | BS_AUTOCHECKBOX, 705,
+     1257, 2640, 195},
+    {cmdNO, "BUTTON", "E&xit with NO shortcut", kButton | BS_PUSHBUTTON, 555, 2190, 2385, 360},
+    {lblHeading, "STATIC",
+     "This is a drag and drop installation. Start menu shortcuts will NOT be added to an existing "
+     "folder. Use the default folder name or create a new one of your own.",
+     WS_VISIBLE | SS_CENTER | SS_NOPREFIX, 285, 210, 5730, 450},
+    {lblAlreadyExists, "STATIC", "Folder already exists.", SS_CENTER | SS_NOPREFIX, 5355, 663, 765,
+     585},
+    {lblStartMenuFolderName, "STATIC", "Use this folder name:   ", WS_VISIBLE | SS_NOPREFIX, 1151,
+     858, 1620, 195},
+    {lblUseDefaultFolderName, "STATIC", "Use Default Folder Name",
+     WS_VISIBLE | SS_NOTIFY | SS_NOPREFIX, 3810, 1257, 1785, 195},
+    {lblRemoveAdvice, "STATIC", "Shortcuts are removed when uninstalling the program.",
+     WS_VISIBLE | SS_CENTER | SS_NOPREFIX, 855, 1611, 4605, 195},
+    {fraIJKLGJ, "STATIC", "", WS_VISIBLE | SS_ETCHEDHORZ, 128, 1965, 6045, 42},
+};
+
+std::string TextOf(HWND control) {
+    int length = GetWindowTextLengthA(control);
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    length = GetWindowTextA(control, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(length > 0 ? length : 0));
+    return text;
+}
+
+}  // namespace
+
+bool FrmStartMenu::Create(HWND owner) {
+    if (!CreatePage(kClassName, "Creating Start Menu Links", 6300, 2715, owner)) return false;
+    LayOut(kLayout);
+    MakeFonts();
+    CheckDlgButton(hwnd(), chkDesktopLink, BST_CHECKED);
+    // The name box drops the characters a folder name may not hold as they are
+    // typed; pasted text passes and is checked when the folder is made.
+    HWND edit = Item(txtSubFolder);
+    SetWindowLongPtrA(edit, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    editProc_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SubFolderProc)));
+    return true;
+}
+
+void FrmStartMenu::MakeFonts() {
+    auto labelFont = [&](bool bold, bool underline) {
+        LOGFONTA font{};
+        font.lfHeight = -MulDiv(825, static_cast<int>(dpi()), 7200);  // 8.25 point
+        font.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+        font.lfUnderline = underline;
+        font.lfCharSet = DEFAULT_CHARSET;
+        lstrcpyA(font.lfFaceName, "MS Sans Serif");
+        return UniqueFont(CreateFontIndirectA(&font));
+    };
+    boldFont_ = labelFont(true, false);
+    linkFont_ = labelFont(false, true);
+    for (int id : {lblAlreadyExists, lblRemoveAdvice}) {
+        SendMessageA(Item(id), WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_.get()), TRUE);
+    }
+    SendMessageA(Item(lblUseDefaultFolderName), WM_SETFONT,
+                 reinterpret_cast<WPARAM>(linkFont_.get()), TRUE);
+}
+
+void FrmStartMenu::OnDpiChanged() {
+    MakeFonts();
+}
+
+int FrmStartMenu::DefaultButton() const {
+    return cmdExit;
+}
+
+LRESULT CALLBACK FrmStartMenu::SubFolderProc(HWND edit, UINT message, WPARAM wParam,
+                                             LPARAM lParam) {
+    auto* self = reinterpret_cast<FrmStartMenu*>(GetWindowLongPtrA(edit, GWLP_USERDATA));
+    if (message == WM_CHAR && !self->page_.SubFolderKeyPress(static_cast<char>(wParam))) return 0;
+    return CallWindowProcA(self->editProc_, edit, message, wParam, lParam);
+}
+
+void FrmStartMenu::Act(pondrel::Ending ending) {
+    if (ending == pondrel::Ending::End) EndProgram();
+    Mirror();
+}
+
+void FrmStartMenu::MirrorSubFolderText() {
+    HWND edit = Item(txtSubFolder);
+    const std::string shown = TextOf(edit);
+    const std::string& text = page_.txtSubFolder.text;
+    if (shown == text) return;
+    DWORD caret = 0;
+    SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&caret), 0);
+    // When leading blanks were taken off, the caret keeps its place in the rest;
+    // any other new text puts it at the end.
+    DWORD place = static_cast<DWORD>(text.size());
+    if (shown.size() > text.size() && shown.ends_with(text)) {
+        DWORD removed = static_cast<DWORD>(shown.size() - text.size());
+        place = caret > removed ? caret - removed : 0;
+    }
+    mirroring_ = true;
+    SetWindowTextA(edit, text.c_str());
+    mirroring_ = false;
+    SendMessageA(edit, EM_SETSEL, place, place);
+}
+
+void FrmStartMenu::Mirror() {
+    MirrorSubFolderText();
+    if (page_.txtSubFolder.existsLook != existsLook_) {
+        existsLook_ = page_.txtSubFolder.existsLook;
+        InvalidateRect(Item(txtSubFolder), nullptr, TRUE);
+    }
+    SetTextIfDifferent(Item(lblAlreadyExists), page_.lblAlreadyExists);
+    HWND label = Item(lblAlreadyExists);
+    if (static_cast<bool>(IsWindowVisible(label)) != page_.lblAlreadyExistsVisible) {
+        ShowWindow(label, page_.lblAlreadyExistsVisible ? SW_SHOWNA : SW_HIDE);
+    }
+    if (page_.tmrFlashInterval != flashInterval_) {
+        flashInterval_ = page_.tmrFlashInterval;
+        if (flashInterval_) {
+            SetTimer(hwnd(), kTmrFlash, static_cast<UINT>(flashInterval_), nullptr);
+        } else {
+            KillTimer(hwnd(), kTmrFlash);
+        }
+    }
+    bool checked = IsDlgButtonChecked(hwnd(), chkDesktopLink) == BST_CHECKED;
+    if (checked != page_.chkDesktopLink) {
+        CheckDlgButton(hwnd(), chkDesktopLink, page_.chkDesktopLink ? BST_CHECKED : BST_UNCHECKED);
+    }
+    SetTopmost(page_.topmost);
+    if (page_.outOfSight) {
+        RECT place;
+        GetWindowRect(hwnd(), &place);
+        int right = GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN);
+        if (place.left < right) {
+            SetWindowPos(hwnd(), nullptr, right + Px(kOutOfSightTwips), place.top, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+    }
+    bool shown = IsWindowVisible(hwnd());
+    if (page_.visible && !shown) {
+        ShowWindow(hwnd(), SW_SHOW);
+        SetForegroundWindow(hwnd());
+        SetFocus(Item(cmdExit));
+    } else if (!page_.visible && shown) {
+        ShowWindow(hwnd(), SW_HIDE);
+    }
+    // Repainted at once: the page is not drawn again while the shortcuts are made.
+    RedrawWindow(hwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+void FrmStartMenu::OnCommand(int id, int code) {
+    switch (id) {
+        case txtSubFolder:
+            if (code == EN_CHANGE && !mirroring_) {
+                page_.SubFolderChange(TextOf(Item(txtSubFolder)));
+                Mirror();
+            }
+            break;
+        case chkDesktopLink:
+            if (code == BN_CLICKED) {
+                page_.DesktopLinkClick(IsDlgButtonChecked(hwnd(), chkDesktopLink) == BST_CHECKED);
+            }
+            break;
+        case lblUseDefaultFolderName:
+            if (code == STN_CLICKED) {
+                page_.UseDefaultFolderNameClick();
+                Mirror();
+            }
+            break;
+        case cmdExit:
+            if (code == BN_CLICKED) Act(page_.CreateShortcutClick());
+            break;
+        case cmdNO:
+            if (code == BN_CLICKED) Act(page_.ExitWithoutShortcutClick());
+            break;
+    }
+}
+
+LRESULT FrmStartMenu::OnControlColour(HDC dc, HWND control) {
+    int id = GetDlgCtrlID(control);
+    if (id == txtSubFolder) {
+        if (page_.txtSubFolder.existsLook) {
+            SetBkColor(dc, kRed);
+            SetTextColor(dc, kWhite);
+            return reinterpret_cast<LRESULT>(existsBrush_.get());
+        }
+        SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+        SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+    }
+    SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+    COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
+    if (id == lblAlreadyExists) text = kRed;
+    if (id == lblUseDefaultFolderName) text = kBlue;
+    SetTextColor(dc, text);
+    return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+}
+
+LRESULT FrmStartMenu::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_COMMAND:
+            OnCommand(LOWORD(wParam), HIWORD(wParam));
+            return 0;
+        case WM_TIMER:
+            if (wParam == kTmrFlash) {
+                page_.FlashTimer();
+                Mirror();
+            }
+            return 0;
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORSTATIC:
+            return OnControlColour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+        case WM_SETCURSOR:
+            if (reinterpret_cast<HWND>(wParam) == Item(lblUseDefaultFolderName)) {
+                SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_HAND)));
+                return TRUE;
+            }
+            break;
+    }
+    return FixedPage::HandleMessage(message, wParam, lParam);
+}

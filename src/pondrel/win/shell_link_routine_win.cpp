@@ -1,0 +1,26 @@
+#include "shell_link_routine_win.h"
+
+#include <vector>
+
+std::optional<std::int32_t> ShellLinkRoutineWin::CreateShellLink(const std::string& folder,
+                                                                  std::string& linkName,
+                                                                  const std::string& target,
+                                                                  const std::string& arguments) {
+    if (!bound_) {
+        bound_ = true;
+        // A damaged library must not bring up the loader's own error box.
+        UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+        library_.reset(LoadLibraryA(libraryPath_.c_str()));
+        SetErrorMode(oldMode);
+        if (library_) {
+            routine_ = reinterpret_cast<Routine>(
+                reinterpret_cast<void*>(GetProcAddress(library_.get(), "fCreateShellLink")));
+        }
+    }
+    if (!routine_) return std::nullopt;
+    std::vector<char> name(linkName.begin(), linkName.end());
+    name.push_back('\0');
+    std::int32_t result = routine_(folder.c_str(), name.data(), target.c_str(), arguments.c_str());
+    linkName = name.data();
+    return result;
+}
