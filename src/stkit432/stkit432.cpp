@@ -5,8 +5,8 @@
 
 #include "common/win/unique_handle.h"
 
-// No C++ runtime, so that the library stays a few kilobytes: Win32 calls only,
-// fixed MAX_PATH buffers, nothing that throws.
+// The library is linked without the C and C++ runtimes, so that it stays a few
+// kilobytes: Win32 calls only, fixed MAX_PATH buffers, nothing that throws.
 
 namespace {
 
@@ -103,6 +103,11 @@ bool SaveLink(const wchar_t* file, const char* target, const char* folder, const
 }
 
 }  // namespace
+
+// The entry point itself, as no runtime start-up code is linked in.
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD, LPVOID) {
+    return TRUE;
+}
 
 extern "C" int WINAPI fCreateShellLink(const char* folder, const char* linkName, const char* target,
                                        const char* arguments) {
