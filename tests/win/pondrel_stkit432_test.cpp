@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+#include <objbase.h>
+#include <shlobj.h>
+#include <windows.h>
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/win/unique_handle.h"
+
+// Stkit432.dll as the installer uses it: loaded from the built kit and called by
+// name, its shortcuts read back through the shell.
+
+namespace {
+
+using CreateShellLink = int(WINAPI*)(const char*, const char*, const char*, const char*);
+
+std::string KitFile(const char* name) {
+    std::string path = KIT_BINARY_DIR;
+    for (char& c : path) {
+        if (c == '/') c = '\\';
+    }
+    if (!path.empty() && path[0] == '\\') path = "Z:" + path;
+    return path + "\\" + name;
+}
+
+std::string ShellFolder(int csidl) {
+    char path[MAX_PATH];
+    if (FAILED(SHGetFolderPathA(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path))) return {};
+    return path;
+}
+
+std::string Parent(const std::string& path) {
+    return path.substr(0, path.find_last_of('\\'));
+}
+
+bool Exists(const std::string& path) {
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::set<std::string> Entries(const std::string& folder) {
+    std::set<std::string> names;
+    WIN32_FIND_DATAA data;
+    UniqueFind find(FindFirstFileA((folder + "\\*").c_str(), &data));
+    if (!find) return names;
+    do {
+        names.insert(data.cFileName);
+    } while (FindNextFileA(find.get(), &data));
+    return names;
+}
+
+void RemoveTree(const std::string& path) {
+    for (const std::string& name : Entries(path)) {
+        if (name == "." || name == "..") continue;
+        std::string child = path + "\\" + name;
+        if (GetFileAttributesA(child.c_str()) & FILE_ATTRIBUTE_DIRECTORY) {
+            RemoveTree(child);
+        } else {
+            DeleteFileA(child.c_str());
+        }
+    }
+    RemoveDirectoryA(path.c_str());
+}
+
+template <typename T>
+void Release(T* object) {
+    object->Release();
+}
+template <typename T>
+using ComPtr = Unique<T*, Release<T>>;
+
+struct Link {
+    std::string path;
+    std::string workingFolder;
+    std::string arguments;
+};
+
+// The shortcut as the shell reads it when the user opens it.
+std::optional<Link> ReadLink(const std::string& file) {
+    HRESULT init = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    std::optional<Link> result;
+    {
+        IShellLinkA* rawLink = nullptr;
+        if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                    reinterpret_cast<void**>(&rawLink)))) {
+            return result;
+        }
+        ComPtr<IShellLinkA> link(rawLink);
+        IPersistFile* rawFile = nullptr;
+        link.get()->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&rawFile));
+        ComPtr<IPersistFile> persist(rawFile);
+        wchar_t wide[MAX_PATH] = L"";
+        MultiByteToWideChar(CP_ACP, 0, file.c_str(), -1, wide, MAX_PATH);
+        char path[MAX_PATH] = "";
+        char folder[MAX_PATH] = "";
+        char arguments[INFOTIPSIZE] = "";
+        if (persist && SUCCEEDED(persist.get()->Load(wide, STGM_READ)) &&
+            SUCCEEDED(link.get()->GetPath(path, MAX_PATH, nullptr, SLGP_RAWPATH)) &&
+            SUCCEEDED(link.get()->GetWorkingDirectory(folder, MAX_PATH)) &&
+            SUCCEEDED(link.get()->GetArguments(arguments, INFOTIPSIZE))) {
+            result = Link{path, folder, arguments};
+        }
+    }
+    if (SUCCEEDED(init)) CoUninitialize();
+    return result;
+}
+
+class Stkit432Test : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        library_.reset(LoadLibraryA(KitFile("Stkit432.dll").c_str()));
+        ASSERT_TRUE(library_) << KitFile("Stkit432.dll");
+        create_ = reinterpret_cast<CreateShellLink>(
+            reinterpret_cast<void*>(GetProcAddress(library_.get(), "fCreateShellLink")));
+        ASSERT_NE(create_, nullptr);
+
+        programs_ = ShellFolder(CSIDL_PROGRAMS);
+        desktop_ = ShellFolder(CSIDL_DESKTOPDIRECTORY);
+        ASSERT_FALSE(programs_.empty());
+        ASSERT_FALSE(desktop_.empty());
+        const std::string pid = std::to_string(GetCurrentProcessId());
+        char temp[MAX_PATH];
+        GetTempPathA(sizeof temp, temp);
+        program_ = std::string(temp) + "kit-stkit-" + pid + "\\Drag & Drop (x86)";
+        ASSERT_TRUE(CreateDirectoryA(Parent(program_).c_str(), nullptr));
+        ASSERT_TRUE(CreateDirectoryA(program_.c_str(), nullptr));
+        target_ = program_ + "\\Mirvane.exe";
+        UniqueFile(CreateFileA(target_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+        ASSERT_TRUE(Exists(target_));
+        subFolder_ = "Kit Stkit " + pid;
+        ASSERT_TRUE(CreateDirectoryA(Folder().c_str(), nullptr));
+    }
+
+    void TearDown() override {
+        for (const std::string& file : desktopLinks_) DeleteFileA(file.c_str());
+        if (!subFolder_.empty()) RemoveTree(Folder());
+        if (!program_.empty()) RemoveTree(Parent(program_));
+    }
+
+    // The Start Menu folder made for this test, as the installer makes it.
+    std::string Folder() const { return programs_ + "\\" + subFolder_; }
+
+    UniqueModule library_;
+    CreateShellLink create_ = nullptr;
+    std::string programs_, desktop_, program_, target_, subFolder_;
+    std::vector<std::string> desktopLinks_;
+};
+
+TEST_F(Stkit432Test, MakesTheLinkInTheFolderItNames) {
+    struct Case {
+        const char* desktopSpelling;  // null: the Start Menu folder of the test
+        std::string name;
+        const char* arguments;
+    };
+    // The longest name whose shortcut file still fits in MAX_PATH with its NUL.
+    const std::string longest(MAX_PATH - 1 - (Folder().size() + 1 + 4), 'n');
+    const Case cases[] = {
+        {nullptr, "Mirvane", ""},                             // as the installer calls it
+        {nullptr, "Mirvane Help (x86)", "/s \"two words\""},  // spaces, quotes
+        {nullptr, "No Arguments", nullptr},                   // null: no arguments
+        {nullptr, longest, ""},                               // the full MAX_PATH
+        {"..\\..\\Desktop", "Mirvane", ""},                   // the user's desktop
+        {"..\\..\\dESKTOP", "Kit Stkit Desktop", ""},         // in any case
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = c.desktopSpelling ? desktop_ : Folder();
+        const std::string argument = c.desktopSpelling ? c.desktopSpelling : "\\" + subFolder_;
+        const std::string file = folder + "\\" + c.name + ".lnk";
+        if (c.desktopSpelling) desktopLinks_.push_back(file);
+        std::set<std::string> expected = Entries(folder);
+        expected.insert(c.name + ".lnk");
+        // Exactly the name's size: the routine must not write past it.
+        std::vector<char> name(c.name.begin(), c.name.end());
+        name.push_back('\0');
+
+        EXPECT_EQ(create_(argument.c_str(), name.data(), target_.c_str(), c.arguments), 1);
+
+        EXPECT_STREQ(name.data(), c.name.c_str());
+        EXPECT_EQ(Entries(folder), expected);
+        std::optional<Link> link = ReadLink(file);
+        ASSERT_TRUE(link);
+        EXPECT_STRCASEEQ(link->path.c_str(), target_.c_str());
+        EXPECT_STRCASEEQ(link->workingFolder.c_str(), program_.c_str());
+        EXPECT_EQ(link->arguments, c.arguments ? c.arguments : "");
+    }
+}
+
+TEST_F(Stkit432Test, RefusesAndWritesNothing) {
+    const std::string sub = "\\" + subFolder_;
+    UniqueFile(CreateFileA((Folder() + "\\NotAFolder").c_str(), GENERIC_WRITE, 0, nullptr,
+                           CREATE_NEW, 0, nullptr));
+    const std::string tooLong(MAX_PATH, 'x');
+    // The shortest name whose shortcut file leaves no room for the NUL.
+    const std::string oneTooMany(MAX_PATH - (Folder().size() + 1 + 4), 'n');
+    struct Case {
+        const char* why;
+        std::string folder;
+        std::optional<std::string> name;
+        std::string target;
+    };
+    const Case cases[] = {
+        {"empty name", sub, "", target_},
+        {"no name", sub, std::nullopt, target_},
+        {"backslash in the name", sub, "Sub\\Mirvane", target_},
+        {"slash in the name", sub, "Sub/Mirvane", target_},
+        {"stream in the name", sub, "Mirvane:x", target_},
+        {"wildcard in the name", sub, "Mirvane*", target_},
+        {"pipe in the name", sub, "Mir|vane", target_},
+        {"back into the same folder", sub + "\\..\\" + subFolder_, "Mirvane", target_},
+        {"up to the Start Menu", "\\..", "Mirvane", target_},
+        {"below the desktop", "..\\..\\Desktop\\..\\Desktop", "Mirvane", target_},
+        {"slash as separator", "/" + subFolder_, "Mirvane", target_},
+        {"absolute folder", Folder(), "Mirvane", target_},
+        {"missing folder", sub + "\\Missing", "Mirvane", target_},
+        {"a file, not a folder", sub + "\\NotAFolder", "Mirvane", target_},
+        {"folder too long", sub + "\\" + tooLong, "Mirvane", target_},
+        {"name too long", sub, tooLong, target_},
+        {"shortcut file one past MAX_PATH", sub, oneTooMany, target_},
+        {"target too long", sub, "Mirvane", program_ + "\\" + tooLong},
+    };
+    const std::vector<std::string> watched = {Folder(), programs_, Parent(programs_), desktop_,
+                                              program_};
+    std::vector<std::set<std::string>> before;
+    for (const std::string& folder : watched) before.push_back(Entries(folder));
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const char* name = c.name ? c.name->c_str() : nullptr;
+        EXPECT_EQ(create_(c.folder.c_str(), name, c.target.c_str(), ""), 0);
+        for (size_t i = 0; i < watched.size(); ++i) EXPECT_EQ(Entries(watched[i]), before[i]);
+    }
+    EXPECT_EQ(create_(nullptr, nullptr, nullptr, nullptr), 0);
+}
+
+// The routine runs in the caller's thread: it may initialise COM for itself, but
+// must leave the thread's apartment as it found it.
+TEST_F(Stkit432Test, LeavesTheCallersComAsItFound) {
+    struct Case {
+        const char* why;
+        std::optional<DWORD> callerInit;
+        HRESULT probe;  // CoInitializeEx for a multithreaded apartment afterwards
+    };
+    const Case cases[] = {
+        {"no COM", std::nullopt, S_OK},
+        {"single-threaded apartment", COINIT_APARTMENTTHREADED, RPC_E_CHANGED_MODE},
+        {"multithreaded apartment", COINIT_MULTITHREADED, S_FALSE},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::string name = "Apartment " + std::to_string(++index);
+        if (c.callerInit) {
+            ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, *c.callerInit)));
+        }
+
+        EXPECT_EQ(create_(("\\" + subFolder_).c_str(), name.c_str(), target_.c_str(), ""), 1);
+
+        HRESULT probe = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+        EXPECT_EQ(probe, c.probe);
+        if (SUCCEEDED(probe)) CoUninitialize();
+        if (c.callerInit) CoUninitialize();
+        EXPECT_TRUE(Exists(Folder() + "\\" + name + ".lnk"));
+    }
+}
+
+}  // namespace
