@@ -62,7 +62,8 @@ TempFolder::TempFolder() {
     char temp[MAX_PATH];
     GetTempPathA(sizeof temp, temp);
     static unsigned counter = 0;
-    for (;;) {
+    // Bounded: a temporary folder that cannot be written fails the test, not hangs it.
+    for (int tries = 0; tries < 100; ++tries) {
         char name[64];
         std::snprintf(name, sizeof name, "kit-e2e-%lu-%u", GetCurrentProcessId(), ++counter);
         path_ = std::string(temp) + name;

@@ -6,6 +6,7 @@
 #include "common/win/base_window.h"
 #include "common/win/file_system_win.h"
 #include "common/win/system_win.h"
+#include "common/win/unique_handle.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ class TempDir {
         FileSystemWin fs;
         auto entries = fs.Enumerate(path + "\\*");
         for (auto& e : entries.value_or(std::vector<DirEntry>{})) {
+            if (e.name == "." || e.name == "..") continue;  // "..\" would be Temp itself
             std::string child = path + "\\" + e.name;
             SetFileAttributesA(child.c_str(), FILE_ATTRIBUTE_NORMAL);
             if (e.attributes & FILE_ATTRIBUTE_DIRECTORY) {
@@ -33,6 +35,34 @@ class TempDir {
     }
     std::string path;
 };
+
+TEST(FileSystemWinTest, DeviceNamesAreNeitherFilesNorFolders) {
+    TempDir dir;
+    FileSystemWin fs;
+    for (const char* name : {"CON", "con.txt", "NUL", "COM1", "lpt9 "}) {
+        EXPECT_FALSE(FolderExists(fs, dir.path + "\\" + name)) << name;
+        EXPECT_FALSE(fs.CreateFolder(dir.path + "\\" + name)) << name;
+    }
+    ASSERT_TRUE(fs.CreateFolder(dir.path + "\\CONSOLE"));
+    EXPECT_TRUE(FolderExists(fs, dir.path + "\\CONSOLE"));
+    RemoveDirectoryA((dir.path + "\\CONSOLE").c_str());
+}
+
+TEST(FileSystemWinTest, AnAppendThatFailsLeavesTheFileAsItWas) {
+    TempDir dir;
+    FileSystemWin fs;
+    const std::string file = dir.path + "\\log.txt";
+    ASSERT_TRUE(fs.WriteFile(file, "kept\r\n"));
+    {
+        // Held open by another program that shares it with nobody.
+        UniqueFile holder(CreateFileA(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(holder);
+        EXPECT_FALSE(fs.AppendFile(file, "more\r\n"));
+    }
+    EXPECT_EQ(fs.ReadFile(file), "kept\r\n");
+    EXPECT_TRUE(fs.AppendFile(file, "more\r\n"));
+    EXPECT_EQ(fs.ReadFile(file), "kept\r\nmore\r\n");
+}
 
 TEST(FileSystemWinTest, EnumeratesWritesAndTestsRealFiles) {
     TempDir dir;

@@ -17,6 +17,19 @@ bool WriteAll(HANDLE file, const std::string& bytes) {
            written == bytes.size();
 }
 
+// CON, PRN, AUX, NUL, COM1-9 and LPT1-9 name devices in every folder, with any
+// extension: Windows answers for them, but no file or folder of that name is there.
+bool IsDeviceName(const std::string& path) {
+    auto slash = path.find_last_of("\\/:");
+    std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    name = name.substr(0, name.find('.'));
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    for (char& c : name) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+    if (name == "CON" || name == "PRN" || name == "AUX" || name == "NUL") return true;
+    return name.size() == 4 && (name.starts_with("COM") || name.starts_with("LPT")) &&
+           name[3] >= '1' && name[3] <= '9';
+}
+
 }  // namespace
 
 std::optional<std::vector<DirEntry>> FileSystemWin::Enumerate(const std::string& pattern) {
@@ -40,6 +53,10 @@ std::optional<std::vector<DirEntry>> FileSystemWin::Enumerate(const std::string&
 std::optional<std::uint32_t> FileSystemWin::Attributes(const std::string& path) {
     DWORD attributes = GetFileAttributesA(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return std::nullopt;
+    if (IsDeviceName(path)) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return std::nullopt;
+    }
     return attributes;
 }
 
@@ -61,11 +78,21 @@ bool FileSystemWin::DeleteFiles(const std::string& pattern) {
     return any && all;
 }
 
+// Some file systems (Wine's among them) would make a folder of a device's name,
+// which Windows then cannot reach again.
 bool FileSystemWin::CreateFolder(const std::string& path) {
+    if (IsDeviceName(path)) {
+        SetLastError(ERROR_INVALID_NAME);
+        return false;
+    }
     return CreateDirectoryA(path.c_str(), nullptr);
 }
 
 bool FileSystemWin::RemoveFolder(const std::string& path) {
+    if (IsDeviceName(path)) {
+        SetLastError(ERROR_INVALID_NAME);
+        return false;
+    }
     return RemoveDirectoryA(path.c_str());
 }
 

@@ -19,6 +19,33 @@ bool FixedPage::CreatePage(const char* className, const char* caption, int clien
     return true;
 }
 
+namespace {
+
+UniqueFont FormFont(UINT dpi, bool bold, bool underline) {
+    LOGFONTA font{};
+    font.lfHeight = -MulDiv(825, static_cast<int>(dpi), 7200);
+    font.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+    font.lfUnderline = underline;
+    font.lfCharSet = DEFAULT_CHARSET;
+    font.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
+    lstrcpyA(font.lfFaceName, "MS Sans Serif");
+    return UniqueFont(CreateFontIndirectA(&font));
+}
+
+BOOL CALLBACK SetFontOf(HWND child, LPARAM font) {
+    SendMessageA(child, WM_SETFONT, static_cast<WPARAM>(font), TRUE);
+    return TRUE;
+}
+
+}  // namespace
+
+void FixedPage::UseFormFonts() {
+    formFont_ = FormFont(dpi(), false, false);
+    boldFont_ = FormFont(dpi(), true, false);
+    linkFont_ = FormFont(dpi(), false, true);
+    EnumChildWindows(hwnd(), SetFontOf, reinterpret_cast<LPARAM>(formFont_.get()));
+}
+
 void FixedPage::SetTopmost(bool topmost) {
     if (topmost == topmost_) return;
     topmost_ = topmost;

@@ -1,5 +1,6 @@
 #pragma once
 #include "common/win/base_window.h"
+#include "common/win/unique_handle.h"
 
 // A page of the installer: a fixed dialog frame without minimise or maximise
 // button, no task-bar button (it is owned by a hidden window), centred, never
@@ -10,9 +11,17 @@ class FixedPage : public BaseWindow {
                     int clientHeightTwips, HWND owner);
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void SetTopmost(bool topmost);
+    // The pages' own font, "MS Sans Serif" 8.25 point at the window's DPI, on
+    // every control; the bold and underlined forms for the labels that ask.
+    void UseFormFonts();
+    HFONT boldFont() const { return boldFont_.get(); }
+    HFONT linkFont() const { return linkFont_.get(); }
     // The button Enter presses.
     virtual int DefaultButton() const = 0;
 
   private:
     bool topmost_ = false;
+    UniqueFont formFont_;
+    UniqueFont boldFont_;
+    UniqueFont linkFont_;
 };

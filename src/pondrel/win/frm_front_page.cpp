@@ -21,6 +21,7 @@ constexpr ControlSpec kLayout[] = {
 bool FrmFrontPage::Create(HWND owner) {
     if (!CreatePage(kClassName, "Drag and Drop Installation", 5265, 3360, owner)) return false;
     LayOut(kLayout);
+    UseFormFonts();
     return true;
 }
 
@@ -35,6 +36,10 @@ void FrmFrontPage::Mirror() {
     } else if (!page_.visible && shown) {
         ShowWindow(hwnd(), SW_HIDE);
     }
+}
+
+void FrmFrontPage::OnDpiChanged() {
+    UseFormFonts();
 }
 
 int FrmFrontPage::DefaultButton() const {

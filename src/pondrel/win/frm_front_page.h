@@ -12,6 +12,7 @@ class FrmFrontPage final : public FixedPage {
 
   protected:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void OnDpiChanged() override;
     int DefaultButton() const override;
 
   private:

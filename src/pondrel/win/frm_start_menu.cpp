@@ -66,22 +66,22 @@ bool FrmStartMenu::Create(HWND owner) {
 }
 
 void FrmStartMenu::MakeFonts() {
-    auto labelFont = [&](bool bold, bool underline) {
-        LOGFONTA font{};
-        font.lfHeight = -MulDiv(825, static_cast<int>(dpi()), 7200);  // 8.25 point
-        font.lfWeight = bold ? FW_BOLD : FW_NORMAL;
-        font.lfUnderline = underline;
-        font.lfCharSet = DEFAULT_CHARSET;
-        lstrcpyA(font.lfFaceName, "MS Sans Serif");
-        return UniqueFont(CreateFontIndirectA(&font));
-    };
-    boldFont_ = labelFont(true, false);
-    linkFont_ = labelFont(false, true);
+    UseFormFonts();
     for (int id : {lblAlreadyExists, lblRemoveAdvice}) {
-        SendMessageA(Item(id), WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_.get()), TRUE);
+        SendMessageA(Item(id), WM_SETFONT, reinterpret_cast<WPARAM>(boldFont()), TRUE);
     }
-    SendMessageA(Item(lblUseDefaultFolderName), WM_SETFONT,
-                 reinterpret_cast<WPARAM>(linkFont_.get()), TRUE);
+    SendMessageA(Item(lblUseDefaultFolderName), WM_SETFONT, reinterpret_cast<WPARAM>(linkFont()),
+                 TRUE);
+    // The label takes the size of its text, from where it stands.
+    HWND label = Item(lblStartMenuFolderName);
+    HDC dc = GetDC(label);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(label, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    const std::string text = TextOf(label);
+    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(label, dc);
+    SetWindowPos(label, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void FrmStartMenu::OnDpiChanged() {

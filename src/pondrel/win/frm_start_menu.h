@@ -29,8 +29,6 @@ class FrmStartMenu final : public FixedPage {
 
     pondrel::StartMenuPage& page_;
     WNDPROC editProc_ = nullptr;
-    UniqueFont boldFont_;
-    UniqueFont linkFont_;
     UniqueBrush existsBrush_{CreateSolidBrush(RGB(255, 0, 0))};
     int flashInterval_ = 0;  // the interval the Windows timer runs with
     bool existsLook_ = false;

@@ -1,0 +1,92 @@
+#pragma once
+// Pondrel as a user meets it: a copied kit folder, the welcome page and the
+// folder page, driven through their windows.
+#include <gtest/gtest.h>
+#include <shlobj.h>
+
+#include "doubles/sealed_log.h"
+#include "e2e/driver.h"
+#include "pondrel/win/pondrel_ids.h"
+
+namespace pondrel_e2e {
+
+using namespace e2e;
+using namespace pondrel_ids;
+
+inline const std::string kWelcomeCaption = "Drag and Drop Installation";
+inline const std::string kFolderCaption = "Creating Start Menu Links";
+inline const std::string kPackedLog =
+    kLogHeader + "\r\nMirvane<Caption\r\nMirvane.exe<DeleteFile\r\nUninstal.exe<DeleteFile\r\n";
+
+inline std::string ShellFolder(int csidl) {
+    char path[MAX_PATH];
+    if (FAILED(SHGetFolderPathA(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path))) return {};
+    return path;
+}
+
+inline bool Exists(const std::string& path) {
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+inline std::string TempBatch() {
+    char temp[MAX_PATH];
+    GetTempPathA(sizeof temp, temp);
+    return std::string(temp) + "~eraseme.bat";
+}
+
+// A copied kit: the installer, its library, a script and the packed log, in a
+// program folder whose name holds a blank and a "%".
+struct Kit {
+    explicit Kit(const std::string& script, bool withLibrary = true) {
+        base.MakeFolder("My Kit 100%");
+        folder = base / "My Kit 100%";
+        for (const char* file : {"Pondrel.exe", "Stkit432.dll", "Uninstal.exe"}) {
+            if (withLibrary || std::string(file) != "Stkit432.dll") {
+                CopyFileA(KitFile(file).c_str(), (folder + "\\" + file).c_str(), FALSE);
+            }
+        }
+        Write("Links.lst", script);
+        Write("Instal.log", kPackedLog);
+        Write("Mirvane.exe", "the program");
+    }
+    void Write(const std::string& name, const std::string& bytes) const {
+        base.Write("My Kit 100%\\" + name, bytes);
+    }
+    std::string Read(const std::string& name) const { return base.Read("My Kit 100%\\" + name); }
+    bool Has(const std::string& name) const { return Exists(folder + "\\" + name); }
+
+    TempFolder base;
+    std::string folder;
+};
+
+// Pondrel started in its kit, up to its welcome page.
+struct Installer {
+    explicit Installer(const Kit& kit) : app(kit.folder + "\\Pondrel.exe", kit.folder) {
+        welcome = app.WaitWindow(kWelcomeCaption);
+    }
+    ~Installer() {
+        // A batch of this run may still be at work: let it finish before the next
+        // test writes its own under the same name.
+        if (app.WaitExit(0)) WaitFor([] { return !Exists(TempBatch()); }, 30000);
+    }
+    // The welcome page's button, up to the folder page.
+    HWND OpenFolderPage() {
+        Press(welcome, cmdCreateLink);
+        page = app.WaitWindow(kFolderCaption);
+        return page;
+    }
+    // Answers the box that is up with the button and waits for it to go.
+    void AnswerBox(int button) {
+        Box box = app.WaitBox();
+        ASSERT_TRUE(box) << Screenshot("pondrel-no-box");
+        Answer(box, button);
+        WaitFor([&] { return !IsWindow(box.hwnd); });
+    }
+    HWND Edit() const { return GetDlgItem(page, txtSubFolder); }
+
+    App app;
+    HWND welcome = nullptr;
+    HWND page = nullptr;
+};
+
+}  // namespace pondrel_e2e

@@ -1,0 +1,165 @@
+// The installer's two pages: what they show, what they refuse, and the way out
+// without shortcuts.
+#include "install_log_reader.h"
+#include "pondrel_e2e.h"
+
+using namespace pondrel_e2e;
+
+namespace {
+
+const std::string kScript = "Mirvane.exe<StartMenu>Mirvane\r\nKit Tools<StartMenuFolder\r\n";
+
+COLORREF PixelOf(HWND control, int x, int y) {
+    POINT point{x, y};
+    ClientToScreen(control, &point);
+    HDC screen = GetDC(nullptr);
+    COLORREF colour = GetPixel(screen, point.x, point.y);
+    ReleaseDC(nullptr, screen);
+    return colour;
+}
+
+// The background of the name box, right of its text.
+COLORREF BoxBackground(HWND edit) {
+    RECT client;
+    GetClientRect(edit, &client);
+    return PixelOf(edit, client.right - 4, client.bottom / 2);
+}
+
+TEST(PondrelPagesTest, TheWelcomePageRefusesToCloseAndLeadsToTheFolderPage) {
+    Kit kit(kScript);
+    Installer installer(kit);
+    ASSERT_TRUE(installer.welcome) << Screenshot("pondrel-welcome-missing");
+    EXPECT_EQ(ItemText(installer.welcome, cmdCreateLink), "Create Start Menu Shortcut");
+    EXPECT_EQ(ItemText(installer.welcome, lblWelcome).rfind("SYSTEM CHECK SUCCESSFUL\r\n", 0), 0u);
+    EXPECT_TRUE(GetWindowLongPtrA(installer.welcome, GWL_EXSTYLE) & WS_EX_TOPMOST);
+
+    PostMessageA(installer.welcome, WM_SYSCOMMAND, SC_CLOSE, 0);
+    PostMessageA(installer.welcome, WM_CLOSE, 0, 0);
+    RECT before, after;
+    GetWindowRect(installer.welcome, &before);
+    PostMessageA(installer.welcome, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, MAKELPARAM(before.left + 5, before.top + 5));
+    Sleep(300);
+    EXPECT_TRUE(IsWindowVisible(installer.welcome));
+    EXPECT_FALSE(installer.app.WaitExit(0));
+    GetWindowRect(installer.welcome, &after);
+    EXPECT_TRUE(EqualRect(&before, &after));
+
+    ASSERT_TRUE(installer.OpenFolderPage()) << Screenshot("pondrel-folder-page-missing");
+    EXPECT_FALSE(IsWindowVisible(installer.welcome));
+    EXPECT_EQ(Text(installer.Edit()), "Kit Tools");
+    EXPECT_EQ(FocusOf(installer.page), GetDlgItem(installer.page, cmdExit));
+    PostMessageA(installer.page, WM_CLOSE, 0, 0);
+    Sleep(300);
+    EXPECT_TRUE(IsWindowVisible(installer.page));
+}
+
+TEST(PondrelPagesTest, TypingKeepsIllegalCharactersOutAndPastedOnesAreRefused) {
+    Kit kit(kScript);
+    Installer installer(kit);
+    ASSERT_TRUE(installer.OpenFolderPage());
+    HWND edit = installer.Edit();
+    SetText(edit, "");
+    for (char c : std::string("\\/*?#:<>|;,\"")) PostMessageA(edit, WM_CHAR, static_cast<unsigned char>(c), 1);
+    for (char c : std::string("A. b")) PostMessageA(edit, WM_CHAR, static_cast<unsigned char>(c), 1);
+    EXPECT_TRUE(WaitFor([&] { return Text(edit) == "A. b"; })) << Text(edit);
+
+    // Pasted text is not filtered; the create button refuses it, and from the
+    // second refusal on offers the manual way.
+    SetText(edit, "a/b");
+    Press(installer.page, cmdExit);
+    Box box = installer.app.WaitBox();
+    EXPECT_EQ(box.title, "Illegal characters in folder name");
+    EXPECT_EQ(box.text, "Folder names cannot contain \\ / * ? # ; < > : | ,\"");
+    installer.AnswerBox(IDOK);
+    Press(installer.page, cmdExit);
+    installer.AnswerBox(IDOK);
+    box = installer.app.WaitBox();
+    EXPECT_EQ(box.title, "Problem creating Start Menu folder");
+    EXPECT_EQ(box.text, "Would you prefer to create start Menu Shortcuts manually?");
+    installer.AnswerBox(IDNO);
+    EXPECT_EQ(Text(edit), "a/b");
+    EXPECT_TRUE(IsWindowVisible(installer.page));
+}
+
+TEST(PondrelPagesTest, AnExistingNameTurnsRedAndTheLabelFlashes) {
+    const std::string programs = ShellFolder(CSIDL_PROGRAMS);
+    ASSERT_FALSE(programs.empty());
+    const std::string existing = programs + "\\Kit Existing";
+    CreateDirectoryA(existing.c_str(), nullptr);
+    Kit kit("Mirvane.exe<StartMenu>Mirvane\r\nKit Existing<StartMenuFolder\r\n");
+    Installer installer(kit);
+    ASSERT_TRUE(installer.OpenFolderPage());
+    HWND edit = installer.Edit();
+    HWND label = GetDlgItem(installer.page, lblAlreadyExists);
+    EXPECT_EQ(Text(label), "Folder\r\nalready\r\nexists.");
+    EXPECT_TRUE(WaitFor([&] { return BoxBackground(edit) == RGB(255, 0, 0); }));
+    bool seenShown = WaitFor([&] { return IsWindowVisible(label) != 0; }, 2000);
+    std::string shown = Screenshot("pondrel-exists-shown", installer.page);
+    bool seenHidden = WaitFor([&] { return IsWindowVisible(label) == 0; }, 2000);
+    std::string hidden = Screenshot("pondrel-exists-hidden", installer.page);
+    EXPECT_TRUE(seenShown && seenHidden) << "the label flashes";
+
+    // A new name: normal colours, no label; the default name comes back by its link.
+    SetText(edit, "Kit Brand New");
+    EXPECT_TRUE(WaitFor([&] { return BoxBackground(edit) != RGB(255, 0, 0); }));
+    Sleep(450);
+    EXPECT_FALSE(IsWindowVisible(label));
+    ClickAt(GetDlgItem(installer.page, lblUseDefaultFolderName), 5, 5);
+    EXPECT_TRUE(WaitFor([&] { return Text(edit) == "Kit Existing"; }));
+
+    // The create button refuses the existing name and makes nothing.
+    Press(installer.page, cmdExit);
+    Box box = installer.app.WaitBox();
+    EXPECT_EQ(box.title, "Select only a unique folder path");
+    EXPECT_EQ(box.text, "Start Menu folder \"Kit Existing\" already exists. Cannot continue.");
+    installer.AnswerBox(IDOK);
+    RemoveDirectoryA(existing.c_str());
+}
+
+TEST(PondrelPagesTest, ANameWindowsRefusesGetsAClearBoxAndThePageStays) {
+    Kit kit(kScript);
+    Installer installer(kit);
+    ASSERT_TRUE(installer.OpenFolderPage());
+    SetText(installer.Edit(), "CON");
+    // Enter in the name box presses the create button.
+    SetFocus(installer.Edit());
+    PressKey(installer.Edit(), VK_RETURN);
+    Box box = installer.app.WaitBox();
+    ASSERT_TRUE(box);
+    if (box.title == "Confirm to create folder") {
+        EXPECT_EQ(box.text, "Confirm to create Start Menu folder \"CON\" ?");
+        installer.AnswerBox(IDYES);
+        box = installer.app.WaitBox();
+    }
+    EXPECT_TRUE(box.title == "Cannot create folder" || box.title == "Select only a unique folder path")
+        << box.title;
+    EXPECT_NE(box.text.find("CON"), std::string::npos) << box.text;
+    Screenshot("pondrel-con", nullptr);
+    installer.AnswerBox(IDOK);
+    EXPECT_TRUE(IsWindowVisible(installer.page));
+    EXPECT_EQ(kit.Read("Instal.log"), kPackedLog);
+    EXPECT_TRUE(kit.Has("Links.lst"));
+}
+
+TEST(PondrelPagesTest, LeavingWithoutShortcutsSealsTheLogAndTheInstallerGoes) {
+    Kit kit(kScript);
+    Installer installer(kit);
+    ASSERT_TRUE(installer.OpenFolderPage());
+    Press(installer.page, cmdNO);
+    Box box = installer.app.WaitBox();
+    EXPECT_EQ(box.title, "Are you sure?");
+    EXPECT_EQ(box.text, "Are you sure you wish to exit without creating start menu shortcuts?");
+    installer.AnswerBox(IDYES);
+    ASSERT_TRUE(installer.app.WaitExit());
+    const std::string log = kit.Read("Instal.log");
+    EXPECT_EQ(log, Sealed(kPackedLog));
+    EXPECT_TRUE(uninstal::ReadInstallLog(log).Accepted());
+    EXPECT_TRUE(WaitFor([&] { return !kit.Has("Pondrel.exe"); }, 30000));
+    EXPECT_TRUE(WaitFor([&] { return !Exists(TempBatch()); }, 30000));
+    EXPECT_FALSE(kit.Has("Links.lst"));
+    EXPECT_FALSE(kit.Has("Stkit432.dll"));
+    EXPECT_TRUE(kit.Has("Mirvane.exe"));
+    EXPECT_TRUE(kit.Has("Uninstal.exe"));
+}
+
+}  // namespace
