@@ -34,6 +34,8 @@ class FakeRegistryEditor final : public ProcessRunner {
     bool startFails = false;      // the editor cannot be started at all
     std::set<int> failingStarts;  // ... or only at these calls (0 is the first)
     bool writesNothing = false;   // starts but writes no export
+    // Keys that cannot be read, with Windows' reason: no export is written for them.
+    std::map<std::string, std::string> unreadableKeys;
 
     bool RunAndWait(const std::string& commandLine, std::int16_t windowStyle) override {
         int index = static_cast<int>(calls.size());
@@ -44,14 +46,19 @@ class FakeRegistryEditor final : public ProcessRunner {
             auto blank = commandLine.find(' ', exportSwitch.size());
             std::string file = commandLine.substr(exportSwitch.size(), blank - exportSwitch.size());
             std::string key = commandLine.substr(blank + 2, commandLine.size() - blank - 3);
-            if (existingKeys.count(key)) {
+            if (existingKeys.count(key) && !unreadableKeys.count(key)) {
                 fs_.WriteFile(fs_.CurrentDirectory() + "\\" + file,
                               "REGEDIT4\r\n\r\n[" + key + "]\r\n\r\n");
             }
         }
         return true;
     }
-    bool KeyExists(const std::string& keyPath) override { return existingKeys.count(keyPath) > 0; }
+    KeyTest TestKey(const std::string& keyPath) override {
+        auto unreadable = unreadableKeys.find(keyPath);
+        if (unreadable != unreadableKeys.end()) return {KeyTest::State::Failed, unreadable->second};
+        if (existingKeys.count(keyPath)) return {KeyTest::State::Present, {}};
+        return {KeyTest::State::Absent, {}};
+    }
 
     std::vector<std::string> CommandLines() const {
         std::vector<std::string> lines;

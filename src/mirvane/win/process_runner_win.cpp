@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "common/win/system_win.h"
 #include "common/win/unique_handle.h"
 
 bool ProcessRunnerWin::RunAndWait(const std::string& commandLine, std::int16_t windowStyle) {
@@ -22,7 +23,7 @@ bool ProcessRunnerWin::RunAndWait(const std::string& commandLine, std::int16_t w
     return started != FALSE;
 }
 
-bool ProcessRunnerWin::KeyExists(const std::string& keyPath) {
+KeyTest ProcessRunnerWin::TestKey(const std::string& keyPath) {
     static const struct {
         const char* name;
         HKEY key;
@@ -35,11 +36,15 @@ bool ProcessRunnerWin::KeyExists(const std::string& keyPath) {
     for (const auto& root : roots) {
         if (lstrcmpiA(rootName.c_str(), root.name) != 0) continue;
         HKEY key = nullptr;
-        if (RegOpenKeyExA(root.key, subKey.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) {
-            return false;
+        LONG error = RegOpenKeyExA(root.key, subKey.c_str(), 0, KEY_READ, &key);
+        if (error == ERROR_SUCCESS) {
+            UniqueKey owned(key);
+            return {KeyTest::State::Present, {}};
         }
-        UniqueKey owned(key);
-        return true;
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+            return {KeyTest::State::Absent, {}};
+        }
+        return {KeyTest::State::Failed, WindowsErrorText(static_cast<DWORD>(error))};
     }
-    return false;
+    return {KeyTest::State::Failed, "\"" + rootName + "\" is not a root key of the backups."};
 }

@@ -7,5 +7,5 @@
 class ProcessRunnerWin final : public ProcessRunner {
   public:
     bool RunAndWait(const std::string& commandLine, std::int16_t windowStyle) override;
-    bool KeyExists(const std::string& keyPath) override;
+    KeyTest TestKey(const std::string& keyPath) override;
 };
