@@ -221,7 +221,7 @@ void KeldorCore::InstallEarlierBackupClick() {
         if (list.checked[i]) {
             checkedIndex = i;
             label = list.items[i];
-            folderName = LabelToFolderName(label, p_.months);
+            folderName = list.folders[i];
         }
     }
 
@@ -301,7 +301,7 @@ void KeldorCore::DeletePreviousClick() {
             continue;
         }
         std::string label = list.items[i];
-        std::string folder = p_.programFolder + "\\" + LabelToFolderName(label, p_.months);
+        std::string folder = p_.programFolder + "\\" + list.folders[i];
         std::string pattern = folder + "\\*.*";
         if (FileExists(p_.fs, pattern)) p_.fs.DeleteFiles(pattern);
         if (FileExists(p_.fs, pattern)) {
@@ -317,6 +317,7 @@ void KeldorCore::DeletePreviousClick() {
         }
         list.items.erase(list.items.begin() + i);
         list.checked.erase(list.checked.begin() + i);
+        list.folders.erase(list.folders.begin() + i);
         if (list.current >= static_cast<int>(list.items.size())) list.current = -1;
     }
 

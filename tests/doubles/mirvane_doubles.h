@@ -155,9 +155,10 @@ struct MirvaneRig {
     FakeClock clock;
     FakeShell shell;
     FakeUi ui;
-    KeldorCore core{{fs, editor, clock, shell, ui, MonthNames::English(), kFolder}};
+    KeldorCore core;
 
-    MirvaneRig() {
+    explicit MirvaneRig(MonthNames months = MonthNames::English())
+        : core({fs, editor, clock, shell, ui, std::move(months), kFolder}) {
         fs.AddFolder(kFolder);
         ui.core = &core;
     }
