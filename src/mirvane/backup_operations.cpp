@@ -1,3 +1,4 @@
+#include "backup_check.h"
 #include "backup_store.h"
 #include "backup_texts.h"
 #include "common/file_tests.h"
@@ -180,7 +181,8 @@ bool KeldorCore::RunImports(const std::string& folderName) {
     bool ran = true;
     for (const char* file : kImports) {
         if (!RunRegistryEditor(ImportCommand(folderName, file))) {
-            Report(file == kImports[0]
+            // By name: two copies of one literal need not share an address.
+            Report(std::string(file) == kImports[0]
                        ? std::string("The registry editor could not be started. The settings were "
                                      "not changed.")
                        : std::string("The registry editor could not be started to import \"") +
@@ -239,12 +241,29 @@ void KeldorCore::InstallEarlierBackupClick() {
             return;
         }
         SetCurrent(savedListIndex_);
+        if (auto fault = CheckBackupFiles(p_.fs, p_.programFolder, madeFolderName_)) {
+            Report("The backup of the current settings, \"" +
+                   BackupLabel(madeFolderName_, p_.months) + "\", is not sound: its file \"" +
+                   p_.programFolder + "\\" + madeFolderName_ + "\\" + fault.file + "\" " +
+                   fault.problem + ". The settings were not changed.");
+            abandon();
+            return;
+        }
     }
 
     // Nothing is deleted that cannot be put back.
     if (folderName.empty() || !HasAllBackupFiles(p_.fs, p_.programFolder, folderName)) {
         Report("The backup \"" + label + "\" is not complete (its folder \"" + folderName +
                "\" lacks a file), so it cannot be restored. The settings were not changed.");
+        abandon();
+        return;
+    }
+    // Only files the registry editor made of their keys, and our own reset file,
+    // are let at the registry.
+    if (auto fault = CheckBackupFiles(p_.fs, p_.programFolder, folderName)) {
+        Report("The backup \"" + label + "\" cannot be restored: its file \"" + p_.programFolder +
+               "\\" + folderName + "\\" + fault.file + "\" " + fault.problem +
+               ". The settings were not changed.");
         abandon();
         return;
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "doubles/memory_file_system.h"
+#include "mirvane/backup_texts.h"
 #include "mirvane/frm_keldor_core.h"
 
 // Doubles of Mirvane's ports: a registry editor that writes exports and records
@@ -36,6 +37,8 @@ class FakeRegistryEditor final : public ProcessRunner {
     bool writesNothing = false;   // starts but writes no export
     // Keys that cannot be read, with Windows' reason: no export is written for them.
     std::map<std::string, std::string> unreadableKeys;
+    // What the export of a key holds, where not its key line alone.
+    std::map<std::string, std::string> exportTexts;
 
     bool RunAndWait(const std::string& commandLine, std::int16_t windowStyle) override {
         int index = static_cast<int>(calls.size());
@@ -47,8 +50,11 @@ class FakeRegistryEditor final : public ProcessRunner {
             std::string file = commandLine.substr(exportSwitch.size(), blank - exportSwitch.size());
             std::string key = commandLine.substr(blank + 2, commandLine.size() - blank - 3);
             if (existingKeys.count(key) && !unreadableKeys.count(key)) {
+                auto written = exportTexts.find(key);
                 fs_.WriteFile(fs_.CurrentDirectory() + "\\" + file,
-                              "REGEDIT4\r\n\r\n[" + key + "]\r\n\r\n");
+                              written != exportTexts.end()
+                                  ? written->second
+                                  : "REGEDIT4\r\n\r\n[" + key + "]\r\n\r\n");
             }
         }
         return true;
@@ -168,10 +174,11 @@ struct MirvaneRig {
     void AddBackup(const std::string& name, const std::string& note = "a note",
                    std::uint32_t attributes = attr::kDirectory) {
         fs.AddFolder(Path(name), attributes);
-        for (const char* file : {"IEhkcu.dat", "IEhklm.dat", "IEhkus.dat", "IE_hkcu_settings.dat",
-                                 "IE_hklm_settings.dat", "CleanIE.dat"}) {
-            fs.AddFile(Path(name) + "\\" + file, "REGEDIT4\r\n");
+        // Exports of keys that were absent, and the reset file.
+        for (const auto& exported : kExports) {
+            fs.AddFile(Path(name) + "\\" + exported.file, kEmptyExport);
         }
+        fs.AddFile(Path(name) + "\\" + kResetFile, CleanIeText());
         if (!note.empty()) fs.AddFile(Path(name) + "\\FreeText.txt", note + "\r\n");
     }
     const KeldorControls& c() const { return core.controls(); }
