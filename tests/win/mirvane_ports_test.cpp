@@ -24,7 +24,9 @@ class InTempDirectory {
     }
     ~InTempDirectory() {
         SetCurrentDirectoryA(old);
-        DeleteFileA((path + "\\wine.reg").c_str());
+        for (const char* file : {"wine.reg", "regedit.exe", "fake-regedit-ran.txt"}) {
+            DeleteFileA((path + "\\" + file).c_str());
+        }
         RemoveDirectoryA(path.c_str());
     }
     std::string path;
@@ -66,6 +68,26 @@ TEST(ProcessRunnerWinTest, AnExportIsCompleteInTheCurrentDirectoryWhenItReturns)
     // Nothing more is written after the return: the editor had ended.
     Sleep(300);
     EXPECT_EQ(ReadAll(here.path + "\\wine.reg"), exported);
+}
+
+// Our stand-in for the registry editor, as Windows names the build's file.
+std::string FakeRegedit() {
+    std::string path = KIT_FAKE_REGEDIT;
+    for (char& c : path) {
+        if (c == '/') c = '\\';
+    }
+    return path[0] == '\\' ? "Z:" + path : path;
+}
+
+TEST(ProcessRunnerWinTest, TheRegistryEditorIsTheWindowsFoldersNotOneInTheCurrentFolder) {
+    InTempDirectory here;
+    ASSERT_TRUE(CopyFileA(FakeRegedit().c_str(), (here.path + "\\regedit.exe").c_str(), FALSE));
+    ProcessRunnerWin runner;
+    ASSERT_TRUE(runner.RunAndWait("regedit /e wine.reg \"HKEY_CURRENT_USER\\Software\\Wine\"", -1));
+    EXPECT_EQ(GetFileAttributesA((here.path + "\\fake-regedit-ran.txt").c_str()),
+              INVALID_FILE_ATTRIBUTES);
+    EXPECT_NE(ReadAll(here.path + "\\wine.reg").find(Utf16("[HKEY_CURRENT_USER\\Software\\Wine]")),
+              std::string::npos);
 }
 
 TEST(ProcessRunnerWinTest, TestKeyTellsPresentFromAbsentFromFailed) {
