@@ -14,6 +14,14 @@ inline constexpr std::uint32_t kArchive = 0x20;
 inline constexpr std::uint32_t kNormal = 0x80;
 inline constexpr std::uint32_t kCompressed = 0x800;
 inline constexpr std::uint32_t kNotContentIndexed = 0x2000;
+inline constexpr std::uint32_t kTemporary = 0x100;
+inline constexpr std::uint32_t kReparsePoint = 0x400;
+inline constexpr std::uint32_t kOffline = 0x1000;
+inline constexpr std::uint32_t kEncrypted = 0x4000;
+inline constexpr std::uint32_t kRecallOnOpen = 0x40000;
+inline constexpr std::uint32_t kPinned = 0x80000;
+inline constexpr std::uint32_t kUnpinned = 0x100000;
+inline constexpr std::uint32_t kRecallOnDataAccess = 0x400000;
 }  // namespace attr
 
 struct DirEntry {

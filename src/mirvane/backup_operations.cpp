@@ -1,3 +1,4 @@
+#include "backup_check.h"
 #include "backup_store.h"
 #include "backup_texts.h"
 #include "common/file_tests.h"
@@ -52,23 +53,37 @@ bool KeldorCore::MakeBackupFolder(std::string& name) {
     }
 }
 
-bool KeldorCore::RunExports(const std::string& folder) {
+std::string KeldorCore::RunExports(const std::string& folder) {
     for (const auto& key : kExports) {
         if (!RunRegistryEditor(ExportCommand(key))) {
-            Report("The registry editor could not be started, so the backup in \"" + folder +
-                   "\" is not complete.");
-            return false;
+            return "The registry editor could not be started to back up the key \"" +
+                   std::string(key.key) + "\".";
         }
         std::string file = folder + "\\" + key.file;
         if (FileExists(p_.fs, file)) continue;
+        KeyTest test = p_.runner.TestKey(key.key);
+        if (test.state == KeyTest::State::Failed) {
+            return std::string("The registry key \"") + key.key + "\" could not be read" +
+                   (test.reason.empty() ? "." : ": " + test.reason);
+        }
         // A key this computer does not have is kept as an export of nothing, so
         // that restoring the backup leaves it absent again.
-        if (!p_.runner.KeyExists(key.key) && p_.fs.WriteFile(file, kEmptyExport)) continue;
-        Report(std::string("The registry editor did not export the key \"") + key.key +
-               "\" into \"" + file + "\", so the backup is not complete.");
-        return false;
+        if (test.state == KeyTest::State::Absent && p_.fs.WriteFile(file, kEmptyExport)) continue;
+        return std::string("The registry editor did not export the key \"") + key.key +
+               "\" into \"" + file + "\".";
     }
-    return true;
+    return {};
+}
+
+// A backup that could not be finished is taken away again, so that no half-made
+// folder stays behind unlisted. Gives what the user must hear if it stays.
+std::string KeldorCore::RemoveUnfinishedBackup(const std::string& folder) {
+    std::string pattern = folder + "\\*.*";
+    if (FileExists(p_.fs, pattern)) p_.fs.DeleteFiles(pattern);
+    if (!FileExists(p_.fs, pattern) && p_.fs.RemoveFolder(folder)) return {};
+    std::string reason = p_.fs.LastErrorText();
+    return "\r\nThe unfinished backup folder \"" + folder + "\" could not be removed" +
+           (reason.empty() ? "." : ": " + reason);
 }
 
 bool KeldorCore::CreateBackup() {
@@ -87,34 +102,37 @@ bool KeldorCore::CreateBackup() {
     }
     if (!c_.lstPreviousFolders.items.empty() && note.empty()) note = kEmptyNote;
 
+    madeFolderName_.clear();
     if (!MakeBackupFolder(name)) {
         autoBackup_ = false;
         return false;
     }
     std::string folder = p_.programFolder + "\\" + name;
+    std::string failure;
     if (!p_.fs.WriteFile(folder + "\\" + kNoteFile, note + "\r\n") ||
         !p_.fs.WriteFile(folder + "\\" + kResetFile, CleanIeText())) {
         std::string reason = p_.fs.LastErrorText();
-        Report("The files of the backup folder \"" + folder + "\" could not be written" +
-               (reason.empty() ? "." : ": " + reason) + "\r\nNo backup was made.");
-        autoBackup_ = false;
-        return false;
-    }
-
-    bool complete = false;
-    if (p_.fs.ChangeDirectory(folder)) {
+        failure = "The files of the backup folder \"" + folder + "\" could not be written" +
+                  (reason.empty() ? "." : ": " + reason);
+    } else if (p_.fs.ChangeDirectory(folder)) {
         p_.ui.Refresh();
-        complete = RunExports(folder);
+        failure = RunExports(folder);
         p_.fs.ChangeDirectory(oldDirectory);
     } else {
-        Report("The backup folder \"" + folder + "\" could not be opened. No backup was made.");
+        failure = "The backup folder \"" + folder + "\" could not be opened.";
+    }
+    if (!failure.empty()) {
+        std::string left = RemoveUnfinishedBackup(folder);
+        Report(failure + "\r\nNo backup was made." + left);
+    } else {
+        madeFolderName_ = name;
     }
 
     RefreshLists();
     SetCurrent(-1);
     SetCurrent(static_cast<int>(c_.lstPreviousFolders.items.size()) - 1);
     autoBackup_ = false;
-    return complete;
+    return failure.empty();
 }
 
 void KeldorCore::CreateNewBackupClick() {
@@ -163,7 +181,8 @@ bool KeldorCore::RunImports(const std::string& folderName) {
     bool ran = true;
     for (const char* file : kImports) {
         if (!RunRegistryEditor(ImportCommand(folderName, file))) {
-            Report(file == kImports[0]
+            // By name: two copies of one literal need not share an address.
+            Report(std::string(file) == kImports[0]
                        ? std::string("The registry editor could not be started. The settings were "
                                      "not changed.")
                        : std::string("The registry editor could not be started to import \"") +
@@ -204,7 +223,7 @@ void KeldorCore::InstallEarlierBackupClick() {
         if (list.checked[i]) {
             checkedIndex = i;
             label = list.items[i];
-            folderName = LabelToFolderName(label, p_.months);
+            folderName = list.folders[i];
         }
     }
 
@@ -222,12 +241,29 @@ void KeldorCore::InstallEarlierBackupClick() {
             return;
         }
         SetCurrent(savedListIndex_);
+        if (auto fault = CheckBackupFiles(p_.fs, p_.programFolder, madeFolderName_)) {
+            Report("The backup of the current settings, \"" +
+                   BackupLabel(madeFolderName_, p_.months) + "\", is not sound: its file \"" +
+                   p_.programFolder + "\\" + madeFolderName_ + "\\" + fault.file + "\" " +
+                   fault.problem + ". The settings were not changed.");
+            abandon();
+            return;
+        }
     }
 
     // Nothing is deleted that cannot be put back.
     if (folderName.empty() || !HasAllBackupFiles(p_.fs, p_.programFolder, folderName)) {
         Report("The backup \"" + label + "\" is not complete (its folder \"" + folderName +
                "\" lacks a file), so it cannot be restored. The settings were not changed.");
+        abandon();
+        return;
+    }
+    // Only files the registry editor made of their keys, and our own reset file,
+    // are let at the registry.
+    if (auto fault = CheckBackupFiles(p_.fs, p_.programFolder, folderName)) {
+        Report("The backup \"" + label + "\" cannot be restored: its file \"" + p_.programFolder +
+               "\\" + folderName + "\\" + fault.file + "\" " + fault.problem +
+               ". The settings were not changed.");
         abandon();
         return;
     }
@@ -284,7 +320,7 @@ void KeldorCore::DeletePreviousClick() {
             continue;
         }
         std::string label = list.items[i];
-        std::string folder = p_.programFolder + "\\" + LabelToFolderName(label, p_.months);
+        std::string folder = p_.programFolder + "\\" + list.folders[i];
         std::string pattern = folder + "\\*.*";
         if (FileExists(p_.fs, pattern)) p_.fs.DeleteFiles(pattern);
         if (FileExists(p_.fs, pattern)) {
@@ -300,6 +336,7 @@ void KeldorCore::DeletePreviousClick() {
         }
         list.items.erase(list.items.begin() + i);
         list.checked.erase(list.checked.begin() + i);
+        list.folders.erase(list.folders.begin() + i);
         if (list.current >= static_cast<int>(list.items.size())) list.current = -1;
     }
 

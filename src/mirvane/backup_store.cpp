@@ -10,6 +10,14 @@ namespace {
 
 constexpr char kMonthTable[] = "--janfebmaraprmayjunjulaugsepoctnovdec";
 
+// Bits Windows sets on ordinary folders by itself: indexing, archiving, encryption
+// and cloud-file states. Hidden, system, read-only, reparse-point and temporary
+// folders are still passed over.
+constexpr std::uint32_t kOrdinaryFolderBits =
+    attr::kDirectory | attr::kCompressed | attr::kEncrypted | attr::kNotContentIndexed |
+    attr::kArchive | attr::kPinned | attr::kUnpinned | attr::kRecallOnOpen |
+    attr::kRecallOnDataAccess | attr::kOffline;
+
 // Characters first..first+count-1 (1-based), cut at the end of the text.
 std::string Mid(const std::string& text, std::size_t first, std::size_t count) {
     if (first > text.size()) return {};
@@ -68,8 +76,8 @@ std::vector<std::string> ScanBackupFolders(FileSystem& fs, const std::string& pr
     if (!entries) return names;
     for (const auto& entry : *entries) {
         auto attributes = fs.Attributes(programFolder + "\\" + entry.name);
-        if (!attributes || (*attributes != attr::kDirectory &&
-                            *attributes != (attr::kDirectory | attr::kCompressed))) {
+        if (!attributes || !(*attributes & attr::kDirectory) ||
+            (*attributes & ~kOrdinaryFolderBits)) {
             continue;
         }
         if (entry.name.size() != 12 || !IsNumeric(entry.name)) continue;

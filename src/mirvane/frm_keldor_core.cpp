@@ -29,12 +29,15 @@ void KeldorCore::FillBackupList() {
         if (HasAllBackupFiles(p_.fs, p_.programFolder, name)) {
             list.items.push_back(label);
             list.checked.push_back(false);
+            list.folders.push_back(name);
         }
     }
 }
 
 void KeldorCore::RefreshLists() {
-    c_.lstPreviousFolders = CheckList{{}, {}, -1, c_.lstPreviousFolders.visible};
+    CheckList empty;
+    empty.visible = c_.lstPreviousFolders.visible;
+    c_.lstPreviousFolders = empty;
     c_.lstRawFolderNames.clear();
     ScanBackupFolders();
     FillBackupList();
@@ -48,8 +51,8 @@ void KeldorCore::SetCurrent(int index) {
 
 void KeldorCore::ShowNote() {
     const auto& list = c_.lstPreviousFolders;
-    std::string label = list.current >= 0 ? list.items[list.current] : std::string();
-    c_.txtFreeText.text = ReadNote(p_.fs, p_.programFolder, LabelToFolderName(label, p_.months));
+    c_.txtFreeText.text =
+        list.current >= 0 ? ReadNote(p_.fs, p_.programFolder, list.folders[list.current]) : "";
 }
 
 void KeldorCore::ListClick(int index) {

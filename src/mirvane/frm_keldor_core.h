@@ -61,7 +61,8 @@ class KeldorCore {
     void OpenKitFile(const char* name, const char* missingText);
     bool MakeBackupFolder(std::string& name);
     bool RunRegistryEditor(const std::string& commandLine);
-    bool RunExports(const std::string& folder);
+    std::string RunExports(const std::string& folder);  // empty, or why it failed
+    std::string RemoveUnfinishedBackup(const std::string& folder);
     bool RunImports(const std::string& folderName);
     void SetRestoreBusyLook(bool busy);
     void Report(const std::string& text);
@@ -71,4 +72,5 @@ class KeldorCore {
     bool autoBackup_ = false;
     std::int16_t savedListIndex_ = -1;
     std::int32_t areYouSureAnswer_ = 0;
+    std::string madeFolderName_;  // of the last backup CreateBackup made, empty if none
 };

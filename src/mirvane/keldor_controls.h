@@ -24,7 +24,10 @@ struct Picture {
 struct CheckList {
     std::vector<std::string> items;
     std::vector<bool> checked;  // parallel to items
-    int current = -1;           // the highlighted entry, -1 for none
+    // Parallel to items: the backup folder each entry stands for. Commands act on
+    // it, never on the label turned back, which a locale's month names can garble.
+    std::vector<std::string> folders;
+    int current = -1;  // the highlighted entry, -1 for none
     bool visible = true;
     int CheckedCount() const;
     bool operator==(const CheckList&) const = default;

@@ -28,14 +28,22 @@ class KeldorUi {
     [[noreturn]] virtual void End() = 0;
 };
 
+// What a look at a registry key found. Only "not found" means absent: a key that
+// cannot be read (access denied, any other error) may exist, so it is a failure.
+struct KeyTest {
+    enum class State { Absent, Present, Failed };
+    State state = State::Failed;
+    std::string reason;  // Windows' words, for Failed
+};
+
 class ProcessRunner {
   public:
     virtual ~ProcessRunner() = default;
     // Starts a command line in the program's current directory with the given
     // window-style number and waits for it to end. False when it could not start.
     virtual bool RunAndWait(const std::string& commandLine, std::int16_t windowStyle) = 0;
-    // Whether a registry key exists (read-only look, "HKEY_CURRENT_USER\..." form).
-    virtual bool KeyExists(const std::string& keyPath) = 0;
+    // Looks whether a registry key exists ("HKEY_CURRENT_USER\..." form), reading only.
+    virtual KeyTest TestKey(const std::string& keyPath) = 0;
 };
 
 struct LocalTime {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "doubles/memory_file_system.h"
+#include "mirvane/backup_texts.h"
 #include "mirvane/frm_keldor_core.h"
 
 // Doubles of Mirvane's ports: a registry editor that writes exports and records
@@ -34,6 +35,10 @@ class FakeRegistryEditor final : public ProcessRunner {
     bool startFails = false;      // the editor cannot be started at all
     std::set<int> failingStarts;  // ... or only at these calls (0 is the first)
     bool writesNothing = false;   // starts but writes no export
+    // Keys that cannot be read, with Windows' reason: no export is written for them.
+    std::map<std::string, std::string> unreadableKeys;
+    // What the export of a key holds, where not its key line alone.
+    std::map<std::string, std::string> exportTexts;
 
     bool RunAndWait(const std::string& commandLine, std::int16_t windowStyle) override {
         int index = static_cast<int>(calls.size());
@@ -44,14 +49,22 @@ class FakeRegistryEditor final : public ProcessRunner {
             auto blank = commandLine.find(' ', exportSwitch.size());
             std::string file = commandLine.substr(exportSwitch.size(), blank - exportSwitch.size());
             std::string key = commandLine.substr(blank + 2, commandLine.size() - blank - 3);
-            if (existingKeys.count(key)) {
+            if (existingKeys.count(key) && !unreadableKeys.count(key)) {
+                auto written = exportTexts.find(key);
                 fs_.WriteFile(fs_.CurrentDirectory() + "\\" + file,
-                              "REGEDIT4\r\n\r\n[" + key + "]\r\n\r\n");
+                              written != exportTexts.end()
+                                  ? written->second
+                                  : "REGEDIT4\r\n\r\n[" + key + "]\r\n\r\n");
             }
         }
         return true;
     }
-    bool KeyExists(const std::string& keyPath) override { return existingKeys.count(keyPath) > 0; }
+    KeyTest TestKey(const std::string& keyPath) override {
+        auto unreadable = unreadableKeys.find(keyPath);
+        if (unreadable != unreadableKeys.end()) return {KeyTest::State::Failed, unreadable->second};
+        if (existingKeys.count(keyPath)) return {KeyTest::State::Present, {}};
+        return {KeyTest::State::Absent, {}};
+    }
 
     std::vector<std::string> CommandLines() const {
         std::vector<std::string> lines;
@@ -148,9 +161,10 @@ struct MirvaneRig {
     FakeClock clock;
     FakeShell shell;
     FakeUi ui;
-    KeldorCore core{{fs, editor, clock, shell, ui, MonthNames::English(), kFolder}};
+    KeldorCore core;
 
-    MirvaneRig() {
+    explicit MirvaneRig(MonthNames months = MonthNames::English())
+        : core({fs, editor, clock, shell, ui, std::move(months), kFolder}) {
         fs.AddFolder(kFolder);
         ui.core = &core;
     }
@@ -160,10 +174,11 @@ struct MirvaneRig {
     void AddBackup(const std::string& name, const std::string& note = "a note",
                    std::uint32_t attributes = attr::kDirectory) {
         fs.AddFolder(Path(name), attributes);
-        for (const char* file : {"IEhkcu.dat", "IEhklm.dat", "IEhkus.dat", "IE_hkcu_settings.dat",
-                                 "IE_hklm_settings.dat", "CleanIE.dat"}) {
-            fs.AddFile(Path(name) + "\\" + file, "REGEDIT4\r\n");
+        // Exports of keys that were absent, and the reset file.
+        for (const auto& exported : kExports) {
+            fs.AddFile(Path(name) + "\\" + exported.file, kEmptyExport);
         }
+        fs.AddFile(Path(name) + "\\" + kResetFile, CleanIeText());
         if (!note.empty()) fs.AddFile(Path(name) + "\\FreeText.txt", note + "\r\n");
     }
     const KeldorControls& c() const { return core.controls(); }

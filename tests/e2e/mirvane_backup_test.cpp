@@ -2,6 +2,8 @@
 // from the backup button with a note typed into the input box.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "e2e/mirvane_e2e.h"
 
 using namespace e2e;
@@ -135,6 +137,93 @@ TEST(MirvaneBackupTest, TheBackupButtonStoresTheTypedNoteAndShowsTheDonePanel) {
 
     Press(window, cmdExit);
     EXPECT_TRUE(app.WaitExit()) << Screenshot("mirvane-backup-noexit");
+}
+
+// A program named regedit.exe in the program folder, where the search path looks
+// first, is not what Mirvane runs: the backup holds the real editor's exports.
+TEST(MirvaneBackupTest, ARegeditInTheProgramFolderIsNotRun) {
+    TempFolder folder;
+    folder.CopyKitFile("Mirvane.exe");
+    ASSERT_TRUE(
+        CopyFileA(WindowsPath(KIT_FAKE_REGEDIT).c_str(), (folder / "regedit.exe").c_str(), FALSE));
+    App app(folder / "Mirvane.exe", folder.path());
+    HWND window = app.WaitWindow(kCaption);
+    ASSERT_TRUE(window) << Screenshot("mirvane-fake-regedit-nowindow");
+    auto names = BackupFolders(folder);
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_FALSE(folder.Has("fake-regedit-ran.txt"));
+    EXPECT_FALSE(folder.Has(names[0] + "\\fake-regedit-ran.txt"));
+    ExpectSevenFiles(folder, names[0]);
+    EXPECT_NE(folder.Read(names[0] + "\\IEhkcu.dat")
+                  .find(Utf16("[HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer]")),
+              std::string::npos);
+    EXPECT_EQ(ListItems(List(window)).size(), 1u);
+    Press(window, cmdExit);
+    EXPECT_TRUE(app.WaitExit());
+}
+
+// Makes a key of the current user unreadable for the test's life: an access list
+// that lets nobody read it. Its owner may still put the old list back.
+class UnreadableKey {
+  public:
+    explicit UnreadableKey(const char* subKey) {
+        if (RegOpenKeyExA(HKEY_CURRENT_USER, subKey, 0, READ_CONTROL | WRITE_DAC, &key_) !=
+            ERROR_SUCCESS) {
+            return;
+        }
+        DWORD size = sizeof old_;
+        if (RegGetKeySecurity(key_, DACL_SECURITY_INFORMATION, old_, &size) != ERROR_SUCCESS) {
+            return;
+        }
+        SECURITY_DESCRIPTOR sd;
+        InitializeSecurityDescriptor(&sd, SECURITY_DESCRIPTOR_REVISION);
+        ACL empty;
+        InitializeAcl(&empty, sizeof empty, ACL_REVISION);
+        SetSecurityDescriptorDacl(&sd, TRUE, &empty, FALSE);
+        denied = RegSetKeySecurity(key_, DACL_SECURITY_INFORMATION, &sd) == ERROR_SUCCESS;
+    }
+    ~UnreadableKey() {
+        if (denied) RegSetKeySecurity(key_, DACL_SECURITY_INFORMATION, old_);
+        if (key_) RegCloseKey(key_);
+    }
+    bool denied = false;
+
+  private:
+    HKEY key_ = nullptr;
+    alignas(8) char old_[4096];
+};
+
+// A key that cannot be read is no absent key: the backup fails with a box that
+// names the key and Windows' reason, and leaves no folder behind.
+TEST(MirvaneBackupTest, AKeyThatCannotBeReadFailsTheBackupAndLeavesNothingBehind) {
+    TempFolder folder;
+    folder.CopyKitFile("Mirvane.exe");
+    std::optional<App> app;
+    Box box;
+    {
+        UnreadableKey key("Software\\Microsoft\\Internet Explorer");
+        ASSERT_TRUE(key.denied);
+        app.emplace(folder / "Mirvane.exe", folder.path());
+        box = app->WaitBox(30000);
+    }
+    ASSERT_TRUE(box) << Screenshot("mirvane-unreadable-nobox");
+    EXPECT_EQ(box.title, "Mirvane");
+    const std::string start =
+        "The registry key \"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\" could not "
+        "be read: ";
+    EXPECT_EQ(box.text.rfind(start, 0), 0u) << box.text;
+    const std::string end = "\r\nNo backup was made.";
+    ASSERT_GT(box.text.size(), start.size() + end.size()) << "Windows' reason is given";
+    EXPECT_EQ(box.text.substr(box.text.size() - end.size()), end) << box.text;
+    Screenshot("mirvane-unreadable-box");
+    EXPECT_TRUE(BackupFolders(folder).empty()) << "the unfinished folder is removed";
+    Answer(box, IDOK);
+
+    HWND window = app->WaitWindow(kCaption);
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(ListItems(List(window)).empty());
+    Press(window, cmdExit);
+    EXPECT_TRUE(app->WaitExit());
 }
 
 }  // namespace

@@ -19,11 +19,24 @@ inline constexpr const char* kBackupFiles[] = {"IEhkcu.dat",           "IEhklm.d
 // The tests' own key under the current user's Internet Explorer key.
 inline constexpr char kTestKey[] = "Software\\Microsoft\\Internet Explorer\\Mirvane E2E";
 
+// The reset file every backup holds, 367 bytes.
+inline constexpr char kResetText[] =
+    "REGEDIT4\r\n\r\n"
+    "[-HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings]\r\n\r\n"
+    "[-HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Internet Settings]\r\n\r\n"
+    "[-HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer]\r\n\r\n"
+    "[-HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Internet Explorer]\r\n\r\n"
+    "[-HKEY_USERS\\.DEFAULT\\Software\\Microsoft\\Internet Explorer]\r\n\r\n";
+
 // A backup folder with the first `files` backup files and, when given, a note.
+// The exports are those of keys that were absent.
 inline void WriteBackup(const e2e::TempFolder& folder, const std::string& name, const char* note,
-                        int files = 6) {
-    folder.MakeFolder(name);
-    for (int i = 0; i < files; ++i) folder.Write(name + "\\" + kBackupFiles[i], "REGEDIT4\r\n");
+                        int files = 6, DWORD attributes = 0) {
+    folder.MakeFolder(name, attributes);
+    for (int i = 0; i < files; ++i) {
+        folder.Write(name + "\\" + kBackupFiles[i],
+                     std::string(kBackupFiles[i]) == "CleanIE.dat" ? kResetText : "REGEDIT4\r\n");
+    }
     if (note) folder.Write(name + "\\FreeText.txt", std::string(note) + "\r\n");
 }
 

@@ -138,4 +138,26 @@ TEST_F(MirvaneListTest, TheAccessKeyOfEndEndsTheProgram) {
     EXPECT_TRUE(app.WaitExit());
 }
 
+// Windows sets bits such as archive and not-content-indexed on folders by itself;
+// a backup folder that has them is still listed, so no backup is made at start.
+TEST(MirvaneListAttributesTest, ABackupFolderWithOrdinaryExtraBitsIsListed) {
+    TempFolder folder;
+    folder.CopyKitFile("Mirvane.exe");
+    const DWORD bits = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    WriteBackup(folder, "230115143022", "archived", 6, bits);
+    // Wine on a volume without extended attributes keeps no such bits on folders.
+    if (GetFileAttributesA((folder / "230115143022").c_str()) != (FILE_ATTRIBUTE_DIRECTORY | bits))
+        GTEST_SKIP() << "this volume keeps no archive or indexing bits on folders";
+
+    App app(folder / "Mirvane.exe", folder.path());
+    HWND window = app.WaitWindow(kCaption);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(ListItems(List(window)), std::vector<std::string>{Label("230115143022")});
+    EXPECT_EQ(Note(window), "archived");
+    EXPECT_EQ(BackupFolders(folder), std::vector<std::string>{"230115143022"})
+        << "no new backup at start";
+    Press(window, cmdExit);
+    EXPECT_TRUE(app.WaitExit());
+}
+
 }  // namespace

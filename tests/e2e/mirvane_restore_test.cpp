@@ -109,4 +109,53 @@ TEST(MirvaneRestoreTest, CancelAtTheSecondQuestionLeavesEverythingAsItWas) {
     EXPECT_TRUE(app.WaitExit());
 }
 
+// A backup whose export holds another key than its own is refused before the
+// registry editor touches anything: the reset file would delete the keys first.
+TEST(MirvaneRestoreTest, ABackupWhoseExportHoldsAnotherKeyIsRefusedAndNoKeyIsTouched) {
+    Reg("delete \"" + kHkcuTestKey + "\" /f");
+    ASSERT_TRUE(Reg("add \"" + kHkcuTestKey + "\" /v Colour /d kept /f"));
+    WithOneBackup mirvane("tampered");
+    TempFolder& folder = mirvane.folder;
+    App& app = mirvane.app;
+    HWND window = mirvane.window;
+    ASSERT_TRUE(window);
+    folder.Write(
+        "230115143022\\IEhkcu.dat",
+        "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\"
+        "Run]\r\n\"x\"=\"y\"\r\n\r\n");
+
+    ClickBox(window, 0);
+    ASSERT_TRUE(WaitFor([&] { return InstallGroupEnabled(window); }));
+    Press(window, cmdInstallEarlierBackup);
+    Box first = app.WaitBox();
+    ASSERT_TRUE(first);
+    Answer(first, IDOK);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(first.hwnd); }));
+    Box second = app.WaitBox();
+    ASSERT_TRUE(second);
+    Answer(second, IDNO);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(second.hwnd); }));
+    Box refused = app.WaitBox(30000);
+    ASSERT_TRUE(refused) << Screenshot("mirvane-restore-norefusal");
+    EXPECT_EQ(refused.title, "Mirvane");
+    EXPECT_EQ(refused.text,
+              "The backup \"" + Label("230115143022") + "\" cannot be restored: its file \"" +
+                  (folder / "230115143022\\IEhkcu.dat") +
+                  "\" holds the key "
+                  "\"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run\", which "
+                  "is not part of \"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\". "
+                  "The settings were not changed.");
+    Screenshot("mirvane-restore-refused", window);
+    Answer(refused, IDOK);
+
+    EXPECT_EQ(HkcuString(kTestKey, "Colour"), "kept");
+    EXPECT_TRUE(WaitFor([&] { return IsEnabled(window, cmdExit); }));
+    EXPECT_EQ(PictureLook(window, imgComputer), 0) << "no done look";
+    EXPECT_TRUE(ListChecked(List(window), 0));
+    EXPECT_TRUE(InstallGroupEnabled(window));
+    Reg("delete \"" + kHkcuTestKey + "\" /f");
+    Press(window, cmdExit);
+    EXPECT_TRUE(app.WaitExit());
+}
+
 }  // namespace

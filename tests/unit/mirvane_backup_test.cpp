@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "doubles/mirvane_doubles.h"
 #include "mirvane/backup_texts.h"
 
@@ -147,6 +149,77 @@ TEST_F(CreateBackupTest, AFailedExportIsReportedAndTheBackupIsNotListed) {
     ASSERT_EQ(ui.boxes.size(), 2u);
     EXPECT_NE(ui.boxes[1].text.find("could not be started"), std::string::npos);
     EXPECT_EQ(c().lstPreviousFolders.items.size(), 1u);
+}
+
+// Only a key that is not found is absent; one that cannot be read may hold
+// settings, and an empty export of it would delete them on a restore.
+TEST_F(CreateBackupTest, AKeyThatCannotBeReadFailsTheBackupWithWindowsReason) {
+    const std::string key = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Internet Explorer";
+    for (bool exists : {true, false}) {
+        MirvaneRig rig;
+        if (!exists) rig.editor.existingKeys.erase(key);
+        rig.editor.unreadableKeys[key] = "Access is denied.";
+        rig.core.Load();
+        ASSERT_EQ(rig.ui.boxes.size(), 1u);
+        EXPECT_EQ(rig.ui.boxes[0].text,
+                  "The registry key \"" + key +
+                      "\" could not be read: Access is denied.\r\nNo backup was made.");
+        EXPECT_EQ(rig.ui.boxes[0].icon, Icon::Error);
+        EXPECT_FALSE(rig.fs.Has(rig.Path("230115143022"))) << "nothing recorded";
+        EXPECT_TRUE(rig.c().lstPreviousFolders.items.empty());
+        EXPECT_EQ(rig.editor.calls.size(), 2u) << "no export after the failed one";
+    }
+}
+
+TEST_F(CreateBackupTest, ABackupThatFailsLeavesNoFolderBehind) {
+    const std::string name = "230115143022";
+    const struct {
+        const char* fault;
+        std::function<void(MirvaneRig&)> arrange;
+    } cases[] = {
+        {"no export written", [](MirvaneRig& rig) { rig.editor.writesNothing = true; }},
+        {"editor not started",
+         [](MirvaneRig& rig) {
+             rig.editor.failingStarts = {3, 4, 5};
+         }},
+        {"key unreadable",
+         [](MirvaneRig& rig) {
+             rig.editor.unreadableKeys
+                 ["HKEY_USERS\\.DEFAULT\\Software\\Microsoft\\Internet "
+                  "Explorer"] = "Access is denied.";
+         }},
+        {"files not written",
+         [&](MirvaneRig& rig) { rig.fs.readOnlyFolders.insert(rig.Path(name)); }},
+    };
+    for (const auto& c : cases) {
+        MirvaneRig rig;
+        rig.AddBackup("220101000000");
+        rig.core.Load();
+        c.arrange(rig);
+        rig.core.CreateNewBackupClick();
+        ASSERT_EQ(rig.ui.boxes.size(), 1u) << c.fault;
+        EXPECT_NE(rig.ui.boxes[0].text.find("No backup was made."), std::string::npos) << c.fault;
+        EXPECT_EQ(rig.ui.boxes[0].text.find("could not be removed"), std::string::npos) << c.fault;
+        EXPECT_FALSE(rig.fs.Has(rig.Path(name))) << c.fault;
+        EXPECT_EQ(rig.fs.CurrentDirectory(), "C:\\Users\\me") << c.fault;
+        EXPECT_EQ(rig.c().lstPreviousFolders.items.size(), 1u) << c.fault;
+    }
+}
+
+TEST_F(CreateBackupTest, AnUnfinishedFolderThatCannotBeRemovedIsNamedInTheBox) {
+    const std::string folder = Path("230115143022");
+    fs.lockedFiles.insert(folder + "\\IEhkcu.dat");
+    editor.unreadableKeys["HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Internet Explorer"] =
+        "Access is denied.";
+    core.Load();
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_NE(ui.boxes[0].text.find("Access is denied."), std::string::npos);
+    EXPECT_NE(ui.boxes[0].text.find("The unfinished backup folder \"" + folder +
+                                    "\" could not be removed"),
+              std::string::npos);
+    // Only the file that could not be deleted is left; the backup is not listed.
+    EXPECT_EQ(fs.Names(folder), std::vector<std::string>{"IEhkcu.dat"});
+    EXPECT_TRUE(c().lstPreviousFolders.items.empty());
 }
 
 TEST_F(CreateBackupTest, AFolderThatCannotBeMadeIsReportedAndTheProgramStaysOpen) {

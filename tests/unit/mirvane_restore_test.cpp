@@ -136,7 +136,7 @@ TEST_F(RestoreTest, ARegistryEditorThatCannotStartStopsTheRestoreWithABox) {
     ASSERT_EQ(editor.calls.size(), 3u);  // tried three times, the reset file each time
     for (const auto& call : editor.calls) EXPECT_EQ(call.commandLine, kImportLines[0]);
     ASSERT_EQ(ui.boxes.size(), 3u);
-    EXPECT_NE(ui.boxes[2].text.find("not changed"), std::string::npos);
+    EXPECT_NE(ui.boxes[2].text.find("not changed"), std::string::npos) << ui.boxes[2].text;
     EXPECT_EQ(c().tmrDone.interval, 0);
     EXPECT_EQ(fs.CurrentDirectory(), "C:\\Users\\me");
 }
@@ -146,6 +146,49 @@ TEST_F(RestoreTest, AFailedAutomaticBackupStopsTheRestore) {
     ui.boxAnswers = {kAnswerOk, kAnswerYes};
     core.InstallEarlierBackupClick();
     EXPECT_TRUE(editor.calls.empty());
+    EXPECT_EQ(c().tmrDone.interval, 0);
+    EXPECT_TRUE(c().cmdExit.enabled);
+}
+
+// A restore lets at the registry only what the registry editor made of the keys
+// and our own reset file; anything else stops it before a key is touched.
+TEST_F(RestoreTest, ABackupWhoseFilesAreNotItsExportsIsRefusedBeforeAnythingIsImported) {
+    fs.AddFile(Path("230102030405\\IEhklm.dat"),
+               "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\"
+               "CurrentVersion\\Run]\r\n\"x\"=\"y\"\r\n");
+    ui.boxAnswers = {kAnswerOk, kAnswerNo};
+    core.InstallEarlierBackupClick();
+    EXPECT_TRUE(editor.calls.empty());
+    ASSERT_EQ(ui.boxes.size(), 3u);
+    EXPECT_EQ(ui.boxes[2].text,
+              "The backup \"02 Jan 23 at 03:04:05\" cannot be restored: its file \"" +
+                  Path("230102030405\\IEhklm.dat") +
+                  "\" holds the key "
+                  "\"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run\", "
+                  "which is not part of \"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Internet "
+                  "Explorer\". The settings were not changed.");
+    EXPECT_EQ(ui.boxes[2].icon, Icon::Error);
+    EXPECT_EQ(c().tmrDone.interval, 0);
+    EXPECT_TRUE(c().cmdInstallEarlierBackup.enabled);  // idle again, mark kept
+    EXPECT_TRUE(c().cmdExit.enabled);
+    EXPECT_EQ(c().pointer, Pointer::Normal);
+}
+
+TEST_F(RestoreTest, TheBackupMadeJustBeforeIsCheckedToo) {
+    clock.now = {2023, 6, 1, 9, 0, 0};
+
+    editor.exportTexts["HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer"] =
+        "REGEDIT4\r\n\r\n\"Start Page\"=\"about:blank\"\r\n";
+    ui.boxAnswers = {kAnswerOk, kAnswerYes};
+    core.InstallEarlierBackupClick();
+    EXPECT_EQ(editor.calls.size(), 5u) << "the exports only, no import";
+    ASSERT_EQ(ui.boxes.size(), 3u);
+    EXPECT_EQ(ui.boxes[2].text,
+              "The backup of the current settings, \"01 Jun 23 at 09:00:00\", is not sound: its "
+              "file \"" +
+                  Path("230601090000\\IEhkcu.dat") +
+                  "\" does not hold the key \"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet "
+                  "Explorer\". The settings were not changed.");
     EXPECT_EQ(c().tmrDone.interval, 0);
     EXPECT_TRUE(c().cmdExit.enabled);
 }

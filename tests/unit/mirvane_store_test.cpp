@@ -7,13 +7,9 @@ namespace {
 
 class BackupStoreTest : public ::testing::Test, protected MirvaneRig {};
 
-TEST_F(BackupStoreTest, ScanKeepsPlainAndCompressedTwelveDigitFoldersInEnumerationOrder) {
+TEST_F(BackupStoreTest, ScanKeepsTwelveDigitFoldersInEnumerationOrder) {
     AddBackup("230301120000");
     fs.AddFolder(Path("230115143022"), attr::kDirectory | attr::kCompressed);
-    fs.AddFolder(Path("230102030405"), attr::kDirectory | attr::kHidden);
-    fs.AddFolder(Path("230102030406"), attr::kDirectory | attr::kReadOnly);
-    fs.AddFolder(Path("230102030407"), attr::kDirectory | attr::kArchive);
-    fs.AddFolder(Path("230102030408"), attr::kDirectory | attr::kNotContentIndexed);
     fs.AddFile(Path("230102030409"), "a file, not a folder");
     fs.AddFolder(Path("23010203040"));    // 11 characters
     fs.AddFolder(Path("2301020304051"));  // 13 characters
@@ -23,6 +19,40 @@ TEST_F(BackupStoreTest, ScanKeepsPlainAndCompressedTwelveDigitFoldersInEnumerati
 
     EXPECT_EQ(ScanBackupFolders(fs, kFolder),
               (std::vector<std::string>{"230301120000", "230115143022", "1.0203040506"}));
+}
+
+TEST_F(BackupStoreTest, FoldersWithTheBitsWindowsSetsByItselfAreListedOthersPassedOver) {
+    using namespace attr;
+    const struct {
+        std::uint32_t attributes;
+        bool listed;
+    } cases[] = {
+        {kDirectory, true},
+        {kDirectory | kCompressed, true},
+        {kDirectory | kArchive, true},
+        {kDirectory | kNotContentIndexed, true},
+        {kDirectory | kEncrypted, true},
+        {kDirectory | kArchive | kNotContentIndexed | kCompressed, true},
+        {kDirectory | kPinned, true},
+        {kDirectory | kUnpinned | kRecallOnDataAccess, true},
+        {kDirectory | kRecallOnOpen | kOffline, true},
+        {kDirectory | kHidden, false},
+        {kDirectory | kSystem, false},
+        {kDirectory | kReadOnly, false},
+        {kDirectory | kReparsePoint, false},
+        {kDirectory | kTemporary, false},
+        {kDirectory | kArchive | kHidden, false},
+        {kDirectory | 0x8, false},  // a bit no folder of ours has
+    };
+    for (const auto& c : cases) {
+        MirvaneRig rig;
+        rig.AddBackup("230115143022", "a note", c.attributes);
+        EXPECT_EQ(ScanBackupFolders(rig.fs, kFolder).size(), c.listed ? 1u : 0u)
+            << std::hex << c.attributes;
+        // A listed backup is the one the program starts with: no new backup is made.
+        rig.core.Load();
+        EXPECT_EQ(rig.editor.calls.empty(), c.listed) << std::hex << c.attributes;
+    }
 }
 
 TEST_F(BackupStoreTest, IsNumericFollowsTheGeneralNumberParse) {

@@ -24,7 +24,9 @@ class InTempDirectory {
     }
     ~InTempDirectory() {
         SetCurrentDirectoryA(old);
-        DeleteFileA((path + "\\wine.reg").c_str());
+        for (const char* file : {"wine.reg", "regedit.exe", "fake-regedit-ran.txt"}) {
+            DeleteFileA((path + "\\" + file).c_str());
+        }
         RemoveDirectoryA(path.c_str());
     }
     std::string path;
@@ -68,23 +70,85 @@ TEST(ProcessRunnerWinTest, AnExportIsCompleteInTheCurrentDirectoryWhenItReturns)
     EXPECT_EQ(ReadAll(here.path + "\\wine.reg"), exported);
 }
 
-TEST(ProcessRunnerWinTest, KeyExistsLooksUnderTheThreeRootsByTheirFullNames) {
+// Our stand-in for the registry editor, as Windows names the build's file.
+std::string FakeRegedit() {
+    std::string path = KIT_FAKE_REGEDIT;
+    for (char& c : path) {
+        if (c == '/') c = '\\';
+    }
+    return path[0] == '\\' ? "Z:" + path : path;
+}
+
+TEST(ProcessRunnerWinTest, TheRegistryEditorIsTheWindowsFoldersNotOneInTheCurrentFolder) {
+    InTempDirectory here;
+    ASSERT_TRUE(CopyFileA(FakeRegedit().c_str(), (here.path + "\\regedit.exe").c_str(), FALSE));
+    ProcessRunnerWin runner;
+    ASSERT_TRUE(runner.RunAndWait("regedit /e wine.reg \"HKEY_CURRENT_USER\\Software\\Wine\"", -1));
+    EXPECT_EQ(GetFileAttributesA((here.path + "\\fake-regedit-ran.txt").c_str()),
+              INVALID_FILE_ATTRIBUTES);
+    EXPECT_NE(ReadAll(here.path + "\\wine.reg").find(Utf16("[HKEY_CURRENT_USER\\Software\\Wine]")),
+              std::string::npos);
+}
+
+TEST(ProcessRunnerWinTest, TestKeyTellsPresentFromAbsentFromFailed) {
+    using State = KeyTest::State;
     const struct {
         const char* path;
-        bool exists;
+        State state;
     } cases[] = {
-        {"HKEY_CURRENT_USER\\Software\\Wine", true},
-        {"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft", true},
-        {"HKEY_USERS\\.DEFAULT", true},
-        {"hkey_current_user\\software\\wine", true},
-        {"HKEY_CURRENT_USER\\Software\\Mirvane No Such Key", false},
-        {"HKEY_LOCAL_MACHINE\\SOFTWARE\\Mirvane No Such Key", false},
-        {"HKEY_CLASSES_ROOT\\txtfile", false},  // a root the backups never name
-        {"HKCU\\Software\\Wine", false},
-        {"", false},
+        {"HKEY_CURRENT_USER\\Software\\Wine", State::Present},
+        {"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft", State::Present},
+        {"HKEY_USERS\\.DEFAULT", State::Present},
+        {"hkey_current_user\\software\\wine", State::Present},
+        {"HKEY_CURRENT_USER\\Software\\Mirvane No Such Key", State::Absent},
+        {"HKEY_LOCAL_MACHINE\\SOFTWARE\\Mirvane No Such Key\\Below", State::Absent},
+        {"HKEY_CLASSES_ROOT\\txtfile", State::Failed},  // a root the backups never name
+        {"HKCU\\Software\\Wine", State::Failed},
+        {"", State::Failed},
     };
     ProcessRunnerWin runner;
-    for (const auto& c : cases) EXPECT_EQ(runner.KeyExists(c.path), c.exists) << c.path;
+    for (const auto& c : cases) {
+        KeyTest test = runner.TestKey(c.path);
+        EXPECT_EQ(test.state, c.state) << c.path;
+        EXPECT_EQ(test.reason.empty(), c.state != State::Failed) << c.path;
+    }
+}
+
+// A key whose access list lets nobody read it.
+class UnreadableKey {
+  public:
+    static constexpr char kPath[] = "Software\\Mirvane Test Unreadable";
+    UnreadableKey() {
+        RegCreateKeyExA(HKEY_CURRENT_USER, kPath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_,
+                        nullptr);
+        SECURITY_DESCRIPTOR sd;
+        InitializeSecurityDescriptor(&sd, SECURITY_DESCRIPTOR_REVISION);
+        ACL acl;
+        InitializeAcl(&acl, sizeof acl, ACL_REVISION);
+        SetSecurityDescriptorDacl(&sd, TRUE, &acl, FALSE);
+        applied = RegSetKeySecurity(key_, DACL_SECURITY_INFORMATION, &sd) == ERROR_SUCCESS;
+    }
+    ~UnreadableKey() {
+        RegCloseKey(key_);
+        RegDeleteKeyA(HKEY_CURRENT_USER, kPath);
+    }
+    bool applied = false;
+
+  private:
+    HKEY key_ = nullptr;
+};
+
+TEST(ProcessRunnerWinTest, AKeyThatCannotBeReadIsAFailureWithWindowsReason) {
+    UnreadableKey denied;
+    ASSERT_TRUE(denied.applied);
+    HKEY probe = nullptr;
+    LONG error = RegOpenKeyExA(HKEY_CURRENT_USER, UnreadableKey::kPath, 0, KEY_READ, &probe);
+    if (error == ERROR_SUCCESS) RegCloseKey(probe);
+    ASSERT_EQ(error, ERROR_ACCESS_DENIED) << "this Windows does not enforce key access lists";
+    KeyTest test =
+        ProcessRunnerWin().TestKey(std::string("HKEY_CURRENT_USER\\") + UnreadableKey::kPath);
+    EXPECT_EQ(test.state, KeyTest::State::Failed);
+    EXPECT_FALSE(test.reason.empty());
 }
 
 TEST(LocaleMonthNamesTest, AreTheEnglishAbbreviationsInAnEnglishLocale) {

@@ -1,5 +1,7 @@
 #include "base_window.h"
 
+#include "callback_guard.h"
+
 BaseWindow::~BaseWindow() {
     if (hwnd_) {
         SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
@@ -128,14 +130,7 @@ LRESULT CALLBACK BaseWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, 
         self->hwnd_ = nullptr;
         return DefWindowProcA(hwnd, message, wParam, lParam);
     }
-    try {
-        return self->HandleMessage(message, wParam, lParam);
-    } catch (...) {
-        // Nothing may unwind into Windows; an unexpected failure ends the program
-        // with the standard report, as an unhandled error does.
-        FatalAppExitA(0, "An unexpected error occurred.");
-        return 0;
-    }
+    return Guarded([&] { return self->HandleMessage(message, wParam, lParam); });
 }
 
 int RunMessageLoop(HWND dialogLike) {

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "system_win.h"
 #include "unique_handle.h"
 
 namespace {
@@ -144,13 +145,5 @@ bool FileSystemWin::AppendFile(const std::string& path, const std::string& bytes
 }
 
 std::string FileSystemWin::LastErrorText() {
-    DWORD error = GetLastError();
-    char buffer[512];
-    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                  nullptr, error, 0, buffer, sizeof buffer, nullptr);
-    std::string text(buffer, length);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) {
-        text.pop_back();
-    }
-    return text;
+    return WindowsErrorText(GetLastError());
 }

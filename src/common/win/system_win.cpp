@@ -47,6 +47,17 @@ int ShowMessageBox(HWND owner, const MessageBoxSpec& box) {
     return MessageBoxA(owner, box.text.c_str(), box.title.c_str(), type);
 }
 
+std::string WindowsErrorText(DWORD error) {
+    char buffer[512];
+    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                  nullptr, error, 0, buffer, sizeof buffer, nullptr);
+    std::string text(buffer, length);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) {
+        text.pop_back();
+    }
+    return text;
+}
+
 std::string EnvironmentVariable(const char* name) {
     char buffer[MAX_PATH * 2];
     DWORD length = GetEnvironmentVariableA(name, buffer, sizeof buffer);

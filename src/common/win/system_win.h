@@ -26,6 +26,9 @@ class MessageBoxesWin final : public MessageBoxes {
     HWND owner_;
 };
 
+// Windows' own words for an error code, without the line end; may be empty.
+std::string WindowsErrorText(DWORD error);
+
 // An environment variable, nullopt-free: empty when it is not set.
 std::string EnvironmentVariable(const char* name);
 

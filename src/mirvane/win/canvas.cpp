@@ -106,7 +106,7 @@ void Canvas::Text(const char* text, float left, float top, float right, float bo
     // Shrinks the font until the text fits the box's width.
     for (int pixels = Y(height); pixels > 4; pixels = pixels * 15 / 16) {
         UniqueFont font(CreateFontA(-pixels, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, italic, FALSE,
-                                    FALSE, ANSI_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                    FALSE, DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
                                     NONANTIALIASED_QUALITY, VARIABLE_PITCH | FF_SWISS, "Tahoma"));
         HGDIOBJ oldFont = SelectObject(dc_, font.get());
         SIZE size{};

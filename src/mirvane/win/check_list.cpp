@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "common/win/callback_guard.h"
 #include "common/win/unique_handle.h"
 
 namespace {
@@ -52,7 +53,9 @@ void DrawBox(HDC dc, RECT box, bool checked, UINT dpi) {
 }
 
 LRESULT CALLBACK CheckListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                               DWORD_PTR) {
+                               DWORD_PTR);
+
+LRESULT HandleCheckListMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id) {
     switch (message) {
         case WM_KEYDOWN:
             if (wParam == VK_SPACE) {
@@ -91,6 +94,11 @@ LRESULT CALLBACK CheckListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
             break;
     }
     return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+LRESULT CALLBACK CheckListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                               DWORD_PTR) {
+    return Guarded([&] { return HandleCheckListMessage(hwnd, message, wParam, lParam, id); });
 }
 
 }  // namespace

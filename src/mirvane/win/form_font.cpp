@@ -2,7 +2,7 @@
 
 UniqueFont FormFont(UINT dpi) {
     return UniqueFont(CreateFontA(-MulDiv(8, static_cast<int>(dpi), 72), 0, 0, 0, FW_NORMAL, FALSE,
-                                  FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                                  FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                                   CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS,
                                   "MS Sans Serif"));
 }

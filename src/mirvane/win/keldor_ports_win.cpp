@@ -20,7 +20,9 @@ MonthNames LocaleMonthNames() {
     MonthNames names = MonthNames::English();
     for (int month = 0; month < 12; ++month) {
         char buffer[80];
-        int length = GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SABBREVMONTHNAME1 + month, buffer,
+        // In the ANSI code page the controls show, not the locale's own one.
+        int length = GetLocaleInfoA(LOCALE_USER_DEFAULT,
+                                    (LOCALE_SABBREVMONTHNAME1 + month) | LOCALE_USE_CP_ACP, buffer,
                                     sizeof buffer);
         if (length > 1) names.abbreviations[month].assign(buffer, length - 1);
     }

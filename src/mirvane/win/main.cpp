@@ -1,9 +1,13 @@
 #include <windows.h>
 
+#include "common/win/callback_guard.h"
 #include "frm_keldor.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int show) {
-    FrmKeldor window;
-    if (!window.Open(show)) return 1;
-    return RunMessageLoop(window.hwnd());
+    // The start-up backup runs here, before any window procedure.
+    return Guarded([&] {
+        FrmKeldor window;
+        if (!window.Open(show)) return 1;
+        return RunMessageLoop(window.hwnd());
+    });
 }

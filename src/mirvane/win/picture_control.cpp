@@ -1,5 +1,6 @@
 #include "picture_control.h"
 
+#include "common/win/callback_guard.h"
 #include "common/win/unique_handle.h"
 #include "keldor_ids.h"
 
@@ -9,7 +10,7 @@ namespace {
 constexpr int kDrawingSlot = 0;
 constexpr int kLookSlot = sizeof(LONG_PTR);
 
-LRESULT CALLBACK PictureProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT HandlePictureMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_ERASEBKGND:
             return 1;
@@ -28,6 +29,11 @@ LRESULT CALLBACK PictureProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
             return GetWindowLongPtrA(hwnd, kLookSlot);
     }
     return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+// Drawing allocates (the canvas's points and bitmap).
+LRESULT CALLBACK PictureProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return Guarded([&] { return HandlePictureMessage(hwnd, message, wParam, lParam); });
 }
 
 }  // namespace

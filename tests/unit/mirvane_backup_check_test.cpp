@@ -1,0 +1,99 @@
+// What a restore lets at the registry: exports the registry editor made of their
+// own keys, and Mirvane's own reset file.
+#include <gtest/gtest.h>
+
+#include "doubles/mirvane_doubles.h"
+#include "mirvane/backup_check.h"
+#include "mirvane/backup_texts.h"
+
+namespace {
+
+const std::string kKey = "HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer";
+
+// An export as this registry editor writes them: UTF-16 with its byte-order mark.
+std::string Utf16(const std::string& text) {
+    std::string wide = "\xFF\xFE";
+    for (char c : text) wide += {c, '\0'};
+    return wide;
+}
+
+TEST(ExportProblemTest, TellsTheExportOfAKeyFromAnythingElse) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string problem;  // empty: a sound export
+    } cases[] = {
+        {"ANSI export",
+         "REGEDIT4\r\n\r\n[" + kKey + "]\r\n\"a\"=\"b\"\r\n\r\n[" + kKey +
+             "\\Main]\r\n\"c\"=dword:00000001\r\n\r\n",
+         ""},
+        {"UTF-16 export",
+         Utf16("Windows Registry Editor Version 5.00\r\n\r\n[" + kKey +
+               "]\r\n\"a\"=\"b\"\r\n\r\n[" + kKey + "\\Main]\r\n\r\n"),
+         ""},
+        {"key in other letter case",
+         "REGEDIT4\r\n\r\n[hkey_current_user\\software\\microsoft\\"
+         "internet explorer]\r\n\r\n",
+         ""},
+        {"absent key", kEmptyExport, ""},
+        {"absent key, UTF-16", Utf16("Windows Registry Editor Version 5.00\r\n\r\n"), ""},
+        {"empty file", "", "is not an export of the registry editor"},
+        {"no header", "[" + kKey + "]\r\n", "is not an export of the registry editor"},
+        {"ANSI header in UTF-16", Utf16("REGEDIT4\r\n\r\n[" + kKey + "]\r\n"),
+         "is not an export of the registry editor"},
+        {"version 5 header in ANSI",
+         "Windows Registry Editor Version 5.00\r\n\r\n[" + kKey + "]\r\n",
+         "is not an export of the registry editor"},
+        {"values without the key", "REGEDIT4\r\n\r\n\"a\"=\"b\"\r\n",
+         "does not hold the key \"" + kKey + "\""},
+        {"a key below only", "REGEDIT4\r\n\r\n[" + kKey + "\\Main]\r\n",
+         "does not hold the key \"" + kKey + "\""},
+        {"another key as well",
+         "REGEDIT4\r\n\r\n[" + kKey + "]\r\n\r\n[HKEY_CURRENT_USER\\Software\\Other]\r\n",
+         "holds the key \"HKEY_CURRENT_USER\\Software\\Other\", which is not part of \"" + kKey +
+             "\""},
+        {"a longer name", "REGEDIT4\r\n\r\n[" + kKey + "]\r\n\r\n[" + kKey + " 2]\r\n",
+         "holds the key \"" + kKey + " 2\", which is not part of \"" + kKey + "\""},
+        {"a deletion", "REGEDIT4\r\n\r\n[" + kKey + "]\r\n\r\n[-" + kKey + "\\Main]\r\n",
+         "holds the key \"-" + kKey + "\\Main\", which is not part of \"" + kKey + "\""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ExportProblem(c.bytes, kKey), c.problem) << c.what;
+}
+
+class CheckBackupFilesTest : public ::testing::Test, protected MirvaneRig {
+  protected:
+    void SetUp() override { AddBackup(kName); }
+    std::string File(const char* file) { return Path(std::string(kName) + "\\" + file); }
+    static constexpr char kName[] = "230115143022";
+};
+
+TEST_F(CheckBackupFilesTest, ASoundBackupPasses) {
+    EXPECT_FALSE(CheckBackupFiles(fs, kFolder, kName));
+    for (const auto& exported : kExports) {
+        fs.AddFile(File(exported.file), std::string("REGEDIT4\r\n\r\n[") + exported.key + "]\r\n");
+    }
+    EXPECT_FALSE(CheckBackupFiles(fs, kFolder, kName));
+}
+
+TEST_F(CheckBackupFilesTest, NamesTheFirstFileAtFaultInTheOrderOfTheImports) {
+    // The current user's export holds the machine's key: swapped files.
+    fs.AddFile(File("IEhkcu.dat"),
+               "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Internet Explorer]\r\n");
+    fs.AddFile(File("IEhkus.dat"), "");
+    BackupFault fault = CheckBackupFiles(fs, kFolder, kName);
+    EXPECT_EQ(fault.file, "IEhkcu.dat");
+    EXPECT_EQ(fault.problem,
+              "holds the key \"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Internet Explorer\", which "
+              "is not part of \"" +
+                  kKey + "\"");
+
+    fs.AddFile(File("CleanIE.dat"), CleanIeText() + "[-HKEY_CURRENT_USER\\Software]\r\n");
+    fault = CheckBackupFiles(fs, kFolder, kName);
+    EXPECT_EQ(fault.file, "CleanIE.dat");
+    EXPECT_EQ(fault.problem, "is not the reset file Mirvane writes");
+
+    fs.DeleteFiles(File("CleanIE.dat"));
+    EXPECT_EQ(CheckBackupFiles(fs, kFolder, kName).problem, "cannot be read");
+}
+
+}  // namespace
