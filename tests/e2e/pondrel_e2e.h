@@ -16,7 +16,8 @@ using namespace pondrel_ids;
 inline const std::string kWelcomeCaption = "Drag and Drop Installation";
 inline const std::string kFolderCaption = "Creating Start Menu Links";
 inline const std::string kPackedLog =
-    kLogHeader + "\r\nMirvane<Caption\r\nMirvane.exe<DeleteFile\r\nUninstal.exe<DeleteFile\r\n";
+    kLogHeader +
+    "\r\nMirvane<Caption\r\nMirvane.exe<DeleteFile\r\nInstal.log<DeleteFile\r\nUninstal.exe<DeleteFile\r\n";
 
 inline std::string ShellFolder(int csidl) {
     char path[MAX_PATH];

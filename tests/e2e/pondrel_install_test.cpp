@@ -1,0 +1,168 @@
+// A whole installation as a user makes it: Pondrel makes the shortcuts, records
+// them and removes itself; Uninstal then takes the shortcuts away again.
+#include <objbase.h>
+#include <shobjidl.h>
+
+#include "install_log_reader.h"
+#include "pondrel_e2e.h"
+
+using namespace pondrel_e2e;
+
+namespace {
+
+const std::string kScript =
+    "Mirvane.exe<StartMenu>Mirvane\r\n"
+    "Uninstal.exe<StartMenu>Uninstall Mirvane\r\n"
+    "Mirvane.exe<Desktop>Kit Mirvane\r\n"
+    "Kit Tools<StartMenuFolder\r\n";
+
+struct Link {
+    std::string path, workingFolder;
+};
+
+// A shortcut read back as the shell reads it.
+Link ReadLink(const std::string& file) {
+    Link link;
+    IShellLinkA* shellLink = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                reinterpret_cast<void**>(&shellLink)))) {
+        return link;
+    }
+    IPersistFile* persist = nullptr;
+    if (SUCCEEDED(shellLink->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&persist)))) {
+        std::wstring wide(file.begin(), file.end());
+        if (SUCCEEDED(persist->Load(wide.c_str(), STGM_READ))) {
+            char buffer[MAX_PATH] = {};
+            shellLink->GetPath(buffer, MAX_PATH, nullptr, SLGP_RAWPATH);
+            link.path = buffer;
+            shellLink->GetWorkingDirectory(buffer, MAX_PATH);
+            link.workingFolder = buffer;
+        }
+        persist->Release();
+    }
+    shellLink->Release();
+    return link;
+}
+
+std::vector<std::string> Names(const std::string& folder) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return names;
+    do {
+        if (std::string(data.cFileName) != "." && std::string(data.cFileName) != "..") {
+            names.push_back(data.cFileName);
+        }
+    } while (FindNextFileA(find, &data));
+    FindClose(find);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class PondrelInstallTest : public ::testing::Test {
+  protected:
+    void SetUp() override { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
+    void TearDown() override {
+        DeleteFileA((desktop + "\\Kit Mirvane.lnk").c_str());
+        for (const char* link : {"\\Mirvane.lnk", "\\Uninstall Mirvane.lnk"}) {
+            DeleteFileA((startMenu + link).c_str());
+        }
+        RemoveDirectoryA(startMenu.c_str());
+        CoUninitialize();
+    }
+    // The welcome page, the folder page with a new name, and its confirmation.
+    void CreateShortcuts(Installer& installer) {
+        ASSERT_TRUE(installer.welcome) << Screenshot("pondrel-install-no-welcome");
+        ASSERT_TRUE(installer.OpenFolderPage());
+        SetText(installer.Edit(), "Kit New Tools");
+        Press(installer.page, cmdExit);
+        Box confirm = installer.app.WaitBox();
+        ASSERT_EQ(confirm.title, "Confirm to create folder");
+        installer.AnswerBox(IDYES);
+    }
+
+    const std::string programs = ShellFolder(CSIDL_PROGRAMS);
+    const std::string desktop = ShellFolder(CSIDL_DESKTOPDIRECTORY);
+    const std::string startMenu = programs + "\\Kit New Tools";
+};
+
+TEST_F(PondrelInstallTest, MakesRecordsAndRemovesItselfThenUninstalTakesTheShortcutsAway) {
+    Kit kit(kScript);
+    for (const char* file : {"VB6Test.bat", "VB6Test.pif", "Installation Aborted"}) kit.Write(file, "kit");
+    {
+        Installer installer(kit);
+        CreateShortcuts(installer);
+        Box success = installer.app.WaitBox();
+        EXPECT_EQ(success.title, "Success");
+        EXPECT_EQ(success.text, "Shortcuts were successfully created.");
+        Screenshot("pondrel-install-success");
+        installer.AnswerBox(IDOK);
+        ASSERT_TRUE(installer.app.WaitExit());
+    }
+
+    // The shortcuts, each pointing at its target in the program folder.
+    struct Expected {
+        std::string file, target;
+    } expected[] = {
+        {startMenu + "\\Mirvane.lnk", kit.folder + "\\Mirvane.exe"},
+        {startMenu + "\\Uninstall Mirvane.lnk", kit.folder + "\\Uninstal.exe"},
+        {desktop + "\\Kit Mirvane.lnk", kit.folder + "\\Mirvane.exe"},
+    };
+    for (const auto& link : expected) {
+        ASSERT_TRUE(Exists(link.file)) << link.file;
+        Link read = ReadLink(link.file);
+        EXPECT_EQ(read.path, link.target) << link.file;
+        EXPECT_EQ(read.workingFolder, kit.folder) << link.file;
+    }
+
+    // The log: the packed lines, the six records in order and a trailer the
+    // uninstaller accepts.
+    const std::string log = kit.Read("Instal.log");
+    EXPECT_EQ(log, Sealed(kPackedLog +
+                          "Mirvane.lnk<StartMenuLink\r\n"
+                          "Uninstall Mirvane.lnk<StartMenuLink\r\n"
+                          "Kit Mirvane.lnk<DeskTopLink\r\n" +
+                          desktop + "<DeskTopPath\r\n"
+                          "Kit New Tools<StartMenuFolder\r\n" +
+                          programs + "<StartMenuPath\r\n"));
+    EXPECT_TRUE(uninstal::ReadInstallLog(log).Accepted());
+
+    // Once the batch has run: the installer, its library, the script and the kit
+    // files are gone, and nothing else.
+    EXPECT_TRUE(WaitFor([&] { return !kit.Has("Pondrel.exe") && !Exists(TempBatch()); }, 30000));
+    EXPECT_EQ(Names(kit.folder), (std::vector<std::string>{"Instal.log", "Mirvane.exe", "Uninstal.exe"}));
+
+    // Uninstal takes every shortcut and the Start Menu folder away.
+    App uninstal(kit.folder + "\\Uninstal.exe", kit.folder);
+    HWND page = uninstal.WaitWindow("Uninstal");
+    ASSERT_TRUE(page) << Screenshot("pondrel-install-no-uninstal");
+    PostMessageA(GetDlgItem(page, 101), BM_CLICK, 0, 0);  // cmdUninstal
+    Box confirm = uninstal.WaitBox();
+    ASSERT_EQ(confirm.title, "Confirm uninstal");
+    Answer(confirm, IDYES);
+    WaitFor([&] { return !IsWindow(confirm.hwnd); });
+    Box result = uninstal.WaitBox();
+    EXPECT_EQ(result.title, "Successfully removed") << result.text;
+    Answer(result, IDOK);
+    ASSERT_TRUE(uninstal.WaitExit());
+    for (const auto& link : expected) EXPECT_FALSE(Exists(link.file)) << link.file;
+    EXPECT_FALSE(Exists(startMenu));
+    EXPECT_TRUE(WaitFor([&] { return !Exists(kit.folder) && !Exists(TempBatch()); }, 30000));
+}
+
+TEST_F(PondrelInstallTest, WithoutTheLibraryTheFailureBoxComesAndTheLogStaysAsItWas) {
+    Kit kit(kScript, /*withLibrary=*/false);
+    Installer installer(kit);
+    CreateShortcuts(installer);
+    Box failure = installer.app.WaitBox(5000);
+    EXPECT_EQ(failure.title, "Shortcut error - operation aborted");
+    EXPECT_EQ(failure.text, "An error occurred whilst creating shortcuts. Links must be created manually.");
+    installer.AnswerBox(IDOK);
+    ASSERT_TRUE(installer.app.WaitExit());
+    EXPECT_EQ(kit.Read("Instal.log"), kPackedLog);
+    EXPECT_TRUE(WaitFor([&] { return !kit.Has("Pondrel.exe") && !Exists(TempBatch()); }, 30000));
+    EXPECT_EQ(Names(kit.folder), (std::vector<std::string>{"Instal.log", "Mirvane.exe", "Uninstal.exe"}));
+    EXPECT_TRUE(Exists(startMenu)) << "the folder made stays, for shortcuts made by hand";
+}
+
+}  // namespace
