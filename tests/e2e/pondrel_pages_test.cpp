@@ -163,3 +163,38 @@ TEST(PondrelPagesTest, LeavingWithoutShortcutsSealsTheLogAndTheInstallerGoes) {
 }
 
 }  // namespace
+
+// Both pages as the user sees them, at 96 and at 144 dots per inch: the client
+// areas keep their size in twips.
+TEST(PondrelPagesLookTest, BothPagesAtTwoDpis) {
+    HKEY key;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, nullptr, 0, KEY_ALL_ACCESS,
+                              nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    for (DWORD dpi : {96u, 144u}) {
+        RegSetValueExA(key, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof dpi);
+        Kit kit(kScript);
+        Installer installer(kit);
+        ASSERT_TRUE(installer.welcome);
+        const std::string suffix = "-" + std::to_string(dpi);
+        RECT client;
+        GetClientRect(installer.welcome, &client);
+        // The program's own DPI; another process's view of its windows would be ours.
+        int windowDpi = static_cast<int>(dpi);
+        EXPECT_EQ(client.right, MulDiv(5265, windowDpi, 1440));
+        EXPECT_EQ(client.bottom, MulDiv(3360, windowDpi, 1440));
+        Sleep(200);  // drawn
+        Screenshot("pondrel-welcome" + suffix, installer.welcome);
+        ASSERT_TRUE(installer.OpenFolderPage());
+        GetClientRect(installer.page, &client);
+        EXPECT_EQ(client.right, MulDiv(6300, windowDpi, 1440));
+        EXPECT_EQ(client.bottom, MulDiv(2715, windowDpi, 1440));
+        Sleep(200);
+        Screenshot("pondrel-folder-page" + suffix, installer.page);
+        TerminateProcess(OpenProcess(PROCESS_TERMINATE, FALSE, installer.app.pid()), 0);
+        installer.app.WaitExit();
+    }
+    DWORD normal = 96;
+    RegSetValueExA(key, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&normal), sizeof normal);
+    RegCloseKey(key);
+}

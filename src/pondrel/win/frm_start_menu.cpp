@@ -1,5 +1,7 @@
 #include "frm_start_menu.h"
 
+#include <algorithm>
+
 #include "common/win/set_text.h"
 #include "common/win/system_win.h"
 #include "pondrel_ids.h"
@@ -72,16 +74,48 @@ void FrmStartMenu::MakeFonts() {
     }
     SendMessageA(Item(lblUseDefaultFolderName), WM_SETFONT, reinterpret_cast<WPARAM>(linkFont()),
                  TRUE);
-    // The label takes the size of its text, from where it stands.
-    HWND label = Item(lblStartMenuFolderName);
-    HDC dc = GetDC(label);
-    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(label, WM_GETFONT, 0, 0)));
-    SIZE size{};
-    const std::string text = TextOf(label);
-    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    SelectObject(dc, old);
-    ReleaseDC(label, dc);
-    SetWindowPos(label, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    FitLabels();
+}
+
+// The labels were laid out for a narrow bitmap font; where the face at hand is
+// wider they grow to show their whole text, into the free space beside them.
+void FrmStartMenu::FitLabels() {
+    auto textSize = [](HWND label, UINT format, int width) {
+        HDC dc = GetDC(label);
+        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(label, WM_GETFONT, 0, 0)));
+        const std::string text = TextOf(label);
+        RECT rect{0, 0, width, 0};
+        DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &rect, format | DT_CALCRECT);
+        SelectObject(dc, old);
+        ReleaseDC(label, dc);
+        return SIZE{rect.right, rect.bottom};
+    };
+    auto place = [&](int id) {
+        RECT rect;
+        GetWindowRect(Item(id), &rect);
+        MapWindowPoints(nullptr, hwnd(), reinterpret_cast<POINT*>(&rect), 2);
+        return rect;
+    };
+    const RECT edit = place(txtSubFolder);
+
+    // The heading wraps onto as many lines as it needs above the name box.
+    RECT heading = place(lblHeading);
+    SIZE size = textSize(Item(lblHeading), DT_WORDBREAK | DT_NOPREFIX, heading.right - heading.left);
+    int height = std::min<int>(std::max<int>(size.cy, heading.bottom - heading.top), edit.top - heading.top - 1);
+    SetWindowPos(Item(lblHeading), nullptr, 0, 0, heading.right - heading.left, height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+
+    // The name label takes the size of its text and stays clear of the box.
+    RECT name = place(lblStartMenuFolderName);
+    size = textSize(Item(lblStartMenuFolderName), DT_SINGLELINE | DT_NOPREFIX, 0);
+    int left = std::min<int>(name.left, edit.left - size.cx);
+    SetWindowPos(Item(lblStartMenuFolderName), nullptr, std::max(0, left), name.top, size.cx, size.cy,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+
+    RECT link = place(lblUseDefaultFolderName);
+    size = textSize(Item(lblUseDefaultFolderName), DT_SINGLELINE | DT_NOPREFIX, 0);
+    SetWindowPos(Item(lblUseDefaultFolderName), nullptr, 0, 0, std::max<int>(size.cx, link.right - link.left),
+                 link.bottom - link.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void FrmStartMenu::OnDpiChanged() {

@@ -21,6 +21,7 @@ class FrmStartMenu final : public FixedPage {
   private:
     static LRESULT CALLBACK SubFolderProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam);
     void MakeFonts();
+    void FitLabels();
     void MirrorSubFolderText();
     void OnCommand(int id, int code);
     LRESULT OnControlColour(HDC dc, HWND control);
