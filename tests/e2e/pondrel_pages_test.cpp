@@ -18,6 +18,14 @@ COLORREF PixelOf(HWND control, int x, int y) {
     return colour;
 }
 
+std::string ReadBytes(const std::string& path) {
+    UniqueFile file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    std::string bytes(file ? GetFileSize(file.get(), nullptr) : 0, '\0');
+    DWORD read = 0;
+    if (!bytes.empty()) ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
+    return bytes;
+}
+
 // The background of the name box, right of its text.
 COLORREF BoxBackground(HWND edit) {
     RECT client;
@@ -98,6 +106,7 @@ TEST(PondrelPagesTest, AnExistingNameTurnsRedAndTheLabelFlashes) {
     bool seenHidden = WaitFor([&] { return IsWindowVisible(label) == 0; }, 2000);
     std::string hidden = Screenshot("pondrel-exists-hidden", installer.page);
     EXPECT_TRUE(seenShown && seenHidden) << "the label flashes";
+    EXPECT_NE(ReadBytes(shown), ReadBytes(hidden));
 
     // A new name: normal colours, no label; the default name comes back by its link.
     SetText(edit, "Kit Brand New");
@@ -125,15 +134,12 @@ TEST(PondrelPagesTest, ANameWindowsRefusesGetsAClearBoxAndThePageStays) {
     SetFocus(installer.Edit());
     PressKey(installer.Edit(), VK_RETURN);
     Box box = installer.app.WaitBox();
-    ASSERT_TRUE(box);
-    if (box.title == "Confirm to create folder") {
-        EXPECT_EQ(box.text, "Confirm to create Start Menu folder \"CON\" ?");
-        installer.AnswerBox(IDYES);
-        box = installer.app.WaitBox();
-    }
-    EXPECT_TRUE(box.title == "Cannot create folder" || box.title == "Select only a unique folder path")
-        << box.title;
-    EXPECT_NE(box.text.find("CON"), std::string::npos) << box.text;
+    ASSERT_EQ(box.title, "Confirm to create folder");
+    EXPECT_EQ(box.text, "Confirm to create Start Menu folder \"CON\" ?");
+    installer.AnswerBox(IDYES);
+    box = installer.app.WaitBox();
+    EXPECT_EQ(box.title, "Cannot create folder");
+    EXPECT_NE(box.text.find("\\CON\". "), std::string::npos) << box.text;
     Screenshot("pondrel-con", nullptr);
     installer.AnswerBox(IDOK);
     EXPECT_TRUE(IsWindowVisible(installer.page));
