@@ -1,18 +1,12 @@
 #include <string>
 
 #include "check_list.h"
+#include "common/win/set_text.h"
 #include "frm_keldor.h"
 #include "keldor_ids.h"
 #include "picture_control.h"
 
 namespace {
-
-void SetText(HWND window, const std::string& text) {
-    char current[512];
-    int length = GetWindowTextA(window, current, sizeof current);
-    if (text.compare(0, std::string::npos, current, length) != 0)
-        SetWindowTextA(window, text.c_str());
-}
 
 void SetShown(HWND window, bool visible) {
     if ((IsWindowVisible(window) != FALSE) != visible)
@@ -20,7 +14,7 @@ void SetShown(HWND window, bool visible) {
 }
 
 void MirrorButton(HWND button, const Button& state) {
-    SetText(button, state.caption);
+    SetTextIfDifferent(button, state.caption);
     if ((IsWindowEnabled(button) != FALSE) != state.enabled) EnableWindow(button, state.enabled);
     SetShown(button, state.visible);
 }
@@ -35,13 +29,13 @@ void MirrorPicture(HWND picture, const Picture& state) {
 void FrmKeldor::Mirror() {
     using namespace keldor_id;
     KeldorControls& c = core_->controls();
-    SetText(hwnd(), c.caption);
+    SetTextIfDifferent(hwnd(), c.caption);
 
     MirrorPicture(Item(imgArrowTwistRight), c.imgArrowTwistRight);
     MirrorButton(Item(cmdCreateNewBackup), c.cmdCreateNewBackup);
     MirrorPicture(Item(imgArrowDoBackup), c.imgArrowDoBackup);
     MirrorCheckList(Item(lstPreviousFolders), c.lstPreviousFolders);
-    SetText(Item(txtFreeText), c.txtFreeText.text);
+    SetTextIfDifferent(Item(txtFreeText), c.txtFreeText.text);
     SetShown(Item(txtFreeText), c.txtFreeText.visible);
     // The done panel covers the label, which with some fonts is a little wider.
     SetShown(Item(lblDoHighlight), c.lblDoHighlightVisible && !c.picDoneVisible);

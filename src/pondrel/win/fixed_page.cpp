@@ -53,6 +53,17 @@ void FixedPage::SetTopmost(bool topmost) {
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
+void FixedPage::ShowPage(bool visible, int firstFocus) {
+    bool shown = IsWindowVisible(hwnd());
+    if (visible && !shown) {
+        ShowWindow(hwnd(), SW_SHOW);
+        SetForegroundWindow(hwnd());
+        SetFocus(Item(firstFocus));
+    } else if (!visible && shown) {
+        ShowWindow(hwnd(), SW_HIDE);
+    }
+}
+
 LRESULT FixedPage::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_SYSCOMMAND:

@@ -11,6 +11,8 @@ class FixedPage : public BaseWindow {
                     int clientHeightTwips, HWND owner);
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void SetTopmost(bool topmost);
+    // Shows the page in front with the focus on the given control, or hides it.
+    void ShowPage(bool visible, int firstFocus);
     // The pages' own font, "MS Sans Serif" 8.25 point at the window's DPI, on
     // every control; the bold and underlined forms for the labels that ask.
     void UseFormFonts();

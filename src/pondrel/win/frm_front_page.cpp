@@ -28,14 +28,7 @@ bool FrmFrontPage::Create(HWND owner) {
 void FrmFrontPage::Mirror() {
     SetTextIfDifferent(Item(lblWelcome), page_.lblWelcome);
     SetTopmost(page_.topmost);
-    bool shown = IsWindowVisible(hwnd());
-    if (page_.visible && !shown) {
-        ShowWindow(hwnd(), SW_SHOW);
-        SetForegroundWindow(hwnd());
-        SetFocus(Item(cmdCreateLink));
-    } else if (!page_.visible && shown) {
-        ShowWindow(hwnd(), SW_HIDE);
-    }
+    ShowPage(page_.visible, cmdCreateLink);
 }
 
 void FrmFrontPage::OnDpiChanged() {

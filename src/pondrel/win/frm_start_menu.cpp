@@ -43,14 +43,6 @@ constexpr ControlSpec kLayout[] = {
     {fraIJKLGJ, "STATIC", "", WS_VISIBLE | SS_ETCHEDHORZ, 128, 1965, 6045, 42},
 };
 
-std::string TextOf(HWND control) {
-    int length = GetWindowTextLengthA(control);
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    length = GetWindowTextA(control, text.data(), length + 1);
-    text.resize(static_cast<std::size_t>(length > 0 ? length : 0));
-    return text;
-}
-
 }  // namespace
 
 bool FrmStartMenu::Create(HWND owner) {
@@ -83,7 +75,7 @@ void FrmStartMenu::FitLabels() {
     auto textSize = [](HWND label, UINT format, int width) {
         HDC dc = GetDC(label);
         HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(label, WM_GETFONT, 0, 0)));
-        const std::string text = TextOf(label);
+        const std::string text = WindowTextOf(label);
         RECT rect{0, 0, width, 0};
         DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &rect, format | DT_CALCRECT);
         SelectObject(dc, old);
@@ -140,7 +132,7 @@ void FrmStartMenu::Act(pondrel::Ending ending) {
 
 void FrmStartMenu::MirrorSubFolderText() {
     HWND edit = Item(txtSubFolder);
-    const std::string shown = TextOf(edit);
+    const std::string shown = WindowTextOf(edit);
     const std::string& text = page_.txtSubFolder.text;
     if (shown == text) return;
     DWORD caret = 0;
@@ -191,14 +183,7 @@ void FrmStartMenu::Mirror() {
                          SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
     }
-    bool shown = IsWindowVisible(hwnd());
-    if (page_.visible && !shown) {
-        ShowWindow(hwnd(), SW_SHOW);
-        SetForegroundWindow(hwnd());
-        SetFocus(Item(cmdExit));
-    } else if (!page_.visible && shown) {
-        ShowWindow(hwnd(), SW_HIDE);
-    }
+    ShowPage(page_.visible, cmdExit);
     // Repainted at once: the page is not drawn again while the shortcuts are made.
     RedrawWindow(hwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
@@ -207,7 +192,7 @@ void FrmStartMenu::OnCommand(int id, int code) {
     switch (id) {
         case txtSubFolder:
             if (code == EN_CHANGE && !mirroring_) {
-                page_.SubFolderChange(TextOf(Item(txtSubFolder)));
+                page_.SubFolderChange(WindowTextOf(Item(txtSubFolder)));
                 Mirror();
             }
             break;

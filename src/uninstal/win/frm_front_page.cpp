@@ -1,5 +1,6 @@
 #include "frm_front_page.h"
 
+#include "common/win/set_text.h"
 #include "common/win/system_win.h"
 #include "frm_front_page_ids.h"
 
@@ -42,13 +43,6 @@ constexpr ControlSpec kLayout[] = {
      3240, 2340, 390},
     {lblDeskTopLink, "STATIC", "", kDataLabel | WS_BORDER, 2985, 3300, 2880, 315},
 };
-
-void SetText(HWND control, const std::string& text) {
-    char current[4096];
-    int length = GetWindowTextA(control, current, sizeof current);
-    if (text != std::string(current, length > 0 ? length : 0))
-        SetWindowTextA(control, text.c_str());
-}
 
 }  // namespace
 
@@ -147,10 +141,10 @@ void FrmFrontPage::FillLists() {
 
 void FrmFrontPage::Mirror() {
     if (!created_) return;
-    SetText(Item(lblSubHeading), page_.lblSubHeading.caption);
-    SetText(Item(lblHeading), page_.lblHeading.caption);
-    SetText(Item(lblStartMenuFolder), page_.lblStartMenuFolder.caption);
-    SetText(Item(lblDeskTopLink), page_.lblDeskTopLink.caption);
+    SetTextIfDifferent(Item(lblSubHeading), page_.lblSubHeading.caption);
+    SetTextIfDifferent(Item(lblHeading), page_.lblHeading.caption);
+    SetTextIfDifferent(Item(lblStartMenuFolder), page_.lblStartMenuFolder.caption);
+    SetTextIfDifferent(Item(lblDeskTopLink), page_.lblDeskTopLink.caption);
     for (auto [id, list] : Lists()) {
         if (SendMessageA(Item(id), LB_GETCURSEL, 0, 0) != list->current) {
             SendMessageA(Item(id), LB_SETCURSEL, list->current, 0);
