@@ -58,6 +58,7 @@ class KeldorCore {
     void SetCurrent(int index);  // sets the current entry and shows its note
     void ShowNote();
     void SetCheck(int index, bool checked);  // by code; runs the ItemCheck handling
+    bool CheckKitFile(const std::string& path, const char* missingText);
     void OpenKitFile(const char* name, const char* missingText);
     bool MakeBackupFolder(std::string& name);
     bool RunRegistryEditor(const std::string& commandLine);

@@ -63,4 +63,7 @@ class ShellOpener {
     virtual ~ShellOpener() = default;
     // The shell's "open" of a file or address with a working folder, normal window.
     virtual void Open(const std::string& target, const std::string& workingFolder) = 0;
+    // The same, as a file of the given class (".txt") whatever its own name says.
+    virtual void OpenAs(const std::string& target, const std::string& workingFolder,
+                        const std::string& fileClass) = 0;
 };

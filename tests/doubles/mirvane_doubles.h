@@ -96,6 +96,13 @@ class FakeShell final : public ShellOpener {
     void Open(const std::string& target, const std::string& folder) override {
         opened.emplace_back(target, folder);
     }
+    // What was opened as a file of another class, with that class.
+    std::vector<std::pair<std::string, std::string>> openedAs;
+    void OpenAs(const std::string& target, const std::string& folder,
+                const std::string& fileClass) override {
+        opened.emplace_back(target, folder);
+        openedAs.emplace_back(target, fileClass);
+    }
 };
 
 class FakeUi final : public KeldorUi {

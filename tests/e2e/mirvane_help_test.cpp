@@ -39,6 +39,31 @@ TEST(MirvaneHelpTest, AMissingHelpFileIsReportedAndNothingElseHappens) {
     EXPECT_TRUE(app.WaitExit());
 }
 
+// Our help is text kept under the help file's name: it opens in the text editor.
+TEST(MirvaneHelpTest, OurHelpTextOpensAsText) {
+    WithOneBackup mirvane("one");
+    ASSERT_TRUE(mirvane.window);
+    mirvane.folder.Write("Mirvane Help.hlp", "MIRVANE HELP\r\nHow to back up.\r\n");
+    PostMessageA(mirvane.window, WM_COMMAND, MAKEWPARAM(mnuHelpMe, 0), 0);
+    HWND editor = nullptr;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            editor = FindWindowA(nullptr, "Mirvane Help.hlp - Notepad");
+            return editor != nullptr;
+        },
+        15000))
+        << Screenshot("mirvane-help-no-editor");
+    if (editor) {
+        Screenshot("mirvane-help-as-text", editor);
+        DWORD pid = 0;
+        GetWindowThreadProcessId(editor, &pid);
+        EXPECT_NE(pid, mirvane.app.pid());
+        PostMessageA(editor, WM_CLOSE, 0, 0);
+    }
+    Press(mirvane.window, cmdExit);
+    EXPECT_TRUE(mirvane.app.WaitExit());
+}
+
 // Opened from the keyboard: the first entry is Help, the second (one step down)
 // Uninstall Info.
 TEST(MirvaneHelpTest, TheMenuOpensFromTheKeyboard) {

@@ -146,4 +146,17 @@ TEST_F(KeldorWindowTest, HelpEntriesOpenTheirFilesOrSayTheyAreMissing) {
     EXPECT_EQ(shell.opened[3].first.back(), '>');
 }
 
+TEST_F(KeldorWindowTest, HelpOfOurOwnOpensAsTextAndARealHelpFileAsItself) {
+    core.Load();
+    fs.AddFile(Path("Mirvane Help.hlp"), "MIRVANE HELP\r\n");
+    core.HelpMeClick();
+    ASSERT_EQ(shell.openedAs.size(), 1u);
+    EXPECT_EQ(shell.openedAs[0], std::make_pair(Path("Mirvane Help.hlp"), std::string(".txt")));
+
+    fs.WriteFile(Path("Mirvane Help.hlp"), std::string("\x3F\x5F\x03\x00rest", 8));
+    core.HelpMeClick();
+    EXPECT_EQ(shell.openedAs.size(), 1u);
+    EXPECT_EQ(shell.opened.back(), std::make_pair(Path("Mirvane Help.hlp"), std::string(kFolder)));
+}
+
 }  // namespace

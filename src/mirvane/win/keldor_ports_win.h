@@ -15,6 +15,8 @@ class ShellOpenerWin final : public ShellOpener {
   public:
     void SetOwner(HWND owner) { owner_ = owner; }
     void Open(const std::string& target, const std::string& workingFolder) override;
+    void OpenAs(const std::string& target, const std::string& workingFolder,
+                const std::string& fileClass) override;
 
   private:
     HWND owner_ = nullptr;
