@@ -23,5 +23,11 @@ for program in Mirvane Pondrel Uninstal; do
 done
 strings "$kit/Mirvane.exe" | grep -q 'level="requireAdministrator"' ||
     { echo "Mirvane.exe does not ask for administrator rights"; failed=1; }
+# The installer and the uninstaller write where the kit lies: an administrator's
+# kit under Program Files needs the rights, a user's own folder needs no prompt.
+for program in Pondrel Uninstal; do
+    strings "$kit/$program.exe" | grep -q 'level="highestAvailable"' ||
+        { echo "$program.exe does not ask for the highest rights available"; failed=1; }
+done
 [ $failed = 0 ] && echo "binaries: only Windows DLLs, manifests present"
 exit $failed

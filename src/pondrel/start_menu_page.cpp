@@ -22,6 +22,8 @@ const MessageBoxSpec kExitWithoutShortcutBox{
     Buttons::YesNo, Icon::Error, true};
 
 constexpr int kFlashInterval = 200;
+constexpr char kLogFatalText[] =
+    "A fatal error occurred when creating the Instal Log. Cannot continue.";
 
 std::string Quoted(const std::string& name) {
     return "\"" + name + "\"";
@@ -151,9 +153,12 @@ bool StartMenuPage::ReportLogWrite(LogWrite result) {
                            "Error", Buttons::Ok, Icon::Error});
             return false;
         case LogWrite::NoHeader:
+            p_.boxes.Show({kLogFatalText, "Error", Buttons::Ok, Icon::Error});
+            return false;
         case LogWrite::Failed:
-            p_.boxes.Show({"A fatal error occurred when creating the Instal Log. Cannot continue.",
-                           "Error", Buttons::Ok, Icon::Error});
+            // Windows' reason tells a full disk from missing rights.
+            p_.boxes.Show({std::string(kLogFatalText) + "\r\n\r\n" + p_.fs.LastErrorText(), "Error",
+                           Buttons::Ok, Icon::Error});
             return false;
     }
     return false;

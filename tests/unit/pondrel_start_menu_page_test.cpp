@@ -166,6 +166,16 @@ TEST_F(StartMenuPageTest, ALogThatCannotBeSealedEndsWithItsBoxAndNoFinish) {
         EXPECT_TRUE(fs.Has(folder + "\\Links.lst"));
         EXPECT_FALSE(BatchStarted());
     }
+    // A log Windows will not let us write: the same box, and the log as it was.
+    fs.WriteFile(log, packedLog);
+    fs.SetAttributes(log, attr::kReadOnly);
+    boxes.answers = {kAnswerYes};
+    EXPECT_EQ(folderPage.ExitWithoutShortcutClick(), Ending::End);
+    EXPECT_EQ(boxes.shown.back().text.rfind(
+                  "A fatal error occurred when creating the Instal Log. Cannot continue.", 0),
+              0u);
+    EXPECT_EQ(fs.Content(log), packedLog);
+    EXPECT_FALSE(BatchStarted());
 }
 
 }  // namespace
