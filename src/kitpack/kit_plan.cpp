@@ -1,0 +1,191 @@
+#include "kit_plan.h"
+
+#include "common/install_log_format.h"
+#include "common/text_file.h"
+#include "folder_name.h"
+#include "installer_state.h"
+#include "links_script.h"
+#include "removal_safety.h"
+
+namespace kitpack {
+
+namespace {
+
+// The longest path a shell folder value can hold, as the installer records it.
+constexpr std::size_t kLongestShellPath = 260;
+
+std::optional<LinkSpec> SplitLink(const std::string& value) {
+    auto equals = value.find('=');
+    if (equals == std::string::npos || equals == 0 || equals + 1 == value.size()) return std::nullopt;
+    return LinkSpec{value.substr(0, equals), value.substr(equals + 1)};
+}
+
+bool HasLineBreak(const std::string& value) {
+    return value.find_first_of("\r\n") != std::string::npos;
+}
+
+// The most the installer can append: every record with the longest shell paths,
+// then the trailer.
+std::size_t LongestRecords(const Options& options) {
+    using namespace install_log;
+    std::size_t size = 0;
+    for (const auto& link : options.links) {
+        size += link.name.size() + kLinkExtension.size() + kStartMenuLink.size() + 2;
+    }
+    if (options.desktop) {
+        size += options.desktop->name.size() + kLinkExtension.size() + kDeskTopLink.size() + 2;
+        size += kLongestShellPath + kDeskTopPath.size() + 2;
+    }
+    size += FolderName(options).size() + kStartMenuFolder.size() + 2;
+    size += kLongestShellPath + kStartMenuPath.size() + 2;
+    return size + kTrailerLength;
+}
+
+}  // namespace
+
+std::string Usage() {
+    return "Usage: kitpack --from DIR --name \"Display Name\" [--folder \"Start Menu Folder\"]\n"
+           "               [--link TARGET=NAME]... [--desktop TARGET=NAME] --out DIR\n"
+           "               [--zip FILE] [--kit DIR]\n"
+           "       kitpack --check DIR\n"
+           "\n"
+           "Packs a drag-and-drop kit: the kit's programs and notes, every file of --from,\n"
+           "the shortcut script Links.lst and the install log Instal.log.\n"
+           "\n"
+           "  --from DIR        the program's own files (one flat folder)\n"
+           "  --name TEXT       the program's display name, shown by the uninstaller\n"
+           "  --folder TEXT     the Start Menu folder to propose (default: the name)\n"
+           "  --link T=N        a Start Menu shortcut N to the shipped file T (up to 8)\n"
+           "  --desktop T=N     the desktop shortcut N to the shipped file T\n"
+           "  --out DIR         where the kit is made (new or empty)\n"
+           "  --zip FILE        also pack the kit into a zip file\n"
+           "  --kit DIR         where the kit's own files are (default: beside kitpack)\n"
+           "  --check DIR       read a packed or installed kit and say what an uninstall\n"
+           "                    would remove\n"
+           "  --help            this text\n";
+}
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+    Options options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+            continue;
+        }
+        if (i + 1 >= args.size()) {
+            error = arg.rfind("--", 0) == 0 ? arg + " needs a value" : "unknown argument " + arg;
+            return std::nullopt;
+        }
+        const std::string& value = args[++i];
+        if (arg == "--from") {
+            options.from = value;
+        } else if (arg == "--kit") {
+            options.kit = value;
+        } else if (arg == "--name") {
+            options.name = value;
+        } else if (arg == "--folder") {
+            options.folder = value;
+        } else if (arg == "--out") {
+            options.out = value;
+        } else if (arg == "--zip") {
+            options.zip = value;
+        } else if (arg == "--check") {
+            options.check = value;
+        } else if (arg == "--link" || arg == "--desktop") {
+            auto link = SplitLink(value);
+            if (!link) {
+                error = arg + " takes TARGET=NAME, not \"" + value + "\"";
+                return std::nullopt;
+            }
+            if (arg == "--link") {
+                options.links.push_back(*link);
+            } else {
+                options.desktop = link;
+            }
+        } else {
+            error = "unknown option " + arg;
+            return std::nullopt;
+        }
+    }
+    if (options.help || !options.check.empty()) return options;
+    if (options.from.empty() || options.name.empty() || options.out.empty()) {
+        error = "--from, --name and --out are needed (see --help)";
+        return std::nullopt;
+    }
+    return options;
+}
+
+std::string FolderName(const Options& options) {
+    return options.folder.value_or(options.name);
+}
+
+std::string LinksScriptText(const Options& options) {
+    std::vector<std::string> lines;
+    for (const auto& link : options.links) {
+        lines.push_back(link.target + std::string(pondrel::kStartMenuTag) + link.name);
+    }
+    if (options.desktop) {
+        lines.push_back(options.desktop->target + std::string(pondrel::kDesktopTag) +
+                        options.desktop->name);
+    }
+    lines.push_back(FolderName(options) + std::string(pondrel::kFolderTag));
+    return JoinLines(lines);
+}
+
+std::string InstallLogText(const std::string& displayName, const std::vector<std::string>& files) {
+    std::vector<std::string> lines = {std::string(install_log::kHeaderText),
+                                      displayName + std::string(install_log::kCaption)};
+    for (const auto& file : files) lines.push_back(file + std::string(install_log::kDeleteFile));
+    return JoinLines(lines);
+}
+
+std::string RefusalOf(const Options& options, const std::vector<std::string>& files) {
+    if (options.links.size() > pondrel::kMaxStartMenuLinks) {
+        return "at most 8 Start Menu shortcuts can be made; " + std::to_string(options.links.size()) +
+               " were given";
+    }
+    std::vector<std::pair<std::string, std::string>> values = {{"the name", options.name},
+                                                               {"the folder", FolderName(options)}};
+    std::vector<LinkSpec> links = options.links;
+    if (options.desktop) links.push_back(*options.desktop);
+    for (const auto& link : links) {
+        values.push_back({"the shortcut name \"" + link.name + "\"", link.name});
+        values.push_back({"the shortcut target \"" + link.target + "\"", link.target});
+    }
+    for (const auto& file : files) values.push_back({"the file name \"" + file + "\"", file});
+    for (const auto& [what, value] : values) {
+        if (value.find('<') != std::string::npos) return what + " holds a \"<\", which ends a value";
+        if (HasLineBreak(value)) return what + " holds a line break";
+    }
+    const std::string folder = FolderName(options);
+    if (folder.empty() || pondrel::HasIllegalFolderCharacter(folder) ||
+        !uninstal::IsSafeFolderName(folder) || pondrel::StripLeadingSpaces(folder) != folder) {
+        return "the Start Menu folder \"" + folder +
+               "\" is not a name the installer accepts (no \\ / * ? # : < > | ; , \" and no "
+               "leading blank); give another with --folder";
+    }
+    for (const auto& link : links) {
+        if (pondrel::HasIllegalFolderCharacter(link.name) ||
+            !uninstal::IsSafeLinkName(link.name + std::string(install_log::kLinkExtension))) {
+            return "the shortcut name \"" + link.name + "\" holds a character a shortcut name cannot";
+        }
+        bool shipped = false;
+        for (const auto& file : files) shipped = shipped || file == link.target;
+        if (!shipped) return "the shortcut target \"" + link.target + "\" is not a file of the kit";
+    }
+    for (const auto& file : files) {
+        if (!uninstal::IsSafeDeleteFile(file)) {
+            return "the file name \"" + file + "\" is not one the uninstaller would delete";
+        }
+    }
+    std::size_t longest = InstallLogText(options.name, files).size() + LongestRecords(options);
+    if (longest > install_log::kLongestSealedLog) {
+        return "the install log could grow to " + std::to_string(longest) +
+               " bytes once the installer has sealed it; it may hold at most " +
+               std::to_string(install_log::kLongestSealedLog);
+    }
+    return {};
+}
+
+}  // namespace kitpack
