@@ -14,12 +14,17 @@ namespace {
 
 const std::string kHkcuTestKey = std::string("HKCU\\") + kTestKey;
 
+// One line per step; a step with a window to show leaves its picture (a box is
+// taken with the window under it).
 int stepCount = 0;
 void Step(const std::string& name, const std::string& checked, HWND window = nullptr) {
-    char shot[16];
-    std::snprintf(shot, sizeof shot, "life-%02d-", ++stepCount);
-    Sleep(150);  // drawn
-    Screenshot(shot + name, window);
+    ++stepCount;
+    if (window) {
+        char shot[16];
+        std::snprintf(shot, sizeof shot, "life-%02d-", stepCount);
+        Sleep(150);  // drawn
+        Screenshot(shot + name, window);
+    }
     std::printf("step %d: %s: %s\n", stepCount, name.c_str(), checked.c_str());
     std::fflush(stdout);
 }
@@ -83,7 +88,7 @@ TEST(LifeTest, PackInstallBackUpRestoreDeleteUninstall) {
         AnswerBox(pondrel, "Confirm to create folder", IDYES);
         Box success = pondrel.WaitBox();
         ASSERT_EQ(success.title, "Success");
-        Step("pondrel-success", "shortcuts made");
+        Step("pondrel-success", "shortcuts made", page);
         Answer(success, IDOK);
         ASSERT_TRUE(pondrel.WaitExit());
     }
@@ -148,7 +153,7 @@ TEST(LifeTest, PackInstallBackUpRestoreDeleteUninstall) {
         AnswerBox(uninstal, "Confirm uninstal", IDYES);
         Box done = uninstal.WaitBox();
         EXPECT_EQ(done.title, "Successfully removed") << done.text;
-        Step("uninstal-done", done.title);
+        Step("uninstal-done", done.title, page);
         Answer(done, IDOK);
         ASSERT_TRUE(uninstal.WaitExit());
     }
