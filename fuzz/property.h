@@ -1,0 +1,10 @@
+#pragma once
+#include <cstdio>
+#include <cstdlib>
+
+// A broken property is a finding: libFuzzer keeps the input that caused it.
+inline void Require(bool holds, const char* property) {
+    if (holds) return;
+    std::fprintf(stderr, "property broken: %s\n", property);
+    std::abort();
+}
