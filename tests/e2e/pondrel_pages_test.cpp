@@ -87,6 +87,9 @@ TEST(PondrelPagesTest, TypingKeepsIllegalCharactersOutAndPastedOnesAreRefused) {
     installer.AnswerBox(IDNO);
     EXPECT_EQ(Text(edit), "a/b");
     EXPECT_TRUE(IsWindowVisible(installer.page));
+    // The keyboard is back on the button that was pressed.
+    EXPECT_TRUE(WaitFor([&] { return FocusOf(installer.page) == GetDlgItem(installer.page, cmdExit); }))
+        << FocusOf(installer.page);
 }
 
 TEST(PondrelPagesTest, AnExistingNameTurnsRedAndTheLabelFlashes) {

@@ -75,6 +75,16 @@ LRESULT FixedPage::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return FALSE;
         case DM_GETDEFID:
             return MAKELRESULT(DefaultButton(), DC_HASDEFID);
+        case WM_ACTIVATE:
+            // Back from a box or another program, the keyboard goes where it was.
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                HWND focus = GetFocus();
+                if (focus && IsChild(hwnd(), focus)) savedFocus_ = focus;
+            } else if (savedFocus_ && IsWindow(savedFocus_)) {
+                SetFocus(savedFocus_);
+                return 0;
+            }
+            break;
     }
     return BaseWindow::HandleMessage(message, wParam, lParam);
 }

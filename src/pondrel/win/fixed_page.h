@@ -23,6 +23,7 @@ class FixedPage : public BaseWindow {
 
   private:
     bool topmost_ = false;
+    HWND savedFocus_ = nullptr;
     UniqueFont formFont_;
     UniqueFont boldFont_;
     UniqueFont linkFont_;
