@@ -5,6 +5,9 @@
 
 namespace uninstal {
 
+// The shell folders that the installer's shortcuts may live in.
+enum class ShellPlace { Programs, CommonPrograms, Desktop, CommonDesktop };
+
 // What the uninstaller needs of Windows beyond files and message boxes.
 class UninstalSystem {
   public:
@@ -19,6 +22,11 @@ class UninstalSystem {
     virtual std::string UpperCase(const std::string& text) = 0;
     // ANSI text in the OEM code page, the one cmd reads batch files in.
     virtual std::string ToOem(const std::string& text) = 0;
+    // Where the shell keeps a kind of shortcut now; empty when it cannot tell.
+    virtual std::string ShellFolder(ShellPlace place) = 0;
+    // A path made absolute the way Windows resolves it; empty when it cannot.
+    virtual std::string FullPath(const std::string& path) = 0;
+
     // The page always on top (true) or an ordinary window; the flag tells whether
     // Windows agreed.
     virtual void SetTopmost(Flag& flag) = 0;

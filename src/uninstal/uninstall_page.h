@@ -61,6 +61,8 @@ class FrontPage {
   private:
     bool Load();
     void Fill();
+    std::string Normalised(const std::string& path);
+    bool IsShellFolder(const std::string& path, ShellPlace user, ShellPlace common);
     void RemoveInstallation();
     void ClearAndDelete(const std::string& path);
     bool FilesRemain();

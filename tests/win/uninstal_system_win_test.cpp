@@ -38,6 +38,19 @@ TEST(UninstalSystemWinTest, ConvertsTextForCmdAndUpperCasesByTheAnsiCodePage) {
     EXPECT_EQ(system.UpperCase("caf\xE9 tools"), "CAF\xC9 TOOLS");
 }
 
+TEST(UninstalSystemWinTest, TellsTheShellFoldersAndResolvesPathsAsWindowsDoes) {
+    UninstalSystemWin system;
+    using uninstal::ShellPlace;
+    for (ShellPlace place : {ShellPlace::Programs, ShellPlace::CommonPrograms, ShellPlace::Desktop,
+                             ShellPlace::CommonDesktop}) {
+        std::string folder = system.ShellFolder(place);
+        EXPECT_TRUE(Exists(folder)) << static_cast<int>(place) << " " << folder;
+    }
+    EXPECT_NE(system.ShellFolder(ShellPlace::Programs), system.ShellFolder(ShellPlace::Desktop));
+    EXPECT_EQ(system.FullPath("C:\\a\\b\\..\\.\\c\\"), "C:\\a\\c\\");
+    EXPECT_EQ(system.FullPath(""), "");
+}
+
 TEST(UninstalSystemWinTest, TheSystemTemporaryFolderHasNoTrailingBackslash) {
     UninstalSystemWin system;
     std::string temp = system.SystemTempFolder();

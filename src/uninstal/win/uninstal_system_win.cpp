@@ -1,5 +1,7 @@
 #include "uninstal_system_win.h"
 
+#include <shlobj.h>
+
 #include "common/win/batch_win.h"
 #include "common/win/system_win.h"
 #include "common/win/unique_handle.h"
@@ -34,6 +36,34 @@ std::string UninstalSystemWin::ToOem(const std::string& text) {
     WideCharToMultiByte(CP_OEMCP, 0, wide.data(), wideLength, oem.data(), oemLength, nullptr,
                         nullptr);
     return oem;
+}
+
+std::string UninstalSystemWin::ShellFolder(uninstal::ShellPlace place) {
+    int csidl = CSIDL_PROGRAMS;
+    switch (place) {
+        case uninstal::ShellPlace::Programs:
+            csidl = CSIDL_PROGRAMS;
+            break;
+        case uninstal::ShellPlace::CommonPrograms:
+            csidl = CSIDL_COMMON_PROGRAMS;
+            break;
+        case uninstal::ShellPlace::Desktop:
+            csidl = CSIDL_DESKTOPDIRECTORY;
+            break;
+        case uninstal::ShellPlace::CommonDesktop:
+            csidl = CSIDL_COMMON_DESKTOPDIRECTORY;
+            break;
+    }
+    char path[MAX_PATH];
+    if (FAILED(SHGetFolderPathA(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path))) return {};
+    return path;
+}
+
+std::string UninstalSystemWin::FullPath(const std::string& path) {
+    if (path.empty()) return {};
+    char buffer[MAX_PATH * 2];
+    DWORD length = GetFullPathNameA(path.c_str(), sizeof buffer, buffer, nullptr);
+    return length && length < sizeof buffer ? std::string(buffer, length) : std::string();
 }
 
 void UninstalSystemWin::SetTopmost(Flag& flag) {

@@ -14,6 +14,8 @@ class UninstalSystemWin final : public uninstal::UninstalSystem {
     std::string SystemTempFolder() override;
     std::string UpperCase(const std::string& text) override;
     std::string ToOem(const std::string& text) override;
+    std::string ShellFolder(uninstal::ShellPlace place) override;
+    std::string FullPath(const std::string& path) override;
     void SetTopmost(Flag& flag) override;
     bool StartHidden(const std::string& batchPath) override;
 
