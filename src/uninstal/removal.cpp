@@ -73,8 +73,21 @@ bool FrontPage::FilesRemain() {
 void FrontPage::WriteAndStartBatch() {
     std::string temp = system_.EnvironmentVariable("Temp");
     if (temp.empty()) temp = system_.SystemTempFolder();
+
+    // cmd reads the batch in the OEM code page. A path that cannot be written there
+    // as it is would make the batch delete something else, or run part of the name.
+    auto oemFolder = system_.ToOem(programFolder_);
+    auto oemTemp = system_.ToOem(temp);
+    if (!oemFolder || !oemTemp || BreaksBatchLine(*oemFolder) || BreaksBatchLine(*oemTemp)) {
+        boxes_.Show(
+            {"The uninstaller could not remove itself. Please delete the program folder "
+             "by hand:\r\n" +
+                 programFolder_,
+             "Remove by hand", Buttons::Ok, Icon::Warning, false, true});
+        return;
+    }
     const std::string batch = temp + "\\" + std::string(kBatchName);
-    fs_.WriteFile(batch, system_.ToOem(EraseMeBatch(programFolder_, temp)));
+    fs_.WriteFile(batch, EraseMeBatch(*oemFolder, *oemTemp));
 
     // The batch loops until it can delete the executable: attributes that make del
     // refuse or miss it would keep it looping for ever.

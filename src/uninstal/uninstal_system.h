@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "common/flag.h"
@@ -20,8 +21,9 @@ class UninstalSystem {
     virtual std::string SystemTempFolder() = 0;
     // Upper case by the rules of the ANSI code page.
     virtual std::string UpperCase(const std::string& text) = 0;
-    // ANSI text in the OEM code page, the one cmd reads batch files in.
-    virtual std::string ToOem(const std::string& text) = 0;
+    // ANSI text in the OEM code page, the one cmd reads batch files in; nullopt
+    // when a character has no exact counterpart there (no look-alike is taken).
+    virtual std::optional<std::string> ToOem(const std::string& text) = 0;
     // Where the shell keeps a kind of shortcut now; empty when it cannot tell.
     virtual std::string ShellFolder(ShellPlace place) = 0;
     // A path made absolute the way Windows resolves it; empty when it cannot.

@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,11 +24,17 @@ class FakeUninstalSystem final : public uninstal::UninstalSystem {
         }
         return upper;
     }
-    // Code page 1252's e acute becomes code page 850's.
-    std::string ToOem(const std::string& text) override {
+    // A few letters of code page 1252 as code page 850 has them; any other byte
+    // beyond ASCII has no counterpart.
+    std::optional<std::string> ToOem(const std::string& text) override {
+        static const std::map<char, char> kOem{
+            {'\xE9', '\x82'}, {'\xDC', '\x9A'}, {'\xEF', '\x8B'}, {'\xF6', '\x94'}};
         std::string oem = text;
         for (char& c : oem) {
-            if (c == '\xE9') c = '\x82';
+            if (static_cast<unsigned char>(c) < 0x80) continue;
+            auto it = kOem.find(c);
+            if (it == kOem.end()) return std::nullopt;
+            c = it->second;
         }
         return oem;
     }

@@ -207,6 +207,48 @@ TEST_F(RemovalTest, TheBatchGoesToTempInTheOemCodePageAndFreesTheExecutable) {
     EXPECT_EQ(fs.Attributes(folder + "\\Uninstal.exe"), attr::kArchive);
 }
 
+// cmd would read such a path as another one, or run part of it: no batch, and
+// the user is told what to remove.
+TEST_F(RemovalTest, APathTheBatchCannotHoldGivesTheRemoveByHandBoxAndNoBatch) {
+    struct Case {
+        const char* what;
+        std::string folder;
+        std::string temp;
+    } cases[] = {
+        {"curly quotes in the folder", "C:\\Kit \x93x\x94", "C:\\Temp"},
+        {"curly quotes in Temp", kFolder, "C:\\Temp \x93x\x94"},
+        {"a double quote", "C:\\Kit \"x", "C:\\Temp"},
+        {"a line end", kFolder, "C:\\Temp\r\nx"},
+    };
+    for (const auto& c : cases) {
+        EventLog caseEvents;
+        MemoryFileSystem caseFs;
+        ScriptedBoxes caseBoxes(caseEvents);
+        FakeUninstalSystem caseSystem(caseEvents);
+        caseSystem.programFolder = c.folder;
+        caseSystem.environment["Temp"] = c.temp;
+        caseFs.AddFolder(c.temp);
+        caseFs.AddFile(c.folder + "\\Uninstal.exe", "", attr::kReadOnly | attr::kArchive);
+        caseFs.AddFile(c.folder + "\\Instal.log",
+                       Sealed(kHeader + "\r\nMirvane<Caption\r\nInstal.log<DeleteFile\r\n"));
+        FrontPage casePage(caseFs, caseBoxes, caseSystem);
+        ASSERT_TRUE(casePage.Open()) << c.what;
+        caseBoxes.answers = {kAnswerYes};
+        EXPECT_EQ(casePage.OnUninstalClick(), Ending::End) << c.what;
+        EXPECT_EQ(caseBoxes.shown.back(),
+                  (MessageBoxSpec{"The uninstaller could not remove itself. Please delete the "
+                                  "program folder by hand:\r\n" +
+                                      c.folder,
+                                  "Remove by hand", Buttons::Ok, Icon::Warning, false, true}))
+            << c.what;
+        EXPECT_EQ(caseBoxes.Titles()[1], "Successfully removed") << c.what;
+        EXPECT_FALSE(caseFs.Has(c.temp + "\\~eraseme.bat")) << c.what;
+        EXPECT_EQ(caseEvents.back(), "box Remove by hand") << c.what;
+        EXPECT_EQ(caseFs.Attributes(c.folder + "\\Uninstal.exe"), attr::kReadOnly | attr::kArchive)
+            << c.what;
+    }
+}
+
 TEST_F(RemovalTest, WithoutTempTheSystemTemporaryFolderTakesTheBatch) {
     system.environment.clear();
     Uninstal(Log());

@@ -34,7 +34,16 @@ TEST(UninstalSystemWinTest, ConvertsTextForCmdAndUpperCasesByTheAnsiCodePage) {
         GTEST_SKIP() << "code pages " << GetACP() << "/" << GetOEMCP();
     }
     EXPECT_EQ(system.ToOem("C:\\Caf\xE9 100%"), "C:\\Caf\x82 100%");
+    EXPECT_EQ(system.ToOem("C:\\\xDCn\xEF"
+                           "c\xF6"
+                           "d\xE9 Kit"),
+              "C:\\\x9An\x8B"
+              "c\x94"
+              "d\x82 Kit");
     EXPECT_EQ(system.ToOem(""), "");
+    // No look-alikes: curly quotes would become '"', per mille '%'.
+    EXPECT_EQ(system.ToOem("C:\\x\x93y\x94"), std::nullopt);
+    EXPECT_EQ(system.ToOem("C:\\100\x89"), std::nullopt);
     EXPECT_EQ(system.UpperCase("caf\xE9 tools"), "CAF\xC9 TOOLS");
 }
 
@@ -74,7 +83,8 @@ TEST(UninstalSystemWinTest, TheStartedBatchWaitsForTheExecutableAndRemovesTheFol
     const std::string exe = program + "\\Uninstal.exe";
     ASSERT_TRUE(fs.WriteFile(exe, "MZ"));
     const std::string batch = temp + "\\~eraseme.bat";
-    ASSERT_TRUE(fs.WriteFile(batch, system.ToOem(uninstal::EraseMeBatch(program, temp))));
+    ASSERT_TRUE(
+        fs.WriteFile(batch, uninstal::EraseMeBatch(*system.ToOem(program), *system.ToOem(temp))));
 
     // Held as a running program holds its executable.
     UniqueFile held(CreateFileA(exe.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,

@@ -24,18 +24,8 @@ std::string UninstalSystemWin::UpperCase(const std::string& text) {
     return upper;
 }
 
-std::string UninstalSystemWin::ToOem(const std::string& text) {
-    if (text.empty()) return text;
-    int size = static_cast<int>(text.size());
-    int wideLength = MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
-    std::wstring wide(wideLength, L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.data(), size, wide.data(), wideLength);
-    int oemLength =
-        WideCharToMultiByte(CP_OEMCP, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
-    std::string oem(oemLength, '\0');
-    WideCharToMultiByte(CP_OEMCP, 0, wide.data(), wideLength, oem.data(), oemLength, nullptr,
-                        nullptr);
-    return oem;
+std::optional<std::string> UninstalSystemWin::ToOem(const std::string& text) {
+    return ToOemExact(text);
 }
 
 std::string UninstalSystemWin::ShellFolder(uninstal::ShellPlace place) {
