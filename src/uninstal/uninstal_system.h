@@ -32,6 +32,9 @@ class UninstalSystem {
     // The page always on top (true) or an ordinary window; the flag tells whether
     // Windows agreed.
     virtual void SetTopmost(Flag& flag) = 0;
+    // Whether the running executable and the program folder let go of their
+    // entries: the self-removal batch would wait for ever otherwise.
+    virtual bool SelfRemovable() = 0;
     // Starts a batch file in a hidden window without waiting for it.
     virtual bool StartHidden(const std::string& batchPath) = 0;
 };

@@ -69,6 +69,7 @@ class FakeUninstalSystem final : public uninstal::UninstalSystem {
         events_.push_back(IsTrue(flag) ? "topmost on" : "topmost off");
         flag = kTrue;
     }
+    bool SelfRemovable() override { return selfRemovable; }
     bool StartHidden(const std::string& batchPath) override {
         events_.push_back("start " + batchPath);
         return startSucceeds;
@@ -83,6 +84,7 @@ class FakeUninstalSystem final : public uninstal::UninstalSystem {
         {uninstal::ShellPlace::Desktop, "C:\\Users\\me\\Desktop"},
         {uninstal::ShellPlace::CommonDesktop, "C:\\Users\\Public\\Desktop"}};
     bool startSucceeds = true;
+    bool selfRemovable = true;
 
   private:
     EventLog& events_;

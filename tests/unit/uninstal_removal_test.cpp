@@ -136,6 +136,8 @@ TEST_F(RemovalTest, OnlyOrdinaryFilesOtherThanTheUninstallerCountAsRemaining) {
         ScriptedBoxes caseBoxes(caseEvents);
         FakeUninstalSystem caseSystem(caseEvents);
         caseFs.AddFile(kFolder + "\\" + c.name, "", c.attributes);
+        // The running uninstaller is always there.
+        if (!caseFs.Has(kFolder + "\\Uninstal.exe")) caseFs.AddFile(kFolder + "\\Uninstal.exe");
         caseFs.AddFolder(kFolder + "\\Backups");
         caseFs.AddFile(kFolder + "\\Instal.log",
                        Sealed(kHeader + "\r\nMirvane<Caption\r\nInstal.log<DeleteFile\r\n"));
@@ -246,6 +248,41 @@ TEST_F(RemovalTest, APathTheBatchCannotHoldGivesTheRemoveByHandBoxAndNoBatch) {
         EXPECT_EQ(caseEvents.back(), "box Remove by hand") << c.what;
         EXPECT_EQ(caseFs.Attributes(c.folder + "\\Uninstal.exe"), attr::kReadOnly | attr::kArchive)
             << c.what;
+    }
+}
+
+// A batch that can never delete the executable would wait for ever: it is not
+// started, and the last box says what is left to do.
+TEST_F(RemovalTest, AnExecutableThatCannotBeDeletedIsLeftToTheUserWithAdministratorRights) {
+    const std::string byHand =
+        "\r\n\r\nThe program folder must be removed by hand, with administrator rights:\r\n" +
+        kFolder;
+    struct Case {
+        const char* what;
+        bool fileLeft;
+    } cases[] = {{"all files removed", false}, {"a file left", true}};
+    for (const auto& c : cases) {
+        EventLog caseEvents;
+        MemoryFileSystem caseFs;
+        ScriptedBoxes caseBoxes(caseEvents);
+        FakeUninstalSystem caseSystem(caseEvents);
+        caseSystem.selfRemovable = false;
+        caseFs.AddFolder("C:\\Temp");
+        caseFs.AddFile(kFolder + "\\Uninstal.exe");
+        if (c.fileLeft) caseFs.AddFile(kFolder + "\\Readme.txt");
+        caseFs.AddFile(kFolder + "\\Instal.log",
+                       Sealed(kHeader + "\r\nMirvane<Caption\r\nInstal.log<DeleteFile\r\n"));
+        FrontPage casePage(caseFs, caseBoxes, caseSystem);
+        ASSERT_TRUE(casePage.Open());
+        caseEvents.clear();
+        caseBoxes.answers = {kAnswerYes};
+        EXPECT_EQ(casePage.OnUninstalClick(), Ending::End) << c.what;
+        MessageBoxSpec last = c.fileLeft ? kFilesWarning : kSuccessBox;
+        last.text += byHand;
+        EXPECT_EQ(caseBoxes.shown, (std::vector<MessageBoxSpec>{kConfirmBox, last})) << c.what;
+        EXPECT_FALSE(caseFs.Has("C:\\Temp\\~eraseme.bat")) << c.what;
+        EXPECT_EQ(caseEvents.back(), "box " + last.title) << c.what;
+        EXPECT_FALSE(caseFs.Has(kFolder + "\\Instal.log")) << c.what;
     }
 }
 

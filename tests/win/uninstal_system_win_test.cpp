@@ -101,6 +101,15 @@ TEST(UninstalSystemWinTest, TheStartedBatchWaitsForTheExecutableAndRemovesTheFol
     RemoveDirectoryA(base.c_str());
 }
 
+// The running test program stands in for the uninstaller: its folder is ours.
+TEST(UninstalSystemWinTest, ARunningExecutableInAFolderOfOursCanBeRemovedAndNoProbeStays) {
+    UninstalSystemWin system;
+    EXPECT_TRUE(system.SelfRemovable());
+    const std::string probe =
+        system.ProgramFolder() + "\\~uninstal" + std::to_string(GetCurrentProcessId()) + ".tmp";
+    EXPECT_FALSE(Exists(probe));
+}
+
 TEST(UninstalSystemWinTest, StartingAMissingBatchFailsQuietly) {
     UninstalSystemWin system;
     EXPECT_FALSE(system.StartHidden("Z:\\no such folder\\~eraseme.bat"));

@@ -17,6 +17,7 @@ class UninstalSystemWin final : public uninstal::UninstalSystem {
     std::string ShellFolder(uninstal::ShellPlace place) override;
     std::string FullPath(const std::string& path) override;
     void SetTopmost(Flag& flag) override;
+    bool SelfRemovable() override;
     bool StartHidden(const std::string& batchPath) override;
 
   private:
