@@ -3,6 +3,7 @@
 // before and after; for Mirvane also the five keys it backs up.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -19,6 +20,15 @@ namespace {
 
 // Every file under a folder with its content, by path relative to it.
 using Files = std::map<std::string, std::string>;
+
+// Small files as they are, larger ones by size and checksum, so that a failure
+// stays readable.
+std::string Shown(const std::string& bytes) {
+    if (bytes.size() <= 256) return bytes;
+    std::uint32_t hash = 2166136261u;
+    for (char c : bytes) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    return std::to_string(bytes.size()) + " bytes, FNV-1a " + std::to_string(hash);
+}
 
 void Collect(const std::string& folder, const std::string& prefix, Files& files) {
     WIN32_FIND_DATAA data;
@@ -42,7 +52,7 @@ void Collect(const std::string& folder, const std::string& prefix, Files& files)
                                          &read, nullptr))) {
             bytes = "(unreadable)";
         }
-        files[prefix + name] = bytes;
+        files[prefix + name] = Shown(bytes);
     } while (FindNextFileA(find.get(), &data));
 }
 
@@ -255,6 +265,7 @@ Files RunUninstal(Scene& s, const std::vector<Expected>& expected,
     // A batch written now would replace this one.
     const std::string sentinel = "rem left by the fault suite\r\n";
     if (!s.batchRuns) Put(batch, sentinel);
+    UniqueFile held;
     App app(s.program + "\\Uninstal.exe", s.program);
     HWND window = app.WaitWindow("Uninstal");
     EXPECT_TRUE(window) << Screenshot("fault-uninstal-nopage");
@@ -272,12 +283,22 @@ Files RunUninstal(Scene& s, const std::vector<Expected>& expected,
         EXPECT_EQ(box.title, expected[i].title);
         EXPECT_EQ(box.text, expected[i].text);
         if (i + 1 == expected.size()) atEnd = Snapshot(s.program);
+        if (i + 1 == expected.size() && s.batchRuns) {
+            // Held as another program may hold it: the batch waits where it was
+            // written, so that its place can be seen. The check that the
+            // executable can go is behind us.
+            held.reset(CreateFileA((s.program + "\\Uninstal.exe").c_str(), GENERIC_READ,
+                                   FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+            EXPECT_TRUE(held);
+        }
         Answer(box, IDOK);
         WaitFor([&] { return !IsWindow(box.hwnd); });
     }
     EXPECT_TRUE(app.WaitExit());
     if (s.batchRuns) {
-        // The batch takes the uninstaller once the program has gone, then itself.
+        EXPECT_TRUE(WaitFor([&] { return Exists(batch); })) << "the batch is in " << s.temp;
+        held.reset();
+        // The batch takes the uninstaller once it is free, then itself.
         EXPECT_TRUE(WaitFor([&] { return !Exists(s.program + "\\Uninstal.exe"); }, 30000));
         EXPECT_TRUE(WaitFor([&] { return !Exists(batch); }, 30000));
     } else {
@@ -344,15 +365,24 @@ Files FirstBackupRefused(Scene& s) {
 const Row kRows[] = {
     {"TempUnsetUninstalUsesTheSystemTemporaryFolder", "Kit", [](Scene& s) { Install(s); },
      [](Scene& s) {
-         // Unset for the program started next only.
-         char saved[MAX_PATH];
-         DWORD length = GetEnvironmentVariableA("Temp", saved, sizeof saved);
-         SetEnvironmentVariableA("Temp", nullptr);
-         s.temp = TempPath();  // as the program will find it
+         // For the program started next only: no Temp, and a system temporary
+         // folder of the row's own, through TMP, which Windows looks at first.
+         s.parent.MakeFolder("System Temp");
+         char temp[MAX_PATH], tmp[MAX_PATH];
+         DWORD tempLength = GetEnvironmentVariableA("Temp", temp, sizeof temp);
+         DWORD tmpLength = GetEnvironmentVariableA("TMP", tmp, sizeof tmp);
          struct Restore {
-             const char* value;
-             ~Restore() { SetEnvironmentVariableA("Temp", value); }
-         } restore{length ? saved : nullptr};
+             const char* temp;
+             const char* tmp;
+             ~Restore() {
+                 SetEnvironmentVariableA("Temp", temp);
+                 SetEnvironmentVariableA("TMP", tmp);
+             }
+         } restore{tempLength ? temp : nullptr, tmpLength ? tmp : nullptr};
+         SetEnvironmentVariableA("Temp", nullptr);
+         SetEnvironmentVariableA("TMP", (s.parent / "System Temp").c_str());
+         s.temp = TempPath();
+         EXPECT_EQ(s.temp, s.parent / "System Temp");
          return RunUninstal(s, {{"Successfully removed", kSuccess}});
      }},
     {"AForeignDesktopPathIsShownSkippedAndNotTouched", "Kit",
