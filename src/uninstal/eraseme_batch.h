@@ -11,7 +11,7 @@ using ::EscapePercent;
 
 // The self-removal batch: waits until the uninstaller's executable can be
 // deleted, deletes it, removes the program folder if it is empty and deletes
-// itself. Text in the ANSI code page; the caller converts it for cmd.
+// itself. The paths come in the OEM code page, as cmd reads them.
 std::string EraseMeBatch(std::string_view programFolder, std::string_view tempFolder);
 
 }  // namespace uninstal

@@ -48,14 +48,31 @@ void FrontPage::RemoveInstallation() {
         }
     }
 
+    // The batch is prepared before the last box, so that the box can tell when the
+    // folder has to be removed by hand.
+    SelfRemoval removal = PrepareSelfRemoval();
+    const std::string byHand =
+        removal.batchable && !removal.removable
+            ? "\r\n\r\nThe program folder must be removed by hand, with administrator "
+              "rights:\r\n" +
+                  programFolder_
+            : std::string();
     if (FilesRemain()) {
-        boxes_.Show({"Unable to remove all files. Program folder not deleted.",
+        boxes_.Show({"Unable to remove all files. Program folder not deleted." + byHand,
                      "Some files still remain", Buttons::Ok, Icon::Warning, false, true});
     } else {
-        boxes_.Show({log_.displayName + " program files successfully uninstalled.",
+        boxes_.Show({log_.displayName + " program files successfully uninstalled." + byHand,
                      "Successfully removed", Buttons::Ok, Icon::None, false, true});
     }
-    WriteAndStartBatch();
+    if (!removal.batchable) {
+        boxes_.Show(
+            {"The uninstaller could not remove itself. Please delete the program folder "
+             "by hand:\r\n" +
+                 programFolder_,
+             "Remove by hand", Buttons::Ok, Icon::Warning, false, true});
+        return;
+    }
+    if (removal.removable) WriteAndStartBatch(removal);
 }
 
 // Ordinary files only: hidden and system files and folders do not count, nor the
@@ -70,18 +87,35 @@ bool FrontPage::FilesRemain() {
     return false;
 }
 
-void FrontPage::WriteAndStartBatch() {
-    std::string temp = system_.EnvironmentVariable("Temp");
-    if (temp.empty()) temp = system_.SystemTempFolder();
-    const std::string batch = temp + "\\" + std::string(kBatchName);
-    fs_.WriteFile(batch, system_.ToOem(EraseMeBatch(programFolder_, temp)));
+FrontPage::SelfRemoval FrontPage::PrepareSelfRemoval() {
+    SelfRemoval removal;
+    removal.temp = system_.EnvironmentVariable("Temp");
+    if (removal.temp.empty()) removal.temp = system_.SystemTempFolder();
+
+    // cmd reads the batch in the OEM code page. A path that cannot be written there
+    // as it is would make the batch delete something else, or run part of the name.
+    auto oemFolder = system_.ToOem(programFolder_);
+    auto oemTemp = system_.ToOem(removal.temp);
+    if (!oemFolder || !oemTemp || BreaksBatchLine(*oemFolder) || BreaksBatchLine(*oemTemp)) {
+        return removal;
+    }
+    removal.batchable = true;
+    removal.text = EraseMeBatch(*oemFolder, *oemTemp);
 
     // The batch loops until it can delete the executable: attributes that make del
-    // refuse or miss it would keep it looping for ever.
+    // refuse or miss it, or rights the user lacks, would keep it looping for ever.
     const std::string exe = programFolder_ + "\\Uninstal.exe";
-    if (auto attributes = fs_.Attributes(exe)) {
-        fs_.SetAttributes(exe, *attributes & ~(attr::kReadOnly | attr::kHidden | attr::kSystem));
-    }
+    auto attributes = fs_.Attributes(exe);
+    removal.removable =
+        attributes &&
+        fs_.SetAttributes(exe, *attributes & ~(attr::kReadOnly | attr::kHidden | attr::kSystem)) &&
+        system_.SelfRemovable();
+    return removal;
+}
+
+void FrontPage::WriteAndStartBatch(const SelfRemoval& removal) {
+    const std::string batch = removal.temp + "\\" + std::string(kBatchName);
+    fs_.WriteFile(batch, removal.text);
     system_.StartHidden(batch);
 }
 

@@ -48,6 +48,26 @@ bool FrontPage::Load() {
     return log_.Accepted();
 }
 
+// Absolute, in one letter case, without trailing backslashes.
+std::string FrontPage::Normalised(const std::string& path) {
+    std::string full = system_.FullPath(path);
+    while (!full.empty() && full.back() == '\\') full.pop_back();
+    return system_.UpperCase(full);
+}
+
+// The log names the folders the shortcuts were made in; only the shell's own
+// Start Menu programs and desktop folders, as they are now, may lose them.
+bool FrontPage::IsShellFolder(const std::string& path, ShellPlace user, ShellPlace common) {
+    if (path.empty()) return false;
+    const std::string logged = Normalised(path);
+    if (logged.empty()) return false;
+    for (ShellPlace place : {user, common}) {
+        const std::string shell = system_.ShellFolder(place);
+        if (!shell.empty() && Normalised(shell) == logged) return true;
+    }
+    return false;
+}
+
 // The lists and labels show every value of the log; those that reach outside
 // their place carry the skipped marker and are left alone by the removal.
 void FrontPage::Fill() {
@@ -55,7 +75,9 @@ void FrontPage::Fill() {
         fileSafe_.push_back(IsSafeDeleteFile(file));
         lstFiles.items.push_back(Shown(file, fileSafe_.back()));
     }
-    folderSafe_ = IsSafeFolderName(log_.startMenuFolder);
+    folderSafe_ =
+        IsSafeFolderName(log_.startMenuFolder) &&
+        IsShellFolder(log_.startMenuPath, ShellPlace::Programs, ShellPlace::CommonPrograms);
     // Without a folder of their own the shortcuts would be looked for elsewhere.
     for (const auto& link : log_.startMenuLinks) {
         linkSafe_.push_back(folderSafe_ && IsSafeLinkName(link));
@@ -64,7 +86,9 @@ void FrontPage::Fill() {
     if (!log_.startMenuFolder.empty()) {
         lblStartMenuFolder.caption = Shown(log_.startMenuFolder, folderSafe_);
     }
-    desktopLinkSafe_ = IsSafeLinkName(log_.desktopLink);
+    desktopLinkSafe_ =
+        IsSafeLinkName(log_.desktopLink) &&
+        IsShellFolder(log_.desktopPath, ShellPlace::Desktop, ShellPlace::CommonDesktop);
     if (!log_.desktopLink.empty()) {
         lblDeskTopLink.caption = Shown(log_.desktopLink, desktopLinkSafe_);
     }

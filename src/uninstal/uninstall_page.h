@@ -61,10 +61,20 @@ class FrontPage {
   private:
     bool Load();
     void Fill();
+    std::string Normalised(const std::string& path);
+    bool IsShellFolder(const std::string& path, ShellPlace user, ShellPlace common);
     void RemoveInstallation();
     void ClearAndDelete(const std::string& path);
     bool FilesRemain();
-    void WriteAndStartBatch();
+    // The self-removal batch, when it can be written and would come to its end.
+    struct SelfRemoval {
+        bool batchable = false;  // its paths hold in the OEM code page
+        bool removable = false;  // the executable and its folder let it be deleted
+        std::string temp;
+        std::string text;
+    };
+    SelfRemoval PrepareSelfRemoval();
+    void WriteAndStartBatch(const SelfRemoval& removal);
 
     FileSystem& fs_;
     MessageBoxes& boxes_;

@@ -1,6 +1,7 @@
 // The uninstall page as a user meets it: what it lists, where the keyboard goes,
 // and that nothing but a confirmed uninstal removes anything.
 #include <gtest/gtest.h>
+#include <shlobj.h>
 
 #include <cstdio>
 
@@ -22,6 +23,12 @@ HWND FocusOf(HWND window) {
     return info.hwndFocus;
 }
 
+std::string ShellFolder(int csidl) {
+    char path[MAX_PATH];
+    if (FAILED(SHGetFolderPathA(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path))) return {};
+    return path;
+}
+
 class UninstalPageTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -32,8 +39,9 @@ class UninstalPageTest : public ::testing::Test {
             Sealed(kHeader + "\r\nMirvane IE Settings<Caption\r\nMirvane.exe<DeleteFile\r\n" +
                    "Instal.log<DeleteFile\r\n..\\outside.txt<DeleteFile\r\n" +
                    "Mirvane.lnk<StartMenuLink\r\nMirvane Help.lnk<StartMenuLink\r\n" +
-                   "Mirvane.lnk<DeskTopLink\r\n" + folder.path() + "<DeskTopPath\r\n" +
-                   "Mirvane<StartMenuFolder\r\n" + folder.path() + "<StartMenuPath\r\n"));
+                   "Mirvane.lnk<DeskTopLink\r\n" + ShellFolder(CSIDL_DESKTOPDIRECTORY) +
+                   "<DeskTopPath\r\nMirvane<StartMenuFolder\r\n" + ShellFolder(CSIDL_PROGRAMS) +
+                   "<StartMenuPath\r\n"));
         app = std::make_unique<App>(folder / "Uninstal.exe", folder.path());
         window = app->WaitWindow("Uninstal");
         ASSERT_TRUE(window) << Screenshot("uninstal-page-missing");

@@ -20,6 +20,16 @@ bool Exists(const std::string& path) {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+bool Put(const std::string& path, const std::string& bytes) {
+    UniqueFile file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    DWORD written = 0;
+    return file &&
+           WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
+                     nullptr) &&
+           written == bytes.size();
+}
+
 std::string ShellFolder(int csidl) {
     char path[MAX_PATH];
     if (FAILED(SHGetFolderPathA(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path))) return {};
@@ -142,15 +152,18 @@ TEST(UninstalRemovalTest, RemovesWhatIsListedAndThenItselfAndTheFolder) {
 }
 
 TEST(UninstalRemovalTest, AShortcutAddedByHandGivesTheFolderWarning) {
+    const std::string programs = ShellFolder(CSIDL_PROGRAMS);
+    ASSERT_FALSE(programs.empty());
+    const std::string menuName = "Kit Warning " + std::to_string(GetCurrentProcessId());
+    const std::string menuFolder = programs + "\\" + menuName;
+    ASSERT_TRUE(CreateDirectoryA(menuFolder.c_str(), nullptr));
     TempFolder folder;
-    TempFolder shell;
-    shell.MakeFolder("Mirvane");
-    shell.Write("Mirvane\\Mirvane.lnk", "link");
-    shell.Write("Mirvane\\Mine.lnk", "made by hand");
+    ASSERT_TRUE(Put(menuFolder + "\\Mirvane.lnk", "link"));
+    ASSERT_TRUE(Put(menuFolder + "\\Mine.lnk", "made by hand"));
     folder.CopyKitFile("Uninstal.exe");
     folder.Write("Instal.log", Sealed(kHeader + "\r\nMirvane<Caption\r\nInstal.log<DeleteFile\r\n" +
-                                      "Mirvane.lnk<StartMenuLink\r\nMirvane<StartMenuFolder\r\n" +
-                                      shell.path() + "<StartMenuPath\r\n"));
+                                      "Mirvane.lnk<StartMenuLink\r\n" + menuName +
+                                      "<StartMenuFolder\r\n" + programs + "<StartMenuPath\r\n"));
     Uninstalling run(folder, folder.path());
     ASSERT_TRUE(run.window) << Screenshot("uninstal-warning-nopage");
     Box box = run.Confirm();
@@ -165,8 +178,9 @@ TEST(UninstalRemovalTest, AShortcutAddedByHandGivesTheFolderWarning) {
     EXPECT_EQ(box.title, "Successfully removed");
     Answer(box, IDOK);
     EXPECT_TRUE(run.app.WaitExit());
-    EXPECT_FALSE(shell.Has("Mirvane\\Mirvane.lnk"));
-    EXPECT_TRUE(shell.Has("Mirvane\\Mine.lnk"));
+    EXPECT_FALSE(Exists(menuFolder + "\\Mirvane.lnk"));
+    EXPECT_TRUE(Exists(menuFolder + "\\Mine.lnk"));
+    RemoveTree(menuFolder);
 }
 
 TEST(UninstalRemovalTest, AFileLeftBehindGivesTheFilesWarningAndTheFolderStays) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,18 +24,52 @@ class FakeUninstalSystem final : public uninstal::UninstalSystem {
         }
         return upper;
     }
-    // Code page 1252's e acute becomes code page 850's.
-    std::string ToOem(const std::string& text) override {
+    // A few letters of code page 1252 as code page 850 has them; any other byte
+    // beyond ASCII has no counterpart.
+    std::optional<std::string> ToOem(const std::string& text) override {
+        static const std::map<char, char> kOem{
+            {'\xE9', '\x82'}, {'\xDC', '\x9A'}, {'\xEF', '\x8B'}, {'\xF6', '\x94'}};
         std::string oem = text;
         for (char& c : oem) {
-            if (c == '\xE9') c = '\x82';
+            if (static_cast<unsigned char>(c) < 0x80) continue;
+            auto it = kOem.find(c);
+            if (it == kOem.end()) return std::nullopt;
+            c = it->second;
         }
         return oem;
+    }
+    std::string ShellFolder(uninstal::ShellPlace place) override {
+        auto it = shellFolders.find(place);
+        return it == shellFolders.end() ? std::string() : it->second;
+    }
+    // Relative paths hang off C:\; "." and ".." parts are resolved, a trailing
+    // backslash kept, as Windows does.
+    std::string FullPath(const std::string& path) override {
+        if (path.empty()) return {};
+        std::string full = path.size() > 1 && path[1] == ':' ? path : "C:\\" + path;
+        std::vector<std::string> parts;
+        std::size_t start = 0;
+        for (std::size_t i = 0; i <= full.size(); ++i) {
+            if (i < full.size() && full[i] != '\\') continue;
+            std::string part = full.substr(start, i - start);
+            start = i + 1;
+            if (part == ".") continue;
+            if (part == "..") {
+                if (parts.size() > 1) parts.pop_back();
+                continue;
+            }
+            if (part.empty() && i < full.size()) continue;
+            parts.push_back(part);
+        }
+        std::string joined;
+        for (std::size_t i = 0; i < parts.size(); ++i) joined += (i ? "\\" : "") + parts[i];
+        return parts.size() == 1 ? joined + "\\" : joined;
     }
     void SetTopmost(Flag& flag) override {
         events_.push_back(IsTrue(flag) ? "topmost on" : "topmost off");
         flag = kTrue;
     }
+    bool SelfRemovable() override { return selfRemovable; }
     bool StartHidden(const std::string& batchPath) override {
         events_.push_back("start " + batchPath);
         return startSucceeds;
@@ -43,7 +78,13 @@ class FakeUninstalSystem final : public uninstal::UninstalSystem {
     std::string programFolder = "C:\\Program Files\\Mirvane";
     std::string systemTemp = "C:\\Windows\\Temp";
     std::map<std::string, std::string> environment{{"Temp", "C:\\Temp"}};
+    std::map<uninstal::ShellPlace, std::string> shellFolders{
+        {uninstal::ShellPlace::Programs, "C:\\Users\\me\\Start Menu\\Programs"},
+        {uninstal::ShellPlace::CommonPrograms, "C:\\ProgramData\\Start Menu\\Programs"},
+        {uninstal::ShellPlace::Desktop, "C:\\Users\\me\\Desktop"},
+        {uninstal::ShellPlace::CommonDesktop, "C:\\Users\\Public\\Desktop"}};
     bool startSucceeds = true;
+    bool selfRemovable = true;
 
   private:
     EventLog& events_;

@@ -73,10 +73,10 @@ TEST_F(FrontPageTest, LoadingFillsTheHeadingsListsAndLabelsThenGoesOnTop) {
                               "Mirvane.lnk<StartMenuLink\r\n"
                               "Help.lnk<StartMenuLink\r\n"
                               "Mirvane.lnk<DeskTopLink\r\n"
-                              "C:\\Desktop<DeskTopPath\r\n"
+                              "C:\\Users\\me\\Desktop<DeskTopPath\r\n"
                               "Old<StartMenuFolder\r\n"
                               "Mirvane<StartMenuFolder\r\n"
-                              "C:\\Programs<StartMenuPath\r\n"));
+                              "C:\\Users\\me\\Start Menu\\Programs<StartMenuPath\r\n"));
     EXPECT_EQ(page.lblHeading.caption, "#");
     ASSERT_TRUE(page.Open());
     EXPECT_TRUE(boxes.shown.empty());

@@ -136,6 +136,8 @@ TEST_F(RemovalTest, OnlyOrdinaryFilesOtherThanTheUninstallerCountAsRemaining) {
         ScriptedBoxes caseBoxes(caseEvents);
         FakeUninstalSystem caseSystem(caseEvents);
         caseFs.AddFile(kFolder + "\\" + c.name, "", c.attributes);
+        // The running uninstaller is always there.
+        if (!caseFs.Has(kFolder + "\\Uninstal.exe")) caseFs.AddFile(kFolder + "\\Uninstal.exe");
         caseFs.AddFolder(kFolder + "\\Backups");
         caseFs.AddFile(kFolder + "\\Instal.log",
                        Sealed(kHeader + "\r\nMirvane<Caption\r\nInstal.log<DeleteFile\r\n"));
@@ -205,6 +207,83 @@ TEST_F(RemovalTest, TheBatchGoesToTempInTheOemCodePageAndFreesTheExecutable) {
     EXPECT_EQ(fs.Content("C:\\Temp\\~eraseme.bat"), expected);
     EXPECT_NE(expected.find("Caf\x82 100%%\\Uninstal.exe"), std::string::npos);
     EXPECT_EQ(fs.Attributes(folder + "\\Uninstal.exe"), attr::kArchive);
+}
+
+// cmd would read such a path as another one, or run part of it: no batch, and
+// the user is told what to remove.
+TEST_F(RemovalTest, APathTheBatchCannotHoldGivesTheRemoveByHandBoxAndNoBatch) {
+    struct Case {
+        const char* what;
+        std::string folder;
+        std::string temp;
+    } cases[] = {
+        {"curly quotes in the folder", "C:\\Kit \x93x\x94", "C:\\Temp"},
+        {"curly quotes in Temp", kFolder, "C:\\Temp \x93x\x94"},
+        {"a double quote", "C:\\Kit \"x", "C:\\Temp"},
+        {"a line end", kFolder, "C:\\Temp\r\nx"},
+    };
+    for (const auto& c : cases) {
+        EventLog caseEvents;
+        MemoryFileSystem caseFs;
+        ScriptedBoxes caseBoxes(caseEvents);
+        FakeUninstalSystem caseSystem(caseEvents);
+        caseSystem.programFolder = c.folder;
+        caseSystem.environment["Temp"] = c.temp;
+        caseFs.AddFolder(c.temp);
+        caseFs.AddFile(c.folder + "\\Uninstal.exe", "", attr::kReadOnly | attr::kArchive);
+        caseFs.AddFile(c.folder + "\\Instal.log",
+                       Sealed(kHeader + "\r\nMirvane<Caption\r\nInstal.log<DeleteFile\r\n"));
+        FrontPage casePage(caseFs, caseBoxes, caseSystem);
+        ASSERT_TRUE(casePage.Open()) << c.what;
+        caseBoxes.answers = {kAnswerYes};
+        EXPECT_EQ(casePage.OnUninstalClick(), Ending::End) << c.what;
+        EXPECT_EQ(caseBoxes.shown.back(),
+                  (MessageBoxSpec{"The uninstaller could not remove itself. Please delete the "
+                                  "program folder by hand:\r\n" +
+                                      c.folder,
+                                  "Remove by hand", Buttons::Ok, Icon::Warning, false, true}))
+            << c.what;
+        EXPECT_EQ(caseBoxes.Titles()[1], "Successfully removed") << c.what;
+        EXPECT_FALSE(caseFs.Has(c.temp + "\\~eraseme.bat")) << c.what;
+        EXPECT_EQ(caseEvents.back(), "box Remove by hand") << c.what;
+        EXPECT_EQ(caseFs.Attributes(c.folder + "\\Uninstal.exe"), attr::kReadOnly | attr::kArchive)
+            << c.what;
+    }
+}
+
+// A batch that can never delete the executable would wait for ever: it is not
+// started, and the last box says what is left to do.
+TEST_F(RemovalTest, AnExecutableThatCannotBeDeletedIsLeftToTheUserWithAdministratorRights) {
+    const std::string byHand =
+        "\r\n\r\nThe program folder must be removed by hand, with administrator rights:\r\n" +
+        kFolder;
+    struct Case {
+        const char* what;
+        bool fileLeft;
+    } cases[] = {{"all files removed", false}, {"a file left", true}};
+    for (const auto& c : cases) {
+        EventLog caseEvents;
+        MemoryFileSystem caseFs;
+        ScriptedBoxes caseBoxes(caseEvents);
+        FakeUninstalSystem caseSystem(caseEvents);
+        caseSystem.selfRemovable = false;
+        caseFs.AddFolder("C:\\Temp");
+        caseFs.AddFile(kFolder + "\\Uninstal.exe");
+        if (c.fileLeft) caseFs.AddFile(kFolder + "\\Readme.txt");
+        caseFs.AddFile(kFolder + "\\Instal.log",
+                       Sealed(kHeader + "\r\nMirvane<Caption\r\nInstal.log<DeleteFile\r\n"));
+        FrontPage casePage(caseFs, caseBoxes, caseSystem);
+        ASSERT_TRUE(casePage.Open());
+        caseEvents.clear();
+        caseBoxes.answers = {kAnswerYes};
+        EXPECT_EQ(casePage.OnUninstalClick(), Ending::End) << c.what;
+        MessageBoxSpec last = c.fileLeft ? kFilesWarning : kSuccessBox;
+        last.text += byHand;
+        EXPECT_EQ(caseBoxes.shown, (std::vector<MessageBoxSpec>{kConfirmBox, last})) << c.what;
+        EXPECT_FALSE(caseFs.Has("C:\\Temp\\~eraseme.bat")) << c.what;
+        EXPECT_EQ(caseEvents.back(), "box " + last.title) << c.what;
+        EXPECT_FALSE(caseFs.Has(kFolder + "\\Instal.log")) << c.what;
+    }
 }
 
 TEST_F(RemovalTest, WithoutTempTheSystemTemporaryFolderTakesTheBatch) {

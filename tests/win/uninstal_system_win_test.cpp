@@ -34,8 +34,30 @@ TEST(UninstalSystemWinTest, ConvertsTextForCmdAndUpperCasesByTheAnsiCodePage) {
         GTEST_SKIP() << "code pages " << GetACP() << "/" << GetOEMCP();
     }
     EXPECT_EQ(system.ToOem("C:\\Caf\xE9 100%"), "C:\\Caf\x82 100%");
+    EXPECT_EQ(system.ToOem("C:\\\xDCn\xEF"
+                           "c\xF6"
+                           "d\xE9 Kit"),
+              "C:\\\x9An\x8B"
+              "c\x94"
+              "d\x82 Kit");
     EXPECT_EQ(system.ToOem(""), "");
+    // No look-alikes: curly quotes would become '"', per mille '%'.
+    EXPECT_EQ(system.ToOem("C:\\x\x93y\x94"), std::nullopt);
+    EXPECT_EQ(system.ToOem("C:\\100\x89"), std::nullopt);
     EXPECT_EQ(system.UpperCase("caf\xE9 tools"), "CAF\xC9 TOOLS");
+}
+
+TEST(UninstalSystemWinTest, TellsTheShellFoldersAndResolvesPathsAsWindowsDoes) {
+    UninstalSystemWin system;
+    using uninstal::ShellPlace;
+    for (ShellPlace place : {ShellPlace::Programs, ShellPlace::CommonPrograms, ShellPlace::Desktop,
+                             ShellPlace::CommonDesktop}) {
+        std::string folder = system.ShellFolder(place);
+        EXPECT_TRUE(Exists(folder)) << static_cast<int>(place) << " " << folder;
+    }
+    EXPECT_NE(system.ShellFolder(ShellPlace::Programs), system.ShellFolder(ShellPlace::Desktop));
+    EXPECT_EQ(system.FullPath("C:\\a\\b\\..\\.\\c\\"), "C:\\a\\c\\");
+    EXPECT_EQ(system.FullPath(""), "");
 }
 
 TEST(UninstalSystemWinTest, TheSystemTemporaryFolderHasNoTrailingBackslash) {
@@ -61,7 +83,8 @@ TEST(UninstalSystemWinTest, TheStartedBatchWaitsForTheExecutableAndRemovesTheFol
     const std::string exe = program + "\\Uninstal.exe";
     ASSERT_TRUE(fs.WriteFile(exe, "MZ"));
     const std::string batch = temp + "\\~eraseme.bat";
-    ASSERT_TRUE(fs.WriteFile(batch, system.ToOem(uninstal::EraseMeBatch(program, temp))));
+    ASSERT_TRUE(
+        fs.WriteFile(batch, uninstal::EraseMeBatch(*system.ToOem(program), *system.ToOem(temp))));
 
     // Held as a running program holds its executable.
     UniqueFile held(CreateFileA(exe.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
@@ -76,6 +99,15 @@ TEST(UninstalSystemWinTest, TheStartedBatchWaitsForTheExecutableAndRemovesTheFol
     EXPECT_TRUE(WaitFor([&] { return !Exists(batch); }, 20000));
     RemoveDirectoryA(temp.c_str());
     RemoveDirectoryA(base.c_str());
+}
+
+// The running test program stands in for the uninstaller: its folder is ours.
+TEST(UninstalSystemWinTest, ARunningExecutableInAFolderOfOursCanBeRemovedAndNoProbeStays) {
+    UninstalSystemWin system;
+    EXPECT_TRUE(system.SelfRemovable());
+    const std::string probe =
+        system.ProgramFolder() + "\\~uninstal" + std::to_string(GetCurrentProcessId()) + ".tmp";
+    EXPECT_FALSE(Exists(probe));
 }
 
 TEST(UninstalSystemWinTest, StartingAMissingBatchFailsQuietly) {

@@ -86,6 +86,8 @@ UniqueFont BaseWindow::MakeFont(const char* face, int tenthsOfPoint, bool bold,
         font.lfHeight = -MulDiv(8, static_cast<int>(dpi_), 72);
         lstrcpyW(font.lfFaceName, L"MS Shell Dlg 2");
     }
+    // Names beyond ASCII in the ANSI code page need the font's own character set.
+    font.lfCharSet = DEFAULT_CHARSET;
     if (face) MultiByteToWideChar(CP_ACP, 0, face, -1, font.lfFaceName, LF_FACESIZE);
     if (tenthsOfPoint) font.lfHeight = -MulDiv(tenthsOfPoint, static_cast<int>(dpi_), 720);
     if (bold) font.lfWeight = FW_BOLD;

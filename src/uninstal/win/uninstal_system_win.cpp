@@ -1,5 +1,7 @@
 #include "uninstal_system_win.h"
 
+#include <shlobj.h>
+
 #include "common/win/batch_win.h"
 #include "common/win/system_win.h"
 #include "common/win/unique_handle.h"
@@ -22,22 +24,61 @@ std::string UninstalSystemWin::UpperCase(const std::string& text) {
     return upper;
 }
 
-std::string UninstalSystemWin::ToOem(const std::string& text) {
-    if (text.empty()) return text;
-    int size = static_cast<int>(text.size());
-    int wideLength = MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
-    std::wstring wide(wideLength, L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.data(), size, wide.data(), wideLength);
-    int oemLength =
-        WideCharToMultiByte(CP_OEMCP, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
-    std::string oem(oemLength, '\0');
-    WideCharToMultiByte(CP_OEMCP, 0, wide.data(), wideLength, oem.data(), oemLength, nullptr,
-                        nullptr);
-    return oem;
+std::optional<std::string> UninstalSystemWin::ToOem(const std::string& text) {
+    return ToOemExact(text);
+}
+
+std::string UninstalSystemWin::ShellFolder(uninstal::ShellPlace place) {
+    int csidl = CSIDL_PROGRAMS;
+    switch (place) {
+        case uninstal::ShellPlace::Programs:
+            csidl = CSIDL_PROGRAMS;
+            break;
+        case uninstal::ShellPlace::CommonPrograms:
+            csidl = CSIDL_COMMON_PROGRAMS;
+            break;
+        case uninstal::ShellPlace::Desktop:
+            csidl = CSIDL_DESKTOPDIRECTORY;
+            break;
+        case uninstal::ShellPlace::CommonDesktop:
+            csidl = CSIDL_COMMON_DESKTOPDIRECTORY;
+            break;
+    }
+    char path[MAX_PATH];
+    if (FAILED(SHGetFolderPathA(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path))) return {};
+    return path;
+}
+
+std::string UninstalSystemWin::FullPath(const std::string& path) {
+    if (path.empty()) return {};
+    char buffer[MAX_PATH * 2];
+    DWORD length = GetFullPathNameA(path.c_str(), sizeof buffer, buffer, nullptr);
+    return length && length < sizeof buffer ? std::string(buffer, length) : std::string();
 }
 
 void UninstalSystemWin::SetTopmost(Flag& flag) {
     ::SetTopmost(page_, flag);
+}
+
+// Windows refuses the delete of a running executable until it ends, so what is
+// asked is whether the rights allow it then: the file opened for deletion, and a
+// file of our own made in the folder and let go again. Read-only media and
+// folders the user may not change fail here, on Windows and under Wine alike.
+bool UninstalSystemWin::SelfRemovable() {
+    char path[MAX_PATH * 2];
+    DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+    if (!length || length >= sizeof path) return false;
+    const std::string exe(path, length);
+    UniqueFile self(CreateFileA(exe.c_str(), DELETE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, 0, nullptr));
+    if (!self) return false;
+    const std::string probe =
+        ::ProgramFolder() + "\\~uninstal" + std::to_string(GetCurrentProcessId()) + ".tmp";
+    UniqueFile made(CreateFileA(
+        probe.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+        FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+    return static_cast<bool>(made);
 }
 
 bool UninstalSystemWin::StartHidden(const std::string& batchPath) {

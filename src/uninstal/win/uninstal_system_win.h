@@ -13,8 +13,11 @@ class UninstalSystemWin final : public uninstal::UninstalSystem {
     std::string EnvironmentVariable(const std::string& name) override;
     std::string SystemTempFolder() override;
     std::string UpperCase(const std::string& text) override;
-    std::string ToOem(const std::string& text) override;
+    std::optional<std::string> ToOem(const std::string& text) override;
+    std::string ShellFolder(uninstal::ShellPlace place) override;
+    std::string FullPath(const std::string& path) override;
     void SetTopmost(Flag& flag) override;
+    bool SelfRemovable() override;
     bool StartHidden(const std::string& batchPath) override;
 
   private:

@@ -1,0 +1,482 @@
+// Faults a user can meet, one row each: the program says clearly what happened,
+// and nothing that should stay is lost. The program folder's files are compared
+// before and after; for Mirvane also the five keys it backs up.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "doubles/sealed_log.h"
+#include "e2e/mirvane_e2e.h"
+#include "uninstal/win/frm_front_page_ids.h"
+
+using namespace e2e;
+using namespace mirvane_e2e;
+
+namespace {
+
+// Every file under a folder with its content, by path relative to it.
+using Files = std::map<std::string, std::string>;
+
+// Small files as they are, larger ones by size and checksum, so that a failure
+// stays readable.
+std::string Shown(const std::string& bytes) {
+    if (bytes.size() <= 256) return bytes;
+    std::uint32_t hash = 2166136261u;
+    for (char c : bytes) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    return std::to_string(bytes.size()) + " bytes, FNV-1a " + std::to_string(hash);
+}
+
+void Collect(const std::string& folder, const std::string& prefix, Files& files) {
+    WIN32_FIND_DATAA data;
+    UniqueFind find(FindFirstFileA((folder + "\\*").c_str(), &data));
+    if (!find) return;
+    do {
+        std::string name = data.cFileName;
+        if (name == "." || name == "..") continue;
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            files[prefix + name + "\\"] = "";
+            Collect(folder + "\\" + name, prefix + name + "\\", files);
+            continue;
+        }
+        UniqueFile file(CreateFileA((folder + "\\" + name).c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, 0, nullptr));
+        std::string bytes(data.nFileSizeLow, '\0');
+        DWORD read = 0;
+        if (!file ||
+            (!bytes.empty() && !ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()),
+                                         &read, nullptr))) {
+            bytes = "(unreadable)";
+        }
+        files[prefix + name] = Shown(bytes);
+    } while (FindNextFileA(find.get(), &data));
+}
+
+Files Snapshot(const std::string& folder) {
+    Files files;
+    Collect(folder, "", files);
+    return files;
+}
+
+// A key with its values and subkeys as text; "(absent)" only when Windows says so.
+void DumpKey(HKEY root, const std::string& path, std::string& out) {
+    HKEY key = nullptr;
+    LONG status = RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key);
+    if (status != ERROR_SUCCESS) {
+        out += "[" + path + "] " +
+               (status == ERROR_FILE_NOT_FOUND ? "(absent)"
+                                               : "(error " + std::to_string(status) + ")") +
+               "\n";
+        return;
+    }
+    UniqueKey owned(key);
+    out += "[" + path + "]\n";
+    std::vector<char> name(16384);
+    std::vector<BYTE> data(65536);
+    for (DWORD i = 0;; ++i) {
+        DWORD nameSize = static_cast<DWORD>(name.size());
+        DWORD dataSize = static_cast<DWORD>(data.size());
+        DWORD type = 0;
+        if (RegEnumValueA(key, i, name.data(), &nameSize, nullptr, &type, data.data(), &dataSize) !=
+            ERROR_SUCCESS) {
+            break;
+        }
+        out += std::string(name.data(), nameSize) + "=" + std::to_string(type) + ":" +
+               std::string(reinterpret_cast<char*>(data.data()), dataSize) + "\n";
+    }
+    std::vector<std::string> subKeys;
+    for (DWORD i = 0;; ++i) {
+        char name[256];
+        DWORD nameSize = sizeof name;
+        if (RegEnumKeyExA(key, i, name, &nameSize, nullptr, nullptr, nullptr, nullptr) !=
+            ERROR_SUCCESS) {
+            break;
+        }
+        subKeys.emplace_back(name, nameSize);
+    }
+    for (const auto& sub : subKeys) DumpKey(root, path + "\\" + sub, out);
+}
+
+// The five keys Mirvane backs up and restores.
+std::string MirvaneKeys() {
+    std::string out;
+    DumpKey(HKEY_CURRENT_USER, "Software\\Microsoft\\Internet Explorer", out);
+    DumpKey(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Internet Explorer", out);
+    DumpKey(HKEY_USERS, ".DEFAULT\\Software\\Microsoft\\Internet Explorer", out);
+    DumpKey(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings",
+            out);
+    DumpKey(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Internet Settings",
+            out);
+    return out;
+}
+
+bool Exists(const std::string& path) {
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool Put(const std::string& path, const std::string& bytes) {
+    UniqueFile file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    DWORD written = 0;
+    return file &&
+           WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
+                     nullptr) &&
+           written == bytes.size();
+}
+
+std::string Get(const std::string& path) {
+    Files one;
+    auto slash = path.find_last_of('\\');
+    Collect(path.substr(0, slash), "", one);
+    auto it = one.find(path.substr(slash + 1));
+    return it == one.end() ? "(missing)" : it->second;
+}
+
+std::string TempPath() {
+    char temp[MAX_PATH];
+    DWORD length = GetTempPathA(sizeof temp, temp);
+    std::string folder(temp, length);
+    if (!folder.empty() && folder.back() == '\\') folder.pop_back();
+    return folder;
+}
+
+// Whether the folder takes no new entry.
+bool RefusesNewFiles(const std::string& folder) {
+    const std::string probe = folder + "\\fault-probe.tmp";
+    UniqueFile file(CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+    return !file;
+}
+
+// Whether the file's attributes cannot be changed.
+bool RefusesChanges(const std::string& file) {
+    return !SetFileAttributesA(file.c_str(), GetFileAttributesA(file.c_str()));
+}
+
+// Wine runs as root here, so neither attributes nor access lists stop a write.
+// The immutable flag of the Unix file system does: nobody may change, add or
+// remove an entry under it. Set with chattr through Wine's Unix side, whose
+// processes cannot be waited for: the flag is waited for by its effect.
+class Immutable {
+  public:
+    Immutable(const std::string& path, bool folder)
+        : refused_(folder ? [](const std::string& p) { return RefusesNewFiles(p); }
+                          : [](const std::string& p) { return RefusesChanges(p); }),
+          path_(path) {
+        using UnixName = char*(CDECL*)(LPCWSTR);
+        auto unixName = reinterpret_cast<UnixName>(reinterpret_cast<void*>(
+            GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+        if (!unixName) return;
+        std::wstring wide(path.size() + 1, L'\0');
+        MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide.data(),
+                            static_cast<int>(wide.size()));
+        char* name = unixName(wide.c_str());
+        if (!name) return;
+        unix_ = name;
+        HeapFree(GetProcessHeap(), 0, name);
+        started_ = Chattr("+i");
+        set = started_ && WaitFor([&] { return refused_(path_); });
+    }
+    ~Immutable() {
+        if (started_ && Chattr("-i")) WaitFor([&] { return !refused_(path_); });
+    }
+    Immutable(const Immutable&) = delete;
+    Immutable& operator=(const Immutable&) = delete;
+
+    bool set = false;
+
+  private:
+    bool Chattr(const char* flag) {
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION info{};
+        std::string line = std::string("/usr/bin/chattr ") + flag + " \"" + unix_ + "\"";
+        if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
+                            nullptr, nullptr, &startup, &info)) {
+            return false;
+        }
+        UniqueHandle process(info.hProcess);
+        UniqueHandle thread(info.hThread);
+        return true;
+    }
+
+    bool (*refused_)(const std::string&);
+    std::string path_;
+    std::string unix_;
+    bool started_ = false;
+};
+
+struct Expected {
+    std::string title;
+    std::string text;
+};
+
+// One installation in a folder of its own, and what a row expects of it.
+struct Scene {
+    TempFolder parent;
+    std::string program;          // the program folder, inside parent
+    std::string temp;             // where Uninstal's batch goes
+    std::set<std::string> mayGo;  // files of the program folder that the run removes
+    bool batchRuns = true;
+    std::string skip;  // why the row cannot be set up here
+    std::optional<Immutable> frozen;
+};
+
+struct Row {
+    const char* name;
+    const char* folderName;
+    std::function<void(Scene&)> setUp;
+    // Drives the program to its end and gives the files as they were at the end
+    // of its work (for Uninstal: while its last box is up).
+    std::function<Files(Scene&)> run;
+};
+
+void PrintTo(const Row& row, std::ostream* os) {
+    *os << row.name;
+}
+
+const std::string kHeader = kLogHeader;
+const std::string kSuccess = "Mirvane program files successfully uninstalled.";
+
+// What the installer leaves: the program's files, which the log lists, and a
+// backup folder of Mirvane's, which it does not.
+void Install(Scene& s, const std::string& extraLog = "") {
+    CopyFileA(KitFile("Uninstal.exe").c_str(), (s.program + "\\Uninstal.exe").c_str(), FALSE);
+    Put(s.program + "\\Mirvane.exe", "MZ");
+    Put(s.program + "\\Mirvane Help.hlp", "help");
+    CreateDirectoryA((s.program + "\\230115143022").c_str(), nullptr);
+    Put(s.program + "\\230115143022\\FreeText.txt", "kept\r\n");
+    Put(s.program + "\\Instal.log",
+        Sealed(kHeader + "\r\nMirvane<Caption\r\nMirvane.exe<DeleteFile\r\n" +
+               "Mirvane Help.hlp<DeleteFile\r\nInstal.log<DeleteFile\r\n" + extraLog));
+    s.mayGo = {"Mirvane.exe", "Mirvane Help.hlp", "Instal.log"};
+}
+
+// Uninstal started, confirmed and its boxes answered; the boxes it showed must be
+// the expected ones.
+Files RunUninstal(Scene& s, const std::vector<Expected>& expected,
+                  const std::function<void(HWND)>& checkPage = nullptr) {
+    Files atEnd;
+    const std::string batch = s.temp + "\\~eraseme.bat";
+    // A batch written now would replace this one.
+    const std::string sentinel = "rem left by the fault suite\r\n";
+    if (!s.batchRuns) Put(batch, sentinel);
+    UniqueFile held;
+    App app(s.program + "\\Uninstal.exe", s.program);
+    HWND window = app.WaitWindow("Uninstal");
+    EXPECT_TRUE(window) << Screenshot("fault-uninstal-nopage");
+    if (!window) return Snapshot(s.program);
+    if (checkPage) checkPage(window);
+    Press(window, front_page::cmdUninstal);
+    Box box = app.WaitBox();
+    EXPECT_EQ(box.title, "Confirm uninstal");
+    Answer(box, IDYES);
+    WaitFor([&] { return !IsWindow(box.hwnd); });
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        box = app.WaitBox();
+        EXPECT_TRUE(box) << Screenshot("fault-uninstal-nobox");
+        if (!box) break;
+        EXPECT_EQ(box.title, expected[i].title);
+        EXPECT_EQ(box.text, expected[i].text);
+        if (i + 1 == expected.size()) atEnd = Snapshot(s.program);
+        if (i + 1 == expected.size() && s.batchRuns) {
+            // Held as another program may hold it: the batch waits where it was
+            // written, so that its place can be seen. The check that the
+            // executable can go is behind us.
+            held.reset(CreateFileA((s.program + "\\Uninstal.exe").c_str(), GENERIC_READ,
+                                   FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+            EXPECT_TRUE(held);
+        }
+        Answer(box, IDOK);
+        WaitFor([&] { return !IsWindow(box.hwnd); });
+    }
+    EXPECT_TRUE(app.WaitExit());
+    if (s.batchRuns) {
+        EXPECT_TRUE(WaitFor([&] { return Exists(batch); })) << "the batch is in " << s.temp;
+        held.reset();
+        // The batch takes the uninstaller once it is free, then itself.
+        EXPECT_TRUE(WaitFor([&] { return !Exists(s.program + "\\Uninstal.exe"); }, 30000));
+        EXPECT_TRUE(WaitFor([&] { return !Exists(batch); }, 30000));
+    } else {
+        EXPECT_EQ(Get(batch), sentinel) << "no batch was written";
+        EXPECT_TRUE(Exists(s.program + "\\Uninstal.exe"));
+        DeleteFileA(batch.c_str());
+    }
+    return atEnd;
+}
+
+// Mirvane's refusal of a backup whose export was cut to nothing: asked to restore
+// it, without a fresh backup first.
+Files RestoreTruncated(Scene& s) {
+    App app(s.program + "\\Mirvane.exe", s.program);
+    HWND window = app.WaitWindow(kCaption);
+    EXPECT_TRUE(window) << Screenshot("fault-mirvane-nowindow");
+    if (!window) return Snapshot(s.program);
+    ClickBox(window, 0);
+    EXPECT_TRUE(WaitFor([&] { return InstallGroupEnabled(window); }));
+    Press(window, keldor_id::cmdInstallEarlierBackup);
+    Box box = app.WaitBox();
+    EXPECT_EQ(box.title, "Close Internet Explorer");
+    Answer(box, IDOK);
+    WaitFor([&] { return !IsWindow(box.hwnd); });
+    box = app.WaitBox();
+    EXPECT_EQ(box.title, "Make a backup first?");
+    Answer(box, IDNO);
+    WaitFor([&] { return !IsWindow(box.hwnd); });
+    box = app.WaitBox(30000);
+    EXPECT_TRUE(box) << Screenshot("fault-mirvane-norefusal");
+    EXPECT_EQ(box.title, "Mirvane");
+    EXPECT_EQ(box.text, "The backup \"" + Label("230115143022") +
+                            "\" cannot be restored: its file \"" + s.program +
+                            "\\230115143022\\IEhkcu.dat\" is not an export of the "
+                            "registry editor. The settings were not changed.");
+    Answer(box, IDOK);
+    EXPECT_TRUE(WaitFor([&] { return IsEnabled(window, keldor_id::cmdExit); }));
+    Press(window, keldor_id::cmdExit);
+    EXPECT_TRUE(app.WaitExit());
+    return Snapshot(s.program);
+}
+
+// Mirvane started without backups makes its first one; the folder takes none.
+Files FirstBackupRefused(Scene& s) {
+    App app(s.program + "\\Mirvane.exe", s.program);
+    Box box = app.WaitBox(30000);
+    EXPECT_TRUE(box) << Screenshot("fault-mirvane-nobox");
+    EXPECT_EQ(box.title, "Mirvane");
+    const std::string start = "The backup folder \"" + s.program + "\\";
+    const std::string end = "\r\nNo backup was made.";
+    EXPECT_EQ(box.text.rfind(start, 0), 0u) << box.text;
+    EXPECT_NE(box.text.find("\" could not be made"), std::string::npos) << box.text;
+    EXPECT_TRUE(box.text.size() > end.size() &&
+                box.text.substr(box.text.size() - end.size()) == end)
+        << box.text;
+    Answer(box, IDOK);
+    HWND window = app.WaitWindow(kCaption);
+    EXPECT_TRUE(window);
+    if (window) Press(window, keldor_id::cmdExit);
+    EXPECT_TRUE(app.WaitExit());
+    return Snapshot(s.program);
+}
+
+const Row kRows[] = {
+    {"TempUnsetUninstalUsesTheSystemTemporaryFolder", "Kit", [](Scene& s) { Install(s); },
+     [](Scene& s) {
+         // For the program started next only: no Temp, and a system temporary
+         // folder of the row's own, through TMP, which Windows looks at first.
+         s.parent.MakeFolder("System Temp");
+         char temp[MAX_PATH], tmp[MAX_PATH];
+         DWORD tempLength = GetEnvironmentVariableA("Temp", temp, sizeof temp);
+         DWORD tmpLength = GetEnvironmentVariableA("TMP", tmp, sizeof tmp);
+         struct Restore {
+             const char* temp;
+             const char* tmp;
+             ~Restore() {
+                 SetEnvironmentVariableA("Temp", temp);
+                 SetEnvironmentVariableA("TMP", tmp);
+             }
+         } restore{tempLength ? temp : nullptr, tmpLength ? tmp : nullptr};
+         SetEnvironmentVariableA("Temp", nullptr);
+         SetEnvironmentVariableA("TMP", (s.parent / "System Temp").c_str());
+         s.temp = TempPath();
+         EXPECT_EQ(s.temp, s.parent / "System Temp");
+         return RunUninstal(s, {{"Successfully removed", kSuccess}});
+     }},
+    {"AForeignDesktopPathIsShownSkippedAndNotTouched", "Kit",
+     [](Scene& s) {
+         s.parent.MakeFolder("Elsewhere");
+         Put(s.parent / "Elsewhere\\Mirvane.lnk", "not ours");
+         Install(s, "Mirvane.lnk<DeskTopLink\r\n" + (s.parent / "Elsewhere") + "<DeskTopPath\r\n");
+     },
+     [](Scene& s) {
+         Files atEnd = RunUninstal(s, {{"Successfully removed", kSuccess}}, [](HWND window) {
+             EXPECT_EQ(ItemText(window, front_page::lblDeskTopLink), "(skipped) Mirvane.lnk");
+         });
+         EXPECT_EQ(Get(s.parent / "Elsewhere\\Mirvane.lnk"), "not ours");
+         return atEnd;
+     }},
+    {"AFolderNameBeyondAsciiIsRemovedAsListed",
+     "\xDCn\xEF"
+     "c\xF6"
+     "d\xE9 Kit",
+     [](Scene& s) { Install(s); },
+     [](Scene& s) {
+         return RunUninstal(s, {{"Successfully removed", kSuccess}});
+     }},
+    {"AFolderNameTheOemCodePageLacksIsLeftToTheUser", "Kit \x93x\x94",
+     [](Scene& s) {
+         Install(s);
+         s.batchRuns = false;
+     },
+     [](Scene& s) {
+         return RunUninstal(s, {{"Successfully removed", kSuccess},
+                                {"Remove by hand",
+                                 "The uninstaller could not remove itself. Please delete the "
+                                 "program folder by hand:\r\n" +
+                                     s.program}});
+     }},
+    {"AnUninstallerThatCannotBeDeletedIsLeftToTheUser", "Kit",
+     [](Scene& s) {
+         Install(s);
+         s.batchRuns = false;
+         const std::string exe = s.program + "\\Uninstal.exe";
+         s.frozen.emplace(exe, false);
+         if (!s.frozen->set) s.skip = "no immutable flag here (Wine's chattr)";
+     },
+     [](Scene& s) {
+         return RunUninstal(s, {{"Successfully removed",
+                                 kSuccess +
+                                     "\r\n\r\nThe program folder must be removed by hand, with "
+                                     "administrator rights:\r\n" +
+                                     s.program}});
+     }},
+    {"MirvaneRefusesAnExportCutToNothingAndNoKeyChanges", "Kit",
+     [](Scene& s) {
+         CopyFileA(KitFile("Mirvane.exe").c_str(), (s.program + "\\Mirvane.exe").c_str(), FALSE);
+         CreateDirectoryA((s.program + "\\230115143022").c_str(), nullptr);
+         for (const char* file : kBackupFiles) {
+             Put(s.program + "\\230115143022\\" + file,
+                 std::string(file) == "CleanIE.dat" ? kResetText : "REGEDIT4\r\n");
+         }
+         Put(s.program + "\\230115143022\\FreeText.txt", "cut\r\n");
+         Put(s.program + "\\230115143022\\IEhkcu.dat", "");
+     },
+     RestoreTruncated},
+    {"MirvaneInAFolderThatTakesNoNewEntryMakesNoBackupAndNoKeyChanges", "Kit",
+     [](Scene& s) {
+         CopyFileA(KitFile("Mirvane.exe").c_str(), (s.program + "\\Mirvane.exe").c_str(), FALSE);
+         // The read-only attribute stops nothing under Wine as root; this does.
+         s.frozen.emplace(s.program, true);
+         if (!s.frozen->set) s.skip = "no immutable flag here (Wine's chattr)";
+     },
+     FirstBackupRefused},
+};
+
+class FaultSuiteTest : public ::testing::TestWithParam<Row> {};
+
+TEST_P(FaultSuiteTest, SaysWhatHappenedAndLosesNothing) {
+    const Row& row = GetParam();
+    Scene scene;
+    scene.program = scene.parent / row.folderName;
+    ASSERT_TRUE(CreateDirectoryA(scene.program.c_str(), nullptr)) << scene.program;
+    scene.temp = TempPath();
+    row.setUp(scene);
+    if (!scene.skip.empty()) GTEST_SKIP() << scene.skip;
+    const Files before = Snapshot(scene.program);
+    const std::string keys = MirvaneKeys();
+
+    Files after = row.run(scene);
+
+    Files expected = before;
+    for (const auto& name : scene.mayGo) expected.erase(name);
+    EXPECT_EQ(after, expected);
+    EXPECT_EQ(MirvaneKeys(), keys);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, FaultSuiteTest, ::testing::ValuesIn(kRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
