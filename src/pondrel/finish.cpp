@@ -29,23 +29,30 @@ Ending StartMenuPage::Finish() {
     auto oemFolder = p_.system.ToOem(programFolder_);
     auto oemTemp = p_.system.ToOem(temp);
     if (!oemFolder || !oemTemp || BreaksBatchLine(*oemFolder) || BreaksBatchLine(*oemTemp)) {
-        p_.boxes.Show({"The installer could not remove itself. Please delete Pondrel.exe and "
-                       "Stkit432.dll from the program folder by hand:\r\n" +
-                           programFolder_,
-                       "Remove by hand", Buttons::Ok, Icon::Warning});
-        return Ending::End;
+        return RemoveByHand("");
+    }
+    // del skips read-only, hidden and system files, and an executable the user may
+    // not delete stays: either would keep the batch's loop going for ever.
+    const std::string exe = programFolder_ + "\\Pondrel.exe";
+    auto attributes = p_.fs.Attributes(exe);
+    if (!attributes ||
+        !p_.fs.SetAttributes(exe, *attributes & ~(attr::kReadOnly | attr::kHidden | attr::kSystem)) ||
+        !p_.system.SelfRemovable()) {
+        return RemoveByHand(", with administrator rights");
     }
     const std::string batch = temp + "\\" + std::string(kEraseMeBatchName);
-    if (!p_.fs.WriteFile(batch, InstallerBatch(*oemFolder, *oemTemp, bareLibrary))) {
-        return Ending::End;
+    if (p_.fs.WriteFile(batch, InstallerBatch(*oemFolder, *oemTemp, bareLibrary))) {
+        p_.system.StartHidden(batch);
     }
-    // del skips read-only, hidden and system files: the batch's loop would never end.
-    const std::string exe = programFolder_ + "\\Pondrel.exe";
-    if (auto attributes = p_.fs.Attributes(exe)) {
-        p_.fs.SetAttributes(exe, *attributes & ~(attr::kReadOnly | attr::kHidden | attr::kSystem));
-    }
-    p_.system.StartHidden(batch);
     visible = false;
+    return Ending::End;
+}
+
+Ending StartMenuPage::RemoveByHand(const char* how) {
+    p_.boxes.Show({"The installer could not remove itself. Please delete Pondrel.exe and "
+                   "Stkit432.dll from the program folder by hand" +
+                       std::string(how) + ":\r\n" + programFolder_,
+                   "Remove by hand", Buttons::Ok, Icon::Warning});
     return Ending::End;
 }
 

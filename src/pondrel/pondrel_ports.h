@@ -36,6 +36,8 @@ class PondrelSystem {
     virtual std::optional<std::string> ToOem(const std::string& text) = 0;
     // Starts a batch file in a hidden window without waiting for it.
     virtual bool StartHidden(const std::string& batchPath) = 0;
+    // Whether the running executable can be deleted once it has ended.
+    virtual bool SelfRemovable() = 0;
     // A clock that only moves forward, in milliseconds, and a wait on it.
     virtual std::uint64_t MonotonicMilliseconds() = 0;
     virtual void Wait(int milliseconds) = 0;

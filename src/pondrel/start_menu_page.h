@@ -57,6 +57,7 @@ class StartMenuPage {
     Ending ShortcutsFailed();
     bool ReportLogWrite(LogWrite result);
     Ending Finish();
+    Ending RemoveByHand(const char* how);
 
     Ports p_;
     InstallerState& state_;

@@ -39,6 +39,7 @@ class FakePondrelSystem final : public pondrel::PondrelSystem {
         events_.push_back("start " + batchPath);
         return true;
     }
+    bool SelfRemovable() override { return selfRemovable; }
     std::uint64_t MonotonicMilliseconds() override { return now; }
     void Wait(int milliseconds) override {
         waited += milliseconds;
@@ -52,6 +53,7 @@ class FakePondrelSystem final : public pondrel::PondrelSystem {
     std::optional<std::string> shellPrograms = "C:\\users\\ann\\Shell Programs";
     std::map<std::string, std::string> environment{{"Temp", "C:\\Temp"}};
     std::string systemTemp = "C:\\Windows\\Temp";
+    bool selfRemovable = true;
     std::uint64_t now = 1000;
     std::uint64_t waited = 0;
 

@@ -74,6 +74,7 @@ TEST_F(FinishTest, TheBatchIsWrittenInTheOemCodePage) {
     system.programFolder = "C:\\Caf\xE9 Kit";
     fs.AddFolder(system.programFolder);
     fs.AddFile(system.programFolder + "\\Instal.log", packedLog);
+    fs.AddFile(system.programFolder + "\\Pondrel.exe");
     InstallerState state2;
     StartMenuPage page{ports, state2};
     boxes.answers = {kAnswerYes};
@@ -91,6 +92,18 @@ TEST_F(FinishTest, APathCmdWouldMisreadGetsNoBatchButABox) {
     EXPECT_EQ(std::count_if(events.begin(), events.end(),
                             [](const std::string& e) { return e.rfind("start ", 0) == 0; }),
               0);
+}
+
+TEST_F(FinishTest, AnExecutableThatCannotBeDeletedGetsNoBatchButABox) {
+    system.selfRemovable = false;
+    ASSERT_EQ(LeaveWithoutShortcuts(), Ending::End);
+    EXPECT_EQ(boxes.shown.back(),
+              (MessageBoxSpec{"The installer could not remove itself. Please delete Pondrel.exe and "
+                              "Stkit432.dll from the program folder by hand, with administrator "
+                              "rights:\r\n" + folder,
+                              "Remove by hand", Buttons::Ok, Icon::Warning}));
+    EXPECT_FALSE(fs.Has("C:\\Temp\\~eraseme.bat"));
+    EXPECT_FALSE(fs.Has(folder + "\\Links.lst")) << "the kit files still go";
 }
 
 TEST_F(FinishTest, RunsOnlyOnce) {

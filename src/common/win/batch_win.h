@@ -13,3 +13,8 @@ std::optional<std::string> ToOemExact(const std::string& ansi);
 
 // Starts a batch file in a hidden window without waiting for it.
 bool StartHiddenBatch(const std::string& batchPath);
+
+// Whether the running executable can be deleted once it has ended, and its folder
+// changed: the batch's loop would otherwise wait for ever. A probe file named from
+// the prefix is made in the program folder and let go again.
+bool OwnExecutableRemovable(const char* probePrefix);

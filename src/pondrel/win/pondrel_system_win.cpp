@@ -69,6 +69,10 @@ bool PondrelSystemWin::StartHidden(const std::string& batchPath) {
     return StartHiddenBatch(batchPath);
 }
 
+bool PondrelSystemWin::SelfRemovable() {
+    return OwnExecutableRemovable("~pondrel");
+}
+
 std::uint64_t PondrelSystemWin::MonotonicMilliseconds() {
     return GetTickCount64();
 }

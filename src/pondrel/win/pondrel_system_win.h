@@ -13,6 +13,7 @@ class PondrelSystemWin final : public pondrel::PondrelSystem {
     std::string SystemTempFolder() override;
     std::optional<std::string> ToOem(const std::string& text) override;
     bool StartHidden(const std::string& batchPath) override;
+    bool SelfRemovable() override;
     std::uint64_t MonotonicMilliseconds() override;
     void Wait(int milliseconds) override;
 };

@@ -60,25 +60,8 @@ void UninstalSystemWin::SetTopmost(Flag& flag) {
     ::SetTopmost(page_, flag);
 }
 
-// Windows refuses the delete of a running executable until it ends, so what is
-// asked is whether the rights allow it then: the file opened for deletion, and a
-// file of our own made in the folder and let go again. Read-only media and
-// folders the user may not change fail here, on Windows and under Wine alike.
 bool UninstalSystemWin::SelfRemovable() {
-    char path[MAX_PATH * 2];
-    DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
-    if (!length || length >= sizeof path) return false;
-    const std::string exe(path, length);
-    UniqueFile self(CreateFileA(exe.c_str(), DELETE,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_EXISTING, 0, nullptr));
-    if (!self) return false;
-    const std::string probe =
-        ::ProgramFolder() + "\\~uninstal" + std::to_string(GetCurrentProcessId()) + ".tmp";
-    UniqueFile made(CreateFileA(
-        probe.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
-        FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
-    return static_cast<bool>(made);
+    return OwnExecutableRemovable("~uninstal");
 }
 
 bool UninstalSystemWin::StartHidden(const std::string& batchPath) {
