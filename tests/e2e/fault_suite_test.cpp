@@ -11,6 +11,7 @@
 
 #include "doubles/sealed_log.h"
 #include "e2e/mirvane_e2e.h"
+#include "pondrel/win/pondrel_ids.h"
 #include "uninstal/win/frm_front_page_ids.h"
 
 using namespace e2e;
@@ -362,7 +363,74 @@ Files FirstBackupRefused(Scene& s) {
     return Snapshot(s.program);
 }
 
+// A copied kit as Pondrel finds it: the installer, its library, a script and the
+// packed log.
+const std::string kPackedLog = kHeader + "\r\nMirvane<Caption\r\nMirvane.exe<DeleteFile\r\n";
+void CopyKit(Scene& s) {
+    for (const char* file : {"Pondrel.exe", "Stkit432.dll"}) {
+        CopyFileA(KitFile(file).c_str(), (s.program + "\\" + file).c_str(), FALSE);
+    }
+    Put(s.program + "\\Mirvane.exe", "MZ");
+    Put(s.program + "\\Links.lst", "Mirvane.exe<StartMenu>Mirvane\r\nFault Tools<StartMenuFolder\r\n");
+    Put(s.program + "\\Instal.log", kPackedLog);
+    s.mayGo = {"Links.lst", "Instal.log"};
+}
+
+// Pondrel left without shortcuts: the log sealed, then the boxes expected after it.
+// The log is checked here and left out of the files compared.
+Files LeaveWithoutShortcuts(Scene& s, const std::vector<Expected>& expected) {
+    App app(s.program + "\\Pondrel.exe", s.program);
+    HWND welcome = app.WaitWindow("Drag and Drop Installation");
+    EXPECT_TRUE(welcome) << Screenshot("fault-pondrel-nopage");
+    if (!welcome) return Snapshot(s.program);
+    Press(welcome, pondrel_ids::cmdCreateLink);
+    HWND page = app.WaitWindow("Creating Start Menu Links");
+    EXPECT_TRUE(page);
+    Press(page, pondrel_ids::cmdNO);
+    Box box = app.WaitBox();
+    EXPECT_EQ(box.title, "Are you sure?");
+    Answer(box, IDYES);
+    WaitFor([&] { return !IsWindow(box.hwnd); });
+    for (const auto& want : expected) {
+        box = app.WaitBox();
+        EXPECT_EQ(box.title, want.title);
+        EXPECT_EQ(box.text, want.text);
+        Answer(box, IDOK);
+        WaitFor([&] { return !IsWindow(box.hwnd); });
+    }
+    EXPECT_TRUE(app.WaitExit());
+    EXPECT_EQ(Get(s.program + "\\Instal.log"), Sealed(kPackedLog));
+    if (s.batchRuns) {
+        EXPECT_TRUE(WaitFor([&] { return !Exists(s.program + "\\Pondrel.exe"); }, 30000));
+        EXPECT_TRUE(WaitFor([&] { return !Exists(s.temp + "\\~eraseme.bat"); }, 30000));
+    }
+    Files atEnd = Snapshot(s.program);
+    atEnd.erase("Instal.log");
+    return atEnd;
+}
+
 const Row kRows[] = {
+    {"PondrelInAFolderBeyondAsciiSealsTheLogAndRemovesItself",
+     "\xDCn\xEF"
+     "c\xF6"
+     "d\xE9 Kit",
+     [](Scene& s) {
+         CopyKit(s);
+         s.mayGo.insert({"Pondrel.exe", "Stkit432.dll"});
+     },
+     [](Scene& s) { return LeaveWithoutShortcuts(s, {}); }},
+    {"PondrelInAFolderTheOemCodePageLacksLeavesItselfToTheUser", "Kit \x93x\x94",
+     [](Scene& s) {
+         CopyKit(s);
+         s.batchRuns = false;
+     },
+     [](Scene& s) {
+         return LeaveWithoutShortcuts(
+             s, {{"Remove by hand",
+                  "The installer could not remove itself. Please delete Pondrel.exe and "
+                  "Stkit432.dll from the program folder by hand:\r\n" +
+                      s.program}});
+     }},
     {"TempUnsetUninstalUsesTheSystemTemporaryFolder", "Kit", [](Scene& s) { Install(s); },
      [](Scene& s) {
          // For the program started next only: no Temp, and a system temporary
