@@ -6,7 +6,7 @@
 
 #include "doubles/memory_file_system.h"
 #include "doubles/sealed_log.h"
-#include "uninstal_doubles.h"
+#include "doubles/uninstal_doubles.h"
 #include "uninstall_page.h"
 
 namespace {
