@@ -6,7 +6,7 @@
 #include "doubles/sealed_log.h"
 #include "frm_front_page.h"
 #include "frm_front_page_ids.h"
-#include "unit/uninstal_doubles.h"
+#include "doubles/uninstal_doubles.h"
 
 namespace {
 
