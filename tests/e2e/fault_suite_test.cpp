@@ -211,6 +211,21 @@ class Immutable {
     bool started_ = false;
 };
 
+// A file of the Windows folder moved aside for the scene's life.
+class MovedAside {
+  public:
+    explicit MovedAside(std::string path) : path_(std::move(path)) {
+        moved = MoveFileA(path_.c_str(), (path_ + ".away").c_str());
+    }
+    ~MovedAside() {
+        if (moved) MoveFileA((path_ + ".away").c_str(), path_.c_str());
+    }
+    bool moved = false;
+
+  private:
+    std::string path_;
+};
+
 struct Expected {
     std::string title;
     std::string text;
@@ -225,6 +240,7 @@ struct Scene {
     bool batchRuns = true;
     std::string skip;  // why the row cannot be set up here
     std::optional<Immutable> frozen;
+    std::optional<MovedAside> regedit;
 };
 
 struct Row {
@@ -409,7 +425,77 @@ Files LeaveWithoutShortcuts(Scene& s, const std::vector<Expected>& expected) {
     return atEnd;
 }
 
+std::string WindowsFolder() {
+    char path[MAX_PATH];
+    UINT length = GetWindowsDirectoryA(path, sizeof path);
+    return std::string(path, length);
+}
+
+// Mirvane started in an empty folder makes its first backup; this one must fail
+// with the box that starts and ends as given, and leave no folder.
+Files FirstBackupFails(Scene& s, const std::string& start) {
+    App app(s.program + "\\Mirvane.exe", s.program);
+    Box box = app.WaitBox(30000);
+    EXPECT_TRUE(box) << Screenshot("fault-mirvane-nobox");
+    EXPECT_EQ(box.title, "Mirvane");
+    EXPECT_EQ(box.text.rfind(start, 0), 0u) << box.text;
+    const std::string end = "\r\nNo backup was made.";
+    EXPECT_TRUE(box.text.size() > end.size() && box.text.substr(box.text.size() - end.size()) == end)
+        << box.text;
+    Answer(box, IDOK);
+    HWND window = app.WaitWindow(kCaption);
+    EXPECT_TRUE(window);
+    if (window) Press(window, keldor_id::cmdExit);
+    EXPECT_TRUE(app.WaitExit());
+    return Snapshot(s.program);
+}
+
 const Row kRows[] = {
+    {"MirvaneWithoutTheSystemsRegistryEditorMakesNoBackup", "Kit",
+     [](Scene& s) {
+         CopyFileA(KitFile("Mirvane.exe").c_str(), (s.program + "\\Mirvane.exe").c_str(), FALSE);
+         s.regedit.emplace(WindowsFolder() + "\\regedit.exe");
+         if (!s.regedit->moved) s.skip = "the Windows folder's regedit.exe cannot be moved here";
+     },
+     [](Scene& s) {
+         Files atEnd = FirstBackupFails(s, "The registry editor could not be started to back up the key \"");
+         s.regedit.reset();
+         return atEnd;
+     }},
+    {"MirvaneWithAKeyItMayNotReadMakesNoBackup", "Kit",
+     [](Scene& s) {
+         CopyFileA(KitFile("Mirvane.exe").c_str(), (s.program + "\\Mirvane.exe").c_str(), FALSE);
+     },
+     [](Scene& s) {
+         UnreadableKey key("Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings");
+         EXPECT_TRUE(key.denied);
+         return FirstBackupFails(s, "The registry key \"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings\" could not be read: ");
+     }},
+    {"MirvaneListsBackupsWithTheEncryptedBit", "Kit",
+     [](Scene& s) {
+         CopyFileA(KitFile("Mirvane.exe").c_str(), (s.program + "\\Mirvane.exe").c_str(), FALSE);
+         const std::string backup = s.program + "\\230115143022";
+         CreateDirectoryA(backup.c_str(), nullptr);
+         for (const char* file : kBackupFiles) {
+             Put(backup + "\\" + file, std::string(file) == "CleanIE.dat" ? kResetText : "REGEDIT4\r\n");
+         }
+         SetFileAttributesA(backup.c_str(), FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_ENCRYPTED |
+                                                FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
+         if (!(GetFileAttributesA(backup.c_str()) & FILE_ATTRIBUTE_ENCRYPTED)) {
+             s.skip = "this volume keeps no encrypted bit on folders";
+         }
+     },
+     [](Scene& s) {
+         App app(s.program + "\\Mirvane.exe", s.program);
+         HWND window = app.WaitWindow(kCaption);
+         EXPECT_TRUE(window);
+         if (window) {
+             EXPECT_EQ(ListItems(List(window)), std::vector<std::string>{Label("230115143022")});
+             Press(window, keldor_id::cmdExit);
+         }
+         EXPECT_TRUE(app.WaitExit());
+         return Snapshot(s.program);
+     }},
     {"PondrelInAFolderBeyondAsciiSealsTheLogAndRemovesItself",
      "\xDCn\xEF"
      "c\xF6"

@@ -162,37 +162,6 @@ TEST(MirvaneBackupTest, ARegeditInTheProgramFolderIsNotRun) {
     EXPECT_TRUE(app.WaitExit());
 }
 
-// Makes a key of the current user unreadable for the test's life: an access list
-// that lets nobody read it. Its owner may still put the old list back.
-class UnreadableKey {
-  public:
-    explicit UnreadableKey(const char* subKey) {
-        if (RegOpenKeyExA(HKEY_CURRENT_USER, subKey, 0, READ_CONTROL | WRITE_DAC, &key_) !=
-            ERROR_SUCCESS) {
-            return;
-        }
-        DWORD size = sizeof old_;
-        if (RegGetKeySecurity(key_, DACL_SECURITY_INFORMATION, old_, &size) != ERROR_SUCCESS) {
-            return;
-        }
-        SECURITY_DESCRIPTOR sd;
-        InitializeSecurityDescriptor(&sd, SECURITY_DESCRIPTOR_REVISION);
-        ACL empty;
-        InitializeAcl(&empty, sizeof empty, ACL_REVISION);
-        SetSecurityDescriptorDacl(&sd, TRUE, &empty, FALSE);
-        denied = RegSetKeySecurity(key_, DACL_SECURITY_INFORMATION, &sd) == ERROR_SUCCESS;
-    }
-    ~UnreadableKey() {
-        if (denied) RegSetKeySecurity(key_, DACL_SECURITY_INFORMATION, old_);
-        if (key_) RegCloseKey(key_);
-    }
-    bool denied = false;
-
-  private:
-    HKEY key_ = nullptr;
-    alignas(8) char old_[4096];
-};
-
 // A key that cannot be read is no absent key: the backup fails with a box that
 // names the key and Windows' reason, and leaves no folder behind.
 TEST(MirvaneBackupTest, AKeyThatCannotBeReadFailsTheBackupAndLeavesNothingBehind) {
