@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/file_tests.h"
+#include "e2e/driver.h"
 #include "common/win/base_window.h"
 #include "common/win/file_system_win.h"
 #include "common/win/system_win.h"
@@ -10,48 +11,23 @@
 
 namespace {
 
-class TempDir {
-  public:
-    TempDir() {
-        char temp[MAX_PATH];
-        GetTempPathA(sizeof temp, temp);
-        path = std::string(temp) + "kit-win-" + std::to_string(GetCurrentProcessId());
-        CreateDirectoryA(path.c_str(), nullptr);
-    }
-    ~TempDir() {
-        FileSystemWin fs;
-        auto entries = fs.Enumerate(path + "\\*");
-        for (auto& e : entries.value_or(std::vector<DirEntry>{})) {
-            if (e.name == "." || e.name == "..") continue;  // "..\" would be Temp itself
-            std::string child = path + "\\" + e.name;
-            SetFileAttributesA(child.c_str(), FILE_ATTRIBUTE_NORMAL);
-            if (e.attributes & FILE_ATTRIBUTE_DIRECTORY) {
-                RemoveDirectoryA(child.c_str());
-            } else {
-                DeleteFileA(child.c_str());
-            }
-        }
-        RemoveDirectoryA(path.c_str());
-    }
-    std::string path;
-};
 
 TEST(FileSystemWinTest, DeviceNamesAreNeitherFilesNorFolders) {
-    TempDir dir;
+    e2e::TempFolder dir;
     FileSystemWin fs;
     for (const char* name : {"CON", "con.txt", "NUL", "COM1", "lpt9 "}) {
-        EXPECT_FALSE(FolderExists(fs, dir.path + "\\" + name)) << name;
-        EXPECT_FALSE(fs.CreateFolder(dir.path + "\\" + name)) << name;
+        EXPECT_FALSE(FolderExists(fs, dir.path() + "\\" + name)) << name;
+        EXPECT_FALSE(fs.CreateFolder(dir.path() + "\\" + name)) << name;
     }
-    ASSERT_TRUE(fs.CreateFolder(dir.path + "\\CONSOLE"));
-    EXPECT_TRUE(FolderExists(fs, dir.path + "\\CONSOLE"));
-    RemoveDirectoryA((dir.path + "\\CONSOLE").c_str());
+    ASSERT_TRUE(fs.CreateFolder(dir.path() + "\\CONSOLE"));
+    EXPECT_TRUE(FolderExists(fs, dir.path() + "\\CONSOLE"));
+    RemoveDirectoryA((dir.path() + "\\CONSOLE").c_str());
 }
 
 TEST(FileSystemWinTest, AnAppendThatFailsLeavesTheFileAsItWas) {
-    TempDir dir;
+    e2e::TempFolder dir;
     FileSystemWin fs;
-    const std::string file = dir.path + "\\log.txt";
+    const std::string file = dir.path() + "\\log.txt";
     ASSERT_TRUE(fs.WriteFile(file, "kept\r\n"));
     {
         // Held open by another program that shares it with nobody.
@@ -65,34 +41,34 @@ TEST(FileSystemWinTest, AnAppendThatFailsLeavesTheFileAsItWas) {
 }
 
 TEST(FileSystemWinTest, EnumeratesWritesAndTestsRealFiles) {
-    TempDir dir;
+    e2e::TempFolder dir;
     FileSystemWin fs;
-    ASSERT_TRUE(fs.WriteFile(dir.path + "\\a.txt", "one\r\n"));
-    ASSERT_TRUE(fs.AppendFile(dir.path + "\\a.txt", "two\r\n"));
-    EXPECT_EQ(fs.ReadFile(dir.path + "\\a.txt"), "one\r\ntwo\r\n");
-    ASSERT_TRUE(fs.WriteFile(dir.path + "\\hidden.dat", "x"));
+    ASSERT_TRUE(fs.WriteFile(dir.path() + "\\a.txt", "one\r\n"));
+    ASSERT_TRUE(fs.AppendFile(dir.path() + "\\a.txt", "two\r\n"));
+    EXPECT_EQ(fs.ReadFile(dir.path() + "\\a.txt"), "one\r\ntwo\r\n");
+    ASSERT_TRUE(fs.WriteFile(dir.path() + "\\hidden.dat", "x"));
     ASSERT_TRUE(
-        fs.SetAttributes(dir.path + "\\hidden.dat", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
-    ASSERT_TRUE(fs.CreateFolder(dir.path + "\\sub"));
+        fs.SetAttributes(dir.path() + "\\hidden.dat", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
+    ASSERT_TRUE(fs.CreateFolder(dir.path() + "\\sub"));
 
-    EXPECT_TRUE(FileExists(fs, dir.path + "\\hidden.dat"));
-    EXPECT_TRUE(FileExists(fs, dir.path + "\\*.dat"));
-    EXPECT_FALSE(FileExists(fs, dir.path + "\\sub"));
-    EXPECT_TRUE(FolderExists(fs, dir.path + "\\sub\\"));
-    EXPECT_EQ(fs.Attributes(dir.path + "\\sub"), FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_TRUE(FileExists(fs, dir.path() + "\\hidden.dat"));
+    EXPECT_TRUE(FileExists(fs, dir.path() + "\\*.dat"));
+    EXPECT_FALSE(FileExists(fs, dir.path() + "\\sub"));
+    EXPECT_TRUE(FolderExists(fs, dir.path() + "\\sub\\"));
+    EXPECT_EQ(fs.Attributes(dir.path() + "\\sub"), FILE_ATTRIBUTE_DIRECTORY);
 
-    auto entries = fs.Enumerate(dir.path + "\\");
+    auto entries = fs.Enumerate(dir.path() + "\\");
     ASSERT_TRUE(entries);
     std::vector<std::string> names;
     for (auto& e : *entries) names.push_back(e.name);
     EXPECT_NE(std::find(names.begin(), names.end(), "."), names.end());
     EXPECT_NE(std::find(names.begin(), names.end(), "sub"), names.end());
-    EXPECT_FALSE(fs.Enumerate(dir.path + "\\missing\\*"));
+    EXPECT_FALSE(fs.Enumerate(dir.path() + "\\missing\\*"));
 
-    EXPECT_TRUE(fs.DeleteFiles(dir.path + "\\*.txt"));
-    EXPECT_FALSE(fs.Attributes(dir.path + "\\a.txt"));
-    EXPECT_FALSE(fs.DeleteFiles(dir.path + "\\*.txt"));
-    EXPECT_TRUE(fs.RemoveFolder(dir.path + "\\sub"));
+    EXPECT_TRUE(fs.DeleteFiles(dir.path() + "\\*.txt"));
+    EXPECT_FALSE(fs.Attributes(dir.path() + "\\a.txt"));
+    EXPECT_FALSE(fs.DeleteFiles(dir.path() + "\\*.txt"));
+    EXPECT_TRUE(fs.RemoveFolder(dir.path() + "\\sub"));
 }
 
 TEST(SystemWinTest, ProgramFolderHasNoTrailingBackslash) {

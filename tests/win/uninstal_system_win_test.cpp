@@ -4,6 +4,7 @@
 
 #include "common/win/file_system_win.h"
 #include "common/win/unique_handle.h"
+#include "e2e/driver.h"
 #include "eraseme_batch.h"
 
 namespace {
@@ -18,15 +19,7 @@ bool Exists(const std::string& path) {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-template <typename Predicate>
-bool WaitFor(Predicate predicate, DWORD timeoutMs) {
-    DWORD start = GetTickCount();
-    while (!predicate()) {
-        if (GetTickCount() - start > timeoutMs) return false;
-        Sleep(50);
-    }
-    return true;
-}
+using e2e::WaitFor;
 
 TEST(UninstalSystemWinTest, ConvertsTextForCmdAndUpperCasesByTheAnsiCodePage) {
     UninstalSystemWin system;
