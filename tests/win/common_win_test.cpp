@@ -6,7 +6,8 @@
 #include "e2e/driver.h"
 #include "common/win/base_window.h"
 #include "common/win/file_system_win.h"
-#include "common/win/system_win.h"
+#include "common/win/process_win.h"
+#include "common/win/topmost_win.h"
 #include "common/win/unique_handle.h"
 
 namespace {

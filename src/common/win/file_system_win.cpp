@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "system_win.h"
+#include "process_win.h"
 #include "unique_handle.h"
 
 namespace {

@@ -1,7 +1,8 @@
 #include "frm_keldor.h"
 
 #include "check_list.h"
-#include "common/win/system_win.h"
+#include "common/win/message_box_win.h"
+#include "common/win/process_win.h"
 #include "form_font.h"
 #include "frm_are_you_sure.h"
 #include "input_box.h"

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "common/win/system_win.h"
+#include "common/win/process_win.h"
 #include "common/win/unique_handle.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "common/win/set_text.h"
-#include "common/win/system_win.h"
+#include "common/win/process_win.h"
 #include "pondrel_ids.h"
 
 using namespace pondrel_ids;

@@ -1,7 +1,8 @@
 #include <windows.h>
 
 #include "common/win/file_system_win.h"
-#include "common/win/system_win.h"
+#include "common/win/message_box_win.h"
+#include "common/win/process_win.h"
 #include "frm_front_page.h"
 #include "frm_start_menu.h"
 #include "pondrel_system_win.h"

@@ -4,7 +4,7 @@
 #include <shlobj.h>
 
 #include "common/win/batch_win.h"
-#include "common/win/system_win.h"
+#include "common/win/process_win.h"
 #include "common/win/unique_handle.h"
 
 namespace {

@@ -3,7 +3,8 @@
 #include <shlobj.h>
 
 #include "common/win/batch_win.h"
-#include "common/win/system_win.h"
+#include "common/win/process_win.h"
+#include "common/win/topmost_win.h"
 #include "common/win/unique_handle.h"
 
 std::string UninstalSystemWin::ProgramFolder() {
