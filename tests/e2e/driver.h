@@ -40,6 +40,11 @@ class TempFolder {
 // Removes a folder with everything in it, whatever the attributes.
 void RemoveTree(const std::string& path);
 
+// Whether a file or folder is there.
+bool Exists(const std::string& path);
+// Writes a whole file; false when Windows refused.
+bool Put(const std::string& path, const std::string& bytes);
+
 struct Box {
     HWND hwnd = nullptr;
     std::string title;

@@ -70,7 +70,7 @@ TEST(LifeTest, PackInstallBackUpRestoreDeleteUninstall) {
                            "\" --name Mirvane --folder \"Life Tools\" --link Mirvane.exe=Mirvane"
                            " --link Uninstal.exe=\"Uninstall Mirvane\" --desktop Mirvane.exe=\"Life Mirvane\""
                            " --out \"" + folder + "\""));
-    ASSERT_TRUE(pondrel_e2e::Exists(folder + "\\Links.lst"));
+    ASSERT_TRUE(Exists(folder + "\\Links.lst"));
     Step("packed", "kitpack made the kit in a folder whose name holds a blank");
 
     // Pondrel: the proposed folder, the shortcuts, the log sealed, itself gone.
@@ -94,10 +94,10 @@ TEST(LifeTest, PackInstallBackUpRestoreDeleteUninstall) {
     }
     for (const std::string& link : {startMenu + "\\Mirvane.lnk", startMenu + "\\Uninstall Mirvane.lnk",
                                     desktop + "\\Life Mirvane.lnk"}) {
-        EXPECT_TRUE(pondrel_e2e::Exists(link)) << link;
+        EXPECT_TRUE(Exists(link)) << link;
     }
     ASSERT_TRUE(WaitFor([&] {
-        return !pondrel_e2e::Exists(folder + "\\Pondrel.exe") && !pondrel_e2e::Exists(pondrel_e2e::TempBatch());
+        return !Exists(folder + "\\Pondrel.exe") && !Exists(pondrel_e2e::TempBatch());
     }, 30000));
     Step("pondrel-gone", "two Start Menu shortcuts and one on the desktop; Pondrel removed itself");
 
@@ -158,7 +158,7 @@ TEST(LifeTest, PackInstallBackUpRestoreDeleteUninstall) {
         ASSERT_TRUE(uninstal.WaitExit());
     }
     ASSERT_TRUE(WaitFor([&] {
-        return !pondrel_e2e::Exists(folder + "\\Uninstal.exe") && !pondrel_e2e::Exists(pondrel_e2e::TempBatch());
+        return !Exists(folder + "\\Uninstal.exe") && !Exists(pondrel_e2e::TempBatch());
     }, 30000));
 
     // What is left: the registry as the first backup had it, the backup folder and
@@ -174,9 +174,9 @@ TEST(LifeTest, PackInstallBackUpRestoreDeleteUninstall) {
     FindClose(find);
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0].size(), 12u) << left[0];
-    EXPECT_FALSE(pondrel_e2e::Exists(startMenu));
-    EXPECT_FALSE(pondrel_e2e::Exists(desktop + "\\Life Mirvane.lnk"));
-    EXPECT_FALSE(pondrel_e2e::Exists(pondrel_e2e::TempBatch()));
+    EXPECT_FALSE(Exists(startMenu));
+    EXPECT_FALSE(Exists(desktop + "\\Life Mirvane.lnk"));
+    EXPECT_FALSE(Exists(pondrel_e2e::TempBatch()));
     Step("after", "registry as first backed up; only the backup folder is left; no shortcut, folder or batch");
     Reg("delete \"" + kHkcuTestKey + "\" /f");
 }

@@ -25,10 +25,6 @@ inline std::string ShellFolder(int csidl) {
     return path;
 }
 
-inline bool Exists(const std::string& path) {
-    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
 inline std::string TempBatch() {
     char temp[MAX_PATH];
     GetTempPathA(sizeof temp, temp);

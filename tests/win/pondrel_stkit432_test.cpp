@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "e2e/driver.h"
 #include <objbase.h>
 #include <shlobj.h>
 #include <windows.h>
@@ -14,6 +16,8 @@
 // name, its shortcuts read back through the shell.
 
 namespace {
+
+using e2e::Exists;
 
 using CreateShellLink = int(WINAPI*)(const char*, const char*, const char*, const char*);
 
@@ -34,10 +38,6 @@ std::string ShellFolder(int csidl) {
 
 std::string Parent(const std::string& path) {
     return path.substr(0, path.find_last_of('\\'));
-}
-
-bool Exists(const std::string& path) {
-    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 std::set<std::string> Entries(const std::string& folder) {

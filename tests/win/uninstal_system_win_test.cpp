@@ -15,10 +15,7 @@ std::string TempPath() {
     return std::string(temp, length);
 }
 
-bool Exists(const std::string& path) {
-    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
+using e2e::Exists;
 using e2e::WaitFor;
 
 TEST(UninstalSystemWinTest, ConvertsTextForCmdAndUpperCasesByTheAnsiCodePage) {
