@@ -16,7 +16,8 @@ constexpr std::size_t kLongestShellPath = 260;
 
 std::optional<LinkSpec> SplitLink(const std::string& value) {
     auto equals = value.find('=');
-    if (equals == std::string::npos || equals == 0 || equals + 1 == value.size()) return std::nullopt;
+    if (equals == std::string::npos || equals == 0 || equals + 1 == value.size())
+        return std::nullopt;
     return LinkSpec{value.substr(0, equals), value.substr(equals + 1)};
 }
 
@@ -142,8 +143,8 @@ std::string InstallLogText(const std::string& displayName, const std::vector<std
 
 std::string RefusalOf(const Options& options, const std::vector<std::string>& files) {
     if (options.links.size() > pondrel::kMaxStartMenuLinks) {
-        return "at most 8 Start Menu shortcuts can be made; " + std::to_string(options.links.size()) +
-               " were given";
+        return "at most 8 Start Menu shortcuts can be made; " +
+               std::to_string(options.links.size()) + " were given";
     }
     std::vector<std::pair<std::string, std::string>> values = {{"the name", options.name},
                                                                {"the folder", FolderName(options)}};
@@ -155,7 +156,8 @@ std::string RefusalOf(const Options& options, const std::vector<std::string>& fi
     }
     for (const auto& file : files) values.push_back({"the file name \"" + file + "\"", file});
     for (const auto& [what, value] : values) {
-        if (value.find('<') != std::string::npos) return what + " holds a \"<\", which ends a value";
+        if (value.find('<') != std::string::npos)
+            return what + " holds a \"<\", which ends a value";
         if (HasLineBreak(value)) return what + " holds a line break";
     }
     const std::string folder = FolderName(options);
@@ -168,7 +170,8 @@ std::string RefusalOf(const Options& options, const std::vector<std::string>& fi
     for (const auto& link : links) {
         if (pondrel::HasIllegalFolderCharacter(link.name) ||
             !uninstal::IsSafeLinkName(link.name + std::string(install_log::kLinkExtension))) {
-            return "the shortcut name \"" + link.name + "\" holds a character a shortcut name cannot";
+            return "the shortcut name \"" + link.name +
+                   "\" holds a character a shortcut name cannot";
         }
         bool shipped = false;
         for (const auto& file : files) shipped = shipped || file == link.target;

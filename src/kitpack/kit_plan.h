@@ -27,8 +27,9 @@ struct Options {
 };
 
 // The files every kit carries, beside whatever --from adds.
-inline const std::vector<std::string> kKitFiles = {
-    "Mirvane.exe", "Pondrel.exe", "Uninstal.exe", "Stkit432.dll", "Mirvane Help.hlp", "Uninstall.txt"};
+inline const std::vector<std::string> kKitFiles = {"Mirvane.exe",      "Pondrel.exe",
+                                                   "Uninstal.exe",     "Stkit432.dll",
+                                                   "Mirvane Help.hlp", "Uninstall.txt"};
 
 // nullopt with the reason in `error` when the command line cannot be used.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);

@@ -22,7 +22,7 @@ namespace {
 bool SameName(const std::string& a, const std::string& b) {
     auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                               [&](char x, char y) { return lower(x) == lower(y); });
+                                              [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 int Refuse(const std::string& why) {
@@ -77,8 +77,8 @@ int Check(const fs::path& folder) {
         auto links = pondrel::ParseLinksScript(*script);
         if (!links) return Refuse("Links.lst holds more than 8 Start Menu shortcuts");
         std::cout << "the installer has yet to make " << links->links.size()
-                  << " Start Menu shortcut(s)" << (links->desktopLinkName.empty() ? "" : " and one on the desktop")
-                  << "\n";
+                  << " Start Menu shortcut(s)"
+                  << (links->desktopLinkName.empty() ? "" : " and one on the desktop") << "\n";
     }
     if (!read.Accepted()) {
         std::cout << "as it stands the uninstaller would refuse this log and remove nothing\n";
@@ -90,12 +90,14 @@ int Pack(const Options& options, const fs::path& tool) {
     const fs::path from = options.from;
     const fs::path kit = options.kit.empty() ? tool.parent_path() : fs::path(options.kit);
     std::error_code error;
-    if (!fs::is_directory(from, error)) return Refuse("--from " + options.from + " is not a folder");
+    if (!fs::is_directory(from, error))
+        return Refuse("--from " + options.from + " is not a folder");
 
     std::vector<std::pair<std::string, fs::path>> sources;
     for (const auto& name : kKitFiles) {
         if (!fs::is_regular_file(kit / name, error)) {
-            return Refuse("the kit's own file " + name + " is not in " + kit.string() + " (see --kit)");
+            return Refuse("the kit's own file " + name + " is not in " + kit.string() +
+                          " (see --kit)");
         }
         sources.push_back({name, kit / name});
     }
@@ -107,7 +109,8 @@ int Pack(const Options& options, const fs::path& tool) {
         if (!fs::is_regular_file(path, error)) {
             return Refuse(name + " in --from is a folder; a kit is one flat folder");
         }
-        if (name == "Instal.log" || name == "Links.lst") return Refuse(name + " is written by kitpack itself");
+        if (name == "Instal.log" || name == "Links.lst")
+            return Refuse(name + " is written by kitpack itself");
         for (const auto& [kitName, kitPath] : sources) {
             if (SameName(kitName, name)) {
                 return Refuse(name + " in --from has the name of one of the kit's own files");
@@ -132,7 +135,8 @@ int Pack(const Options& options, const fs::path& tool) {
     std::vector<std::pair<std::string, std::string>> archive;
     for (const auto& [name, path] : sources) {
         auto bytes = ReadBytes(path);
-        if (!bytes || !WriteBytes(out / name, *bytes)) return Refuse("cannot copy " + path.string());
+        if (!bytes || !WriteBytes(out / name, *bytes))
+            return Refuse("cannot copy " + path.string());
         archive.push_back({name, *bytes});
         std::cout << "copied " << name << "\n";
     }
@@ -148,7 +152,8 @@ int Pack(const Options& options, const fs::path& tool) {
               << FolderName(options) << "\")\n";
     std::cout << "wrote Instal.log (" << files.size() << " files to delete on uninstall)\n";
     if (!options.zip.empty()) {
-        if (!WriteBytes(options.zip, ZipArchive(archive))) return Refuse("cannot write " + options.zip);
+        if (!WriteBytes(options.zip, ZipArchive(archive)))
+            return Refuse("cannot write " + options.zip);
         std::cout << "zipped into " << options.zip << "\n";
     }
     std::cout << "kit ready in " << options.out << "\n";

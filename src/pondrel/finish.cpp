@@ -36,7 +36,8 @@ Ending StartMenuPage::Finish() {
     const std::string exe = programFolder_ + "\\Pondrel.exe";
     auto attributes = p_.fs.Attributes(exe);
     if (!attributes ||
-        !p_.fs.SetAttributes(exe, *attributes & ~(attr::kReadOnly | attr::kHidden | attr::kSystem)) ||
+        !p_.fs.SetAttributes(exe,
+                             *attributes & ~(attr::kReadOnly | attr::kHidden | attr::kSystem)) ||
         !p_.system.SelfRemovable()) {
         return RemoveByHand(", with administrator rights");
     }
@@ -49,10 +50,11 @@ Ending StartMenuPage::Finish() {
 }
 
 Ending StartMenuPage::RemoveByHand(const char* how) {
-    p_.boxes.Show({"The installer could not remove itself. Please delete Pondrel.exe and "
-                   "Stkit432.dll from the program folder by hand" +
-                       std::string(how) + ":\r\n" + programFolder_,
-                   "Remove by hand", Buttons::Ok, Icon::Warning});
+    p_.boxes.Show(
+        {"The installer could not remove itself. Please delete Pondrel.exe and "
+         "Stkit432.dll from the program folder by hand" +
+             std::string(how) + ":\r\n" + programFolder_,
+         "Remove by hand", Buttons::Ok, Icon::Warning});
     return Ending::End;
 }
 

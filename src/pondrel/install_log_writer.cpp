@@ -22,7 +22,7 @@ LogWrite Seal(FileSystem& fs, const std::string& path, std::size_t length,
               const std::string& gain) {
     if (length + gain.size() > install_log::kLongestUnsealedLog) return LogWrite::TooLong;
     return fs.AppendFile(path, gain + LengthTrailer(length + gain.size())) ? LogWrite::Sealed
-                                                                            : LogWrite::Failed;
+                                                                           : LogWrite::Failed;
 }
 
 }  // namespace
@@ -32,7 +32,8 @@ std::string ShortcutRecords(const InstallerState& state, const std::string& fold
     using namespace install_log;
     std::string block;
     for (const auto& link : state.links) {
-        block += Record(link.name + std::string(kLinkExtension), kStartMenuLink) + std::string(kCrLf);
+        block +=
+            Record(link.name + std::string(kLinkExtension), kStartMenuLink) + std::string(kCrLf);
     }
     if (desktopLink) {
         block += Record(state.desktopLinkName + std::string(kLinkExtension), kDeskTopLink) +

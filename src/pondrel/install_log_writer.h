@@ -29,7 +29,6 @@ LogWrite SealInstallLog(FileSystem& fs, const std::string& path);
 
 // Appends the records, a line end and the trailer in one write. A log without its
 // header still gets the records and no trailer, as a log whose seal failed does.
-LogWrite AppendShortcutRecords(FileSystem& fs, const std::string& path,
-                               const std::string& records);
+LogWrite AppendShortcutRecords(FileSystem& fs, const std::string& path, const std::string& records);
 
 }  // namespace pondrel

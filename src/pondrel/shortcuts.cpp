@@ -39,8 +39,8 @@ Ending StartMenuPage::CreateShortcuts() {
         }
         if (passCount > kSucceedingPasses) return ShortcutsFailed();
         if (state_.desktopLinkDone && allCreated) {
-            p_.boxes.Show({"Shortcuts were successfully created.", "Success", Buttons::Ok,
-                           Icon::None});
+            p_.boxes.Show(
+                {"Shortcuts were successfully created.", "Success", Buttons::Ok, Icon::None});
             const std::string log = programFolder_ + "\\" + std::string(install_log::kFileName);
             auto records = ShortcutRecords(state_, txtSubFolder.text, chkDesktopLink);
             if (!ReportLogWrite(AppendShortcutRecords(p_.fs, log, records))) return Ending::End;

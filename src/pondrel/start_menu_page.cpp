@@ -8,9 +8,9 @@ namespace pondrel {
 
 namespace {
 
-const MessageBoxSpec kIllegalCharactersBox{
-    "Folder names cannot contain \\ / * ? # ; < > : | ,\"", "Illegal characters in folder name",
-    Buttons::Ok, Icon::Error};
+const MessageBoxSpec kIllegalCharactersBox{"Folder names cannot contain \\ / * ? # ; < > : | ,\"",
+                                           "Illegal characters in folder name", Buttons::Ok,
+                                           Icon::Error};
 const MessageBoxSpec kOfferManualWayBox{"Would you prefer to create start Menu Shortcuts manually?",
                                         "Problem creating Start Menu folder", Buttons::YesNo,
                                         Icon::Question, true};
@@ -90,7 +90,7 @@ StartMenuPage::Validation StartMenuPage::ValidateFolderName(const std::string& n
     p_.boxes.Show(kIllegalCharactersBox);
     if (state_.nameRefusedBefore && p_.boxes.Show(kOfferManualWayBox) == kAnswerYes) {
         return p_.boxes.Show(kConfirmManualWayBox) == kAnswerYes ? Validation::ManualWay
-                                                                  : Validation::Refused;
+                                                                 : Validation::Refused;
     }
     state_.nameRefusedBefore = true;
     return Validation::Refused;
@@ -148,9 +148,10 @@ bool StartMenuPage::ReportLogWrite(LogWrite result) {
         case LogWrite::Sealed:
             return true;
         case LogWrite::TooLong:
-            p_.boxes.Show({"The install log is too long to be sealed: it may hold at most 99,989 "
-                           "bytes before sealing. Cannot continue.",
-                           "Error", Buttons::Ok, Icon::Error});
+            p_.boxes.Show(
+                {"The install log is too long to be sealed: it may hold at most 99,989 "
+                 "bytes before sealing. Cannot continue.",
+                 "Error", Buttons::Ok, Icon::Error});
             return false;
         case LogWrite::NoHeader:
             p_.boxes.Show({kLogFatalText, "Error", Buttons::Ok, Icon::Error});

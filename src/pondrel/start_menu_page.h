@@ -33,9 +33,9 @@ class StartMenuPage {
     void UseDefaultFolderNameClick();
     void FlashTimer();
     void DesktopLinkClick(bool checked) { chkDesktopLink = checked; }
-    Ending CreateShortcutClick();        // cmdExit, "Create &Shortcut then Exit"
-    Ending ExitWithoutShortcutClick();   // cmdNO, "E&xit with NO shortcut"
-    Ending Terminate();                  // the page ends while the program runs
+    Ending CreateShortcutClick();       // cmdExit, "Create &Shortcut then Exit"
+    Ending ExitWithoutShortcutClick();  // cmdNO, "E&xit with NO shortcut"
+    Ending Terminate();                 // the page ends while the program runs
 
     SubFolderBox txtSubFolder;
     std::string lblAlreadyExists = "Folder already exists.";

@@ -32,7 +32,8 @@ InstallLog ReadInstallLog(std::string_view bytes) {
         if (TakeValue(line, install_log::kStartMenuPath, value)) log.startMenuPath = value;
         if (TakeValue(line, install_log::kCaption, value)) log.displayName = value;
         if (TakeValue(line, install_log::kDeleteFile, value)) log.deleteFiles.push_back(value);
-        if (TakeValue(line, install_log::kStartMenuLink, value)) log.startMenuLinks.push_back(value);
+        if (TakeValue(line, install_log::kStartMenuLink, value))
+            log.startMenuLinks.push_back(value);
         if (TakeValue(line, install_log::kDeskTopLink, value)) log.desktopLink = value;
         if (TakeValue(line, install_log::kStartMenuFolder, value)) log.startMenuFolder = value;
     }

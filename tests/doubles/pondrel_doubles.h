@@ -47,8 +47,8 @@ class FakePondrelSystem final : public pondrel::PondrelSystem {
     }
 
     std::string programFolder = "C:\\Program Files\\Mirvane";
-    pondrel::ShellFolderValues shellFolders{
-        true, "C:\\users\\ann\\Desktop", "C:\\users\\ann\\Start Menu\\Programs"};
+    pondrel::ShellFolderValues shellFolders{true, "C:\\users\\ann\\Desktop",
+                                            "C:\\users\\ann\\Start Menu\\Programs"};
     std::optional<std::string> shellDesktop = "C:\\users\\ann\\Shell Desktop";
     std::optional<std::string> shellPrograms = "C:\\users\\ann\\Shell Programs";
     std::map<std::string, std::string> environment{{"Temp", "C:\\Temp"}};

@@ -373,7 +373,8 @@ void CopyKit(Scene& s) {
         CopyFileA(KitFile(file).c_str(), (s.program + "\\" + file).c_str(), FALSE);
     }
     Put(s.program + "\\Mirvane.exe", "MZ");
-    Put(s.program + "\\Links.lst", "Mirvane.exe<StartMenu>Mirvane\r\nFault Tools<StartMenuFolder\r\n");
+    Put(s.program + "\\Links.lst",
+        "Mirvane.exe<StartMenu>Mirvane\r\nFault Tools<StartMenuFolder\r\n");
     Put(s.program + "\\Instal.log", kPackedLog);
     s.mayGo = {"Links.lst", "Instal.log"};
 }
@@ -426,7 +427,8 @@ Files FirstBackupFails(Scene& s, const std::string& start) {
     EXPECT_EQ(box.title, "Mirvane");
     EXPECT_EQ(box.text.rfind(start, 0), 0u) << box.text;
     const std::string end = "\r\nNo backup was made.";
-    EXPECT_TRUE(box.text.size() > end.size() && box.text.substr(box.text.size() - end.size()) == end)
+    EXPECT_TRUE(box.text.size() > end.size() &&
+                box.text.substr(box.text.size() - end.size()) == end)
         << box.text;
     Answer(box, IDOK);
     HWND window = app.WaitWindow(kCaption);
@@ -444,7 +446,8 @@ const Row kRows[] = {
          if (!s.regedit->moved) s.skip = "the Windows folder's regedit.exe cannot be moved here";
      },
      [](Scene& s) {
-         Files atEnd = FirstBackupFails(s, "The registry editor could not be started to back up the key \"");
+         Files atEnd =
+             FirstBackupFails(s, "The registry editor could not be started to back up the key \"");
          s.regedit.reset();
          return atEnd;
      }},
@@ -455,7 +458,11 @@ const Row kRows[] = {
      [](Scene& s) {
          UnreadableKey key("Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings");
          EXPECT_TRUE(key.denied);
-         return FirstBackupFails(s, "The registry key \"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings\" could not be read: ");
+         return FirstBackupFails(
+             s,
+             "The registry key "
+             "\"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet "
+             "Settings\" could not be read: ");
      }},
     {"MirvaneListsBackupsWithTheEncryptedBit", "Kit",
      [](Scene& s) {
@@ -463,7 +470,8 @@ const Row kRows[] = {
          const std::string backup = s.program + "\\230115143022";
          CreateDirectoryA(backup.c_str(), nullptr);
          for (const char* file : kBackupFiles) {
-             Put(backup + "\\" + file, std::string(file) == "CleanIE.dat" ? kResetText : "REGEDIT4\r\n");
+             Put(backup + "\\" + file,
+                 std::string(file) == "CleanIE.dat" ? kResetText : "REGEDIT4\r\n");
          }
          SetFileAttributesA(backup.c_str(), FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_ENCRYPTED |
                                                 FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);

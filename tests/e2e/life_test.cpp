@@ -66,10 +66,12 @@ TEST(LifeTest, PackInstallBackUpRestoreDeleteUninstall) {
     base.MakeFolder("own");
     base.Write("own\\Readme.txt", "Read me first.\r\n");
     const std::string folder = base / "Life Kit";
-    ASSERT_TRUE(RunAndWait("\"" + KitFile("kitpack.exe") + "\" --from \"" + (base / "own") +
-                           "\" --name Mirvane --folder \"Life Tools\" --link Mirvane.exe=Mirvane"
-                           " --link Uninstal.exe=\"Uninstall Mirvane\" --desktop Mirvane.exe=\"Life Mirvane\""
-                           " --out \"" + folder + "\""));
+    ASSERT_TRUE(RunAndWait(
+        "\"" + KitFile("kitpack.exe") + "\" --from \"" + (base / "own") +
+        "\" --name Mirvane --folder \"Life Tools\" --link Mirvane.exe=Mirvane"
+        " --link Uninstal.exe=\"Uninstall Mirvane\" --desktop Mirvane.exe=\"Life Mirvane\""
+        " --out \"" +
+        folder + "\""));
     ASSERT_TRUE(Exists(folder + "\\Links.lst"));
     Step("packed", "kitpack made the kit in a folder whose name holds a blank");
 
@@ -92,13 +94,14 @@ TEST(LifeTest, PackInstallBackUpRestoreDeleteUninstall) {
         Answer(success, IDOK);
         ASSERT_TRUE(pondrel.WaitExit());
     }
-    for (const std::string& link : {startMenu + "\\Mirvane.lnk", startMenu + "\\Uninstall Mirvane.lnk",
-                                    desktop + "\\Life Mirvane.lnk"}) {
+    for (const std::string& link :
+         {startMenu + "\\Mirvane.lnk", startMenu + "\\Uninstall Mirvane.lnk",
+          desktop + "\\Life Mirvane.lnk"}) {
         EXPECT_TRUE(Exists(link)) << link;
     }
-    ASSERT_TRUE(WaitFor([&] {
-        return !Exists(folder + "\\Pondrel.exe") && !Exists(pondrel_e2e::TempBatch());
-    }, 30000));
+    ASSERT_TRUE(WaitFor(
+        [&] { return !Exists(folder + "\\Pondrel.exe") && !Exists(pondrel_e2e::TempBatch()); },
+        30000));
     Step("pondrel-gone", "two Start Menu shortcuts and one on the desktop; Pondrel removed itself");
 
     // Mirvane: the first backup by itself, a change, a second backup.
@@ -157,9 +160,9 @@ TEST(LifeTest, PackInstallBackUpRestoreDeleteUninstall) {
         Answer(done, IDOK);
         ASSERT_TRUE(uninstal.WaitExit());
     }
-    ASSERT_TRUE(WaitFor([&] {
-        return !Exists(folder + "\\Uninstal.exe") && !Exists(pondrel_e2e::TempBatch());
-    }, 30000));
+    ASSERT_TRUE(WaitFor(
+        [&] { return !Exists(folder + "\\Uninstal.exe") && !Exists(pondrel_e2e::TempBatch()); },
+        30000));
 
     // What is left: the registry as the first backup had it, the backup folder and
     // nothing of the installation.
@@ -177,7 +180,9 @@ TEST(LifeTest, PackInstallBackUpRestoreDeleteUninstall) {
     EXPECT_FALSE(Exists(startMenu));
     EXPECT_FALSE(Exists(desktop + "\\Life Mirvane.lnk"));
     EXPECT_FALSE(Exists(pondrel_e2e::TempBatch()));
-    Step("after", "registry as first backed up; only the backup folder is left; no shortcut, folder or batch");
+    Step("after",
+         "registry as first backed up; only the backup folder is left; no shortcut, folder or "
+         "batch");
     Reg("delete \"" + kHkcuTestKey + "\" /f");
 }
 

@@ -15,9 +15,9 @@ using namespace pondrel_ids;
 
 inline const std::string kWelcomeCaption = "Drag and Drop Installation";
 inline const std::string kFolderCaption = "Creating Start Menu Links";
-inline const std::string kPackedLog =
-    kLogHeader +
-    "\r\nMirvane<Caption\r\nMirvane.exe<DeleteFile\r\nInstal.log<DeleteFile\r\nUninstal.exe<DeleteFile\r\n";
+inline const std::string kPackedLog = kLogHeader +
+                                      "\r\nMirvane<Caption\r\nMirvane.exe<DeleteFile\r\nInstal.log<"
+                                      "DeleteFile\r\nUninstal.exe<DeleteFile\r\n";
 
 inline std::string ShellFolder(int csidl) {
     char path[MAX_PATH];

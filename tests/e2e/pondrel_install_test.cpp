@@ -29,7 +29,8 @@ Link ReadLink(const std::string& file) {
         return link;
     }
     IPersistFile* persist = nullptr;
-    if (SUCCEEDED(shellLink->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&persist)))) {
+    if (SUCCEEDED(
+            shellLink->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&persist)))) {
         std::wstring wide(file.begin(), file.end());
         if (SUCCEEDED(persist->Load(wide.c_str(), STGM_READ))) {
             char buffer[MAX_PATH] = {};
@@ -88,7 +89,8 @@ class PondrelInstallTest : public ::testing::Test {
 
 TEST_F(PondrelInstallTest, MakesRecordsAndRemovesItselfThenUninstalTakesTheShortcutsAway) {
     Kit kit(kScript);
-    for (const char* file : {"VB6Test.bat", "VB6Test.pif", "Installation Aborted"}) kit.Write(file, "kit");
+    for (const char* file : {"VB6Test.bat", "VB6Test.pif", "Installation Aborted"})
+        kit.Write(file, "kit");
     {
         Installer installer(kit);
         CreateShortcuts(installer);
@@ -122,7 +124,8 @@ TEST_F(PondrelInstallTest, MakesRecordsAndRemovesItselfThenUninstalTakesTheShort
                           "Mirvane.lnk<StartMenuLink\r\n"
                           "Uninstall Mirvane.lnk<StartMenuLink\r\n"
                           "Kit Mirvane.lnk<DeskTopLink\r\n" +
-                          desktop + "<DeskTopPath\r\n"
+                          desktop +
+                          "<DeskTopPath\r\n"
                           "Kit New Tools<StartMenuFolder\r\n" +
                           programs + "<StartMenuPath\r\n"));
     EXPECT_TRUE(uninstal::ReadInstallLog(log).Accepted());
@@ -130,7 +133,8 @@ TEST_F(PondrelInstallTest, MakesRecordsAndRemovesItselfThenUninstalTakesTheShort
     // Once the batch has run: the installer, its library, the script and the kit
     // files are gone, and nothing else.
     EXPECT_TRUE(WaitFor([&] { return !kit.Has("Pondrel.exe") && !Exists(TempBatch()); }, 30000));
-    EXPECT_EQ(Names(kit.folder), (std::vector<std::string>{"Instal.log", "Mirvane.exe", "Uninstal.exe"}));
+    EXPECT_EQ(Names(kit.folder),
+              (std::vector<std::string>{"Instal.log", "Mirvane.exe", "Uninstal.exe"}));
 
     // Uninstal takes every shortcut and the Start Menu folder away.
     App uninstal(kit.folder + "\\Uninstal.exe", kit.folder);
@@ -156,12 +160,14 @@ TEST_F(PondrelInstallTest, WithoutTheLibraryTheFailureBoxComesAndTheLogStaysAsIt
     CreateShortcuts(installer);
     Box failure = installer.app.WaitBox(5000);
     EXPECT_EQ(failure.title, "Shortcut error - operation aborted");
-    EXPECT_EQ(failure.text, "An error occurred whilst creating shortcuts. Links must be created manually.");
+    EXPECT_EQ(failure.text,
+              "An error occurred whilst creating shortcuts. Links must be created manually.");
     installer.AnswerBox(IDOK);
     ASSERT_TRUE(installer.app.WaitExit());
     EXPECT_EQ(kit.Read("Instal.log"), kPackedLog);
     EXPECT_TRUE(WaitFor([&] { return !kit.Has("Pondrel.exe") && !Exists(TempBatch()); }, 30000));
-    EXPECT_EQ(Names(kit.folder), (std::vector<std::string>{"Instal.log", "Mirvane.exe", "Uninstal.exe"}));
+    EXPECT_EQ(Names(kit.folder),
+              (std::vector<std::string>{"Instal.log", "Mirvane.exe", "Uninstal.exe"}));
     EXPECT_TRUE(Exists(startMenu)) << "the folder made stays, for shortcuts made by hand";
 }
 

@@ -19,10 +19,12 @@ COLORREF PixelOf(HWND control, int x, int y) {
 }
 
 std::string ReadBytes(const std::string& path) {
-    UniqueFile file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    UniqueFile file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                0, nullptr));
     std::string bytes(file ? GetFileSize(file.get(), nullptr) : 0, '\0');
     DWORD read = 0;
-    if (!bytes.empty()) ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
+    if (!bytes.empty())
+        ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
     return bytes;
 }
 
@@ -45,7 +47,8 @@ TEST(PondrelPagesTest, TheWelcomePageRefusesToCloseAndLeadsToTheFolderPage) {
     PostMessageA(installer.welcome, WM_CLOSE, 0, 0);
     RECT before, after;
     GetWindowRect(installer.welcome, &before);
-    PostMessageA(installer.welcome, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, MAKELPARAM(before.left + 5, before.top + 5));
+    PostMessageA(installer.welcome, WM_SYSCOMMAND, SC_MOVE | HTCAPTION,
+                 MAKELPARAM(before.left + 5, before.top + 5));
     Sleep(300);
     EXPECT_TRUE(IsWindowVisible(installer.welcome));
     EXPECT_FALSE(installer.app.WaitExit(0));
@@ -67,8 +70,10 @@ TEST(PondrelPagesTest, TypingKeepsIllegalCharactersOutAndPastedOnesAreRefused) {
     ASSERT_TRUE(installer.OpenFolderPage());
     HWND edit = installer.Edit();
     SetText(edit, "");
-    for (char c : std::string("\\/*?#:<>|;,\"")) PostMessageA(edit, WM_CHAR, static_cast<unsigned char>(c), 1);
-    for (char c : std::string("A. b")) PostMessageA(edit, WM_CHAR, static_cast<unsigned char>(c), 1);
+    for (char c : std::string("\\/*?#:<>|;,\""))
+        PostMessageA(edit, WM_CHAR, static_cast<unsigned char>(c), 1);
+    for (char c : std::string("A. b"))
+        PostMessageA(edit, WM_CHAR, static_cast<unsigned char>(c), 1);
     EXPECT_TRUE(WaitFor([&] { return Text(edit) == "A. b"; })) << Text(edit);
 
     // Pasted text is not filtered; the create button refuses it, and from the
@@ -88,8 +93,9 @@ TEST(PondrelPagesTest, TypingKeepsIllegalCharactersOutAndPastedOnesAreRefused) {
     EXPECT_EQ(Text(edit), "a/b");
     EXPECT_TRUE(IsWindowVisible(installer.page));
     // The keyboard is back on the button that was pressed.
-    EXPECT_TRUE(WaitFor([&] { return FocusOf(installer.page) == GetDlgItem(installer.page, cmdExit); }))
-        << FocusOf(installer.page);
+    EXPECT_TRUE(WaitFor([&] {
+        return FocusOf(installer.page) == GetDlgItem(installer.page, cmdExit);
+    })) << FocusOf(installer.page);
 }
 
 TEST(PondrelPagesTest, AnExistingNameTurnsRedAndTheLabelFlashes) {
@@ -177,11 +183,12 @@ TEST(PondrelPagesTest, LeavingWithoutShortcutsSealsTheLogAndTheInstallerGoes) {
 // areas keep their size in twips.
 TEST(PondrelPagesLookTest, BothPagesAtTwoDpis) {
     HKEY key;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, nullptr, 0, KEY_ALL_ACCESS,
-                              nullptr, &key, nullptr),
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, nullptr, 0,
+                              KEY_ALL_ACCESS, nullptr, &key, nullptr),
               ERROR_SUCCESS);
     for (DWORD dpi : {96u, 144u}) {
-        RegSetValueExA(key, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof dpi);
+        RegSetValueExA(key, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi),
+                       sizeof dpi);
         Kit kit(kScript);
         Installer installer(kit);
         ASSERT_TRUE(installer.welcome);
@@ -204,6 +211,7 @@ TEST(PondrelPagesLookTest, BothPagesAtTwoDpis) {
         installer.app.WaitExit();
     }
     DWORD normal = 96;
-    RegSetValueExA(key, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&normal), sizeof normal);
+    RegSetValueExA(key, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&normal),
+                   sizeof normal);
     RegCloseKey(key);
 }

@@ -13,16 +13,17 @@ namespace {
 
 std::vector<std::string> Files() {
     std::vector<std::string> files = kKitFiles;
-    for (const char* own : {"Readme.txt", "Tool.exe", "Links.lst", "Instal.log"}) files.push_back(own);
+    for (const char* own : {"Readme.txt", "Tool.exe", "Links.lst", "Instal.log"})
+        files.push_back(own);
     return files;
 }
 
 Options Packed() {
     std::string error;
-    auto options = ParseOptions({"--from", "own", "--name", "My Tool", "--folder", "My Tools",
-                                 "--link", "Tool.exe=My Tool", "--link", "Readme.txt=Read me",
-                                 "--desktop", "Tool.exe=My Tool", "--out", "kit"},
-                                error);
+    auto options = ParseOptions(
+        {"--from", "own", "--name", "My Tool", "--folder", "My Tools", "--link", "Tool.exe=My Tool",
+         "--link", "Readme.txt=Read me", "--desktop", "Tool.exe=My Tool", "--out", "kit"},
+        error);
     EXPECT_TRUE(options) << error;
     return *options;
 }
@@ -35,8 +36,8 @@ TEST(KitPlanTest, TheScriptReadsBackThroughTheInstaller) {
               "Tool.exe<Desktop>My Tool\r\nMy Tools<StartMenuFolder\r\n");
     auto read = pondrel::ParseLinksScript(script);
     ASSERT_TRUE(read);
-    EXPECT_EQ(read->links, (std::vector<pondrel::Shortcut>{{"Tool.exe", "My Tool"},
-                                                          {"Readme.txt", "Read me"}}));
+    EXPECT_EQ(read->links,
+              (std::vector<pondrel::Shortcut>{{"Tool.exe", "My Tool"}, {"Readme.txt", "Read me"}}));
     EXPECT_EQ(read->desktopTarget, "Tool.exe");
     EXPECT_EQ(read->desktopLinkName, "My Tool");
     EXPECT_EQ(read->folderNames, std::vector<std::string>{"My Tools"});
@@ -45,7 +46,10 @@ TEST(KitPlanTest, TheScriptReadsBackThroughTheInstaller) {
 
 TEST(KitPlanTest, TheLogReadsBackThroughTheUninstaller) {
     const std::string log = InstallLogText("My Tool", Files());
-    EXPECT_EQ(log.rfind("*** DO NOT EDIT OR DELETE THIS INSTALLATION LOG FILE ***\r\nMy Tool<Caption\r\n", 0), 0u);
+    EXPECT_EQ(
+        log.rfind("*** DO NOT EDIT OR DELETE THIS INSTALLATION LOG FILE ***\r\nMy Tool<Caption\r\n",
+                  0),
+        0u);
     EXPECT_EQ(log.substr(log.size() - 2), "\r\n");
     auto read = uninstal::ReadInstallLog(log);
     EXPECT_FALSE(read.header.empty());
@@ -61,18 +65,23 @@ TEST(KitPlanTest, RefusesWhatTheProgramsWouldRefuseLater) {
         const char* refusal;  // the start of the reason
     } cases[] = {
         {"nine shortcuts",
-         {"--link", "Tool.exe=1", "--link", "Tool.exe=2", "--link", "Tool.exe=3", "--link", "Tool.exe=4",
-          "--link", "Tool.exe=5", "--link", "Tool.exe=6", "--link", "Tool.exe=7", "--link", "Tool.exe=8",
-          "--link", "Tool.exe=9"},
+         {"--link", "Tool.exe=1", "--link", "Tool.exe=2", "--link", "Tool.exe=3", "--link",
+          "Tool.exe=4", "--link", "Tool.exe=5", "--link", "Tool.exe=6", "--link", "Tool.exe=7",
+          "--link", "Tool.exe=8", "--link", "Tool.exe=9"},
          "at most 8 Start Menu shortcuts"},
         {"folder with a refused character", {"--folder", "Tools;Extras"}, "the Start Menu folder"},
         {"name as folder with a slash", {"--name", "A/B"}, "the Start Menu folder"},
         {"folder with a leading blank", {"--folder", " Tools"}, "the Start Menu folder"},
         {"a \"<\" in the name", {"--name", "A<B", "--folder", "AB"}, "the name holds a \"<\""},
-        {"a \"<\" in a shortcut name", {"--link", "Tool.exe=A<B"}, "the shortcut name \"A<B\" holds"},
-        {"a shortcut name with a refused character", {"--link", "Tool.exe=A?B"}, "the shortcut name"},
+        {"a \"<\" in a shortcut name",
+         {"--link", "Tool.exe=A<B"},
+         "the shortcut name \"A<B\" holds"},
+        {"a shortcut name with a refused character",
+         {"--link", "Tool.exe=A?B"},
+         "the shortcut name"},
         {"a target the kit does not ship", {"--link", "Other.exe=Other"}, "the shortcut target"},
-        {"a log past the sealing limit", {"--name", std::string(99900, 'x'), "--folder", "F"},
+        {"a log past the sealing limit",
+         {"--name", std::string(99900, 'x'), "--folder", "F"},
          "the install log could grow"},
     };
     for (const auto& c : cases) {

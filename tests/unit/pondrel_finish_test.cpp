@@ -50,13 +50,13 @@ TEST_F(FinishTest, RemovesTheKitFilesAndStartsTheBatch) {
         fs.AddFile(folder + "\\" + kit);
     }
     fs.AddFile(folder + "\\Mirvane.exe");
-    fs.SetAttributes(folder + "\\Pondrel.exe", attr::kReadOnly | attr::kHidden | attr::kSystem | attr::kArchive);
+    fs.SetAttributes(folder + "\\Pondrel.exe",
+                     attr::kReadOnly | attr::kHidden | attr::kSystem | attr::kArchive);
     ASSERT_EQ(LeaveWithoutShortcuts(), Ending::End);
-    EXPECT_EQ(fs.Names(folder), (std::vector<std::string>{"Pondrel.exe", "Stkit432.dll", "Instal.log",
-                                                          "Mirvane.exe"}));
+    EXPECT_EQ(fs.Names(folder), (std::vector<std::string>{"Pondrel.exe", "Stkit432.dll",
+                                                          "Instal.log", "Mirvane.exe"}));
     EXPECT_EQ(*fs.Attributes(folder + "\\Pondrel.exe"), attr::kArchive);
-    EXPECT_EQ(fs.Content("C:\\Temp\\~eraseme.bat"),
-              InstallerBatch(folder, "C:\\Temp", false));
+    EXPECT_EQ(fs.Content("C:\\Temp\\~eraseme.bat"), InstallerBatch(folder, "C:\\Temp", false));
     EXPECT_EQ(events.back(), "start C:\\Temp\\~eraseme.bat");
 }
 
@@ -79,7 +79,8 @@ TEST_F(FinishTest, TheBatchIsWrittenInTheOemCodePage) {
     StartMenuPage page{ports, state2};
     boxes.answers = {kAnswerYes};
     ASSERT_EQ(page.ExitWithoutShortcutClick(), Ending::End);
-    EXPECT_EQ(fs.Content("C:\\Temp\\~eraseme.bat"), InstallerBatch("C:\\Caf\x82 Kit", "C:\\Temp", false));
+    EXPECT_EQ(fs.Content("C:\\Temp\\~eraseme.bat"),
+              InstallerBatch("C:\\Caf\x82 Kit", "C:\\Temp", false));
 }
 
 TEST_F(FinishTest, APathCmdWouldMisreadGetsNoBatchButABox) {
@@ -97,11 +98,13 @@ TEST_F(FinishTest, APathCmdWouldMisreadGetsNoBatchButABox) {
 TEST_F(FinishTest, AnExecutableThatCannotBeDeletedGetsNoBatchButABox) {
     system.selfRemovable = false;
     ASSERT_EQ(LeaveWithoutShortcuts(), Ending::End);
-    EXPECT_EQ(boxes.shown.back(),
-              (MessageBoxSpec{"The installer could not remove itself. Please delete Pondrel.exe and "
-                              "Stkit432.dll from the program folder by hand, with administrator "
-                              "rights:\r\n" + folder,
-                              "Remove by hand", Buttons::Ok, Icon::Warning}));
+    EXPECT_EQ(
+        boxes.shown.back(),
+        (MessageBoxSpec{"The installer could not remove itself. Please delete Pondrel.exe and "
+                        "Stkit432.dll from the program folder by hand, with administrator "
+                        "rights:\r\n" +
+                            folder,
+                        "Remove by hand", Buttons::Ok, Icon::Warning}));
     EXPECT_FALSE(fs.Has("C:\\Temp\\~eraseme.bat"));
     EXPECT_FALSE(fs.Has(folder + "\\Links.lst")) << "the kit files still go";
 }

@@ -55,7 +55,8 @@ TEST_F(FrontPageTest, ThePageProposesTheLastFolderLineWithoutLeadingBlanks) {
 TEST_F(FrontPageTest, AMissingOrCorruptedScriptEndsBeforeAnyPage) {
     std::string nineLinks;
     for (int i = 0; i < 9; ++i) nineLinks += "a.exe<StartMenu>A\r\n";
-    for (const std::optional<std::string>& script : {std::optional<std::string>(), std::optional(nineLinks)}) {
+    for (const std::optional<std::string>& script :
+         {std::optional<std::string>(), std::optional(nineLinks)}) {
         fs.DeleteFiles(folder + "\\Links.lst");
         if (script) fs.AddFile(folder + "\\Links.lst", *script);
         boxes.shown.clear();
@@ -81,10 +82,20 @@ TEST_F(FrontPageTest, ShellFoldersComeFromTheRegistryOrElseFromTheShell) {
         {"both values usable", {true, "D", "P"}, "SD", "SP", nullptr, "D", "P"},
         {"programs unusable", {true, "D", std::nullopt}, "SD", "SP", nullptr, "D", "SP"},
         {"desktop unusable", {true, std::nullopt, "P"}, "SD", "SP", nullptr, "SD", "P"},
-        {"key cannot be opened", {false, std::nullopt, std::nullopt}, "SD", "SP",
-         "Unable to open registry key. Cannot continue", "", ""},
-        {"the shell fails too", {true, "D", std::nullopt}, "SD", std::nullopt,
-         "Unable to find the Start Menu programs folder. Cannot continue", "", ""},
+        {"key cannot be opened",
+         {false, std::nullopt, std::nullopt},
+         "SD",
+         "SP",
+         "Unable to open registry key. Cannot continue",
+         "",
+         ""},
+        {"the shell fails too",
+         {true, "D", std::nullopt},
+         "SD",
+         std::nullopt,
+         "Unable to find the Start Menu programs folder. Cannot continue",
+         "",
+         ""},
     };
     fs.AddFile(folder + "\\Links.lst", "");
     for (const auto& c : cases) {
@@ -102,7 +113,8 @@ TEST_F(FrontPageTest, ShellFoldersComeFromTheRegistryOrElseFromTheShell) {
         } else {
             EXPECT_EQ(ending, Ending::End) << c.name;
             ASSERT_EQ(boxes.shown.size(), 1u) << c.name;
-            EXPECT_EQ(boxes.shown[0], (MessageBoxSpec{c.box, "Fatal error", Buttons::Ok, Icon::Error}))
+            EXPECT_EQ(boxes.shown[0],
+                      (MessageBoxSpec{c.box, "Fatal error", Buttons::Ok, Icon::Error}))
                 << c.name;
         }
     }

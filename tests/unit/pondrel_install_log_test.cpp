@@ -78,7 +78,8 @@ TEST(InstallLogWriterTest, SealingAddsTheLengthTrailerUpToTheLimit) {
         fs.AddFile(kLog, before);
         EXPECT_EQ(SealInstallLog(fs, kLog), c.result) << c.length;
         EXPECT_EQ(fs.Content(kLog), before + c.trailer) << c.length;
-        EXPECT_EQ(uninstal::ReadInstallLog(fs.Content(kLog)).Accepted(), c.result == LogWrite::Sealed)
+        EXPECT_EQ(uninstal::ReadInstallLog(fs.Content(kLog)).Accepted(),
+                  c.result == LogWrite::Sealed)
             << c.length;
     }
 }

@@ -22,7 +22,8 @@ struct ScriptCase {
 TEST(LinksScriptTest, ReadsTheThreeTagsAsWritten) {
     const ScriptCase cases[] = {
         {"one of each",
-         "Mirvane.exe<StartMenu>Mirvane\r\nMirvane.exe<Desktop>Mirvane\r\nMirvane<StartMenuFolder\r\n",
+         "Mirvane.exe<StartMenu>Mirvane\r\nMirvane.exe<Desktop>Mirvane\r\nMirvane<"
+         "StartMenuFolder\r\n",
          LinksScript{{{"Mirvane.exe", "Mirvane"}}, "Mirvane.exe", "Mirvane", {"Mirvane"}}},
         {"eight Start Menu lines", Lines(8, "a.exe<StartMenu>A"),
          LinksScript{std::vector<pondrel::Shortcut>(8, {"a.exe", "A"}), "", "", {}}},
@@ -32,15 +33,16 @@ TEST(LinksScriptTest, ReadsTheThreeTagsAsWritten) {
          LinksScript{{}, "", "", {"One", "Two"}}},
         {"two desktop lines: the later wins", "a<Desktop>A\r\nb<Desktop>B\r\n",
          LinksScript{{}, "b", "B", {}}},
-        {"tags in other letter case are no tags", "a<startmenu>A\r\nb<DESKTOP>B\r\nc<startmenufolder\r\n",
-         LinksScript{}},
+        {"tags in other letter case are no tags",
+         "a<startmenu>A\r\nb<DESKTOP>B\r\nc<startmenufolder\r\n", LinksScript{}},
         {"a line beginning with the tag has an empty target", "<StartMenu>Readme\r\n",
          LinksScript{{{"", "Readme"}}, "", "", {}}},
         {"blanks and a second tag stay in the name", " a.exe <StartMenu> A <Desktop>B \r\n",
          LinksScript{{{" a.exe ", " A <Desktop>B "}}, " a.exe <StartMenu> A ", "B ", {}}},
         {"a folder line is no shortcut line", "Tools<StartMenuFolder\r\n",
          LinksScript{{}, "", "", {"Tools"}}},
-        {"a last line without its end counts", "a<StartMenu>A", LinksScript{{{"a", "A"}}, "", "", {}}},
+        {"a last line without its end counts", "a<StartMenu>A",
+         LinksScript{{{"a", "A"}}, "", "", {}}},
         {"an empty script", "", LinksScript{}},
     };
     for (const auto& c : cases) {

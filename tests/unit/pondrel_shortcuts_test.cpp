@@ -33,14 +33,13 @@ TEST_F(ShortcutsTest, EachShortcutIsMadeWithItsFolderNameAndTarget) {
     EXPECT_EQ(system.waited, 0u) << "no pause after a pass that made everything";
     EXPECT_EQ(boxes.shown.back(), (MessageBoxSpec{"Shortcuts were successfully created.", "Success",
                                                   Buttons::Ok, Icon::None}));
-    EXPECT_EQ(fs.Content(log),
-              Sealed(packedLog +
-                     "Mirvane.lnk<StartMenuLink\r\n"
-                     "Uninstall Mirvane.lnk<StartMenuLink\r\n"
-                     "Mirvane on the desktop.lnk<DeskTopLink\r\n"
-                     "C:\\users\\ann\\Desktop<DeskTopPath\r\n"
-                     "New Tools<StartMenuFolder\r\n" +
-                     programs + "<StartMenuPath\r\n"));
+    EXPECT_EQ(fs.Content(log), Sealed(packedLog +
+                                      "Mirvane.lnk<StartMenuLink\r\n"
+                                      "Uninstall Mirvane.lnk<StartMenuLink\r\n"
+                                      "Mirvane on the desktop.lnk<DeskTopLink\r\n"
+                                      "C:\\users\\ann\\Desktop<DeskTopPath\r\n"
+                                      "New Tools<StartMenuFolder\r\n" +
+                                      programs + "<StartMenuPath\r\n"));
 }
 
 // Which pass makes a shortcut decides the outcome: passes 1 to 10 can succeed,
@@ -90,8 +89,9 @@ TEST_F(ShortcutsTest, TheFailureBoxNamesTheManualWay) {
     links.answer = [](const ScriptedShellLinks::Call&, int) { return 0; };
     ASSERT_EQ(CreateIn("New Tools"), Ending::End);
     EXPECT_EQ(boxes.shown.back(),
-              (MessageBoxSpec{"An error occurred whilst creating shortcuts. Links must be created manually.",
-                              "Shortcut error - operation aborted", Buttons::Ok, Icon::Error}));
+              (MessageBoxSpec{
+                  "An error occurred whilst creating shortcuts. Links must be created manually.",
+                  "Shortcut error - operation aborted", Buttons::Ok, Icon::Error}));
     EXPECT_EQ(fs.Content(log), packedLog);
     EXPECT_TRUE(fs.Has(programs + "\\New Tools")) << "the folder made stays";
 }
@@ -108,7 +108,9 @@ TEST_F(ShortcutsTest, WithoutTheDesktopBoxNoDesktopShortcutIsMadeOrRecorded) {
 }
 
 TEST_F(ShortcutsTest, ADesktopShortcutWithoutAScriptLineGetsAnEmptyName) {
-    links.answer = [](const ScriptedShellLinks::Call& call, int) { return call.linkName.empty() ? 0 : 1; };
+    links.answer = [](const ScriptedShellLinks::Call& call, int) {
+        return call.linkName.empty() ? 0 : 1;
+    };
     ASSERT_EQ(CreateIn("New Tools", "Mirvane.exe<StartMenu>Mirvane\r\n"), Ending::End);
     const auto& desktop = links.calls[1];
     EXPECT_EQ(desktop.folder, "..\\..\\Desktop");
@@ -125,16 +127,18 @@ TEST_F(ShortcutsTest, NoStartMenuLinesAndNoDesktopMeansSuccessWithoutACall) {
     ASSERT_EQ(folderPage.CreateShortcutClick(), Ending::End);
     EXPECT_TRUE(links.calls.empty());
     EXPECT_EQ(Outcome(), "Success");
-    EXPECT_EQ(fs.Content(log),
-              Sealed(packedLog + "New Tools<StartMenuFolder\r\n" + programs + "<StartMenuPath\r\n"));
+    EXPECT_EQ(fs.Content(log), Sealed(packedLog + "New Tools<StartMenuFolder\r\n" + programs +
+                                      "<StartMenuPath\r\n"));
 }
 
 TEST_F(ShortcutsTest, TheLogRecordsTheNameAsTheRoutineLeftIt) {
     links.renameTo = "Renamed";
     ASSERT_EQ(CreateIn("New Tools"), Ending::End);
     auto content = fs.Content(log);
-    EXPECT_NE(content.find("Renamed.lnk<StartMenuLink\r\nRenamed.lnk<StartMenuLink\r\nRenamed.lnk<DeskTopLink"),
-              std::string::npos);
+    EXPECT_NE(
+        content.find(
+            "Renamed.lnk<StartMenuLink\r\nRenamed.lnk<StartMenuLink\r\nRenamed.lnk<DeskTopLink"),
+        std::string::npos);
 }
 
 TEST_F(ShortcutsTest, AMissingLibraryGivesTheFailureBoxAndFinishes) {
@@ -150,7 +154,8 @@ TEST_F(ShortcutsTest, AMissingLibraryGivesTheFailureBoxAndFinishes) {
 TEST_F(ShortcutsTest, ALogWithoutHeaderKeepsTheRecordsAndSkipsTheFinish) {
     fs.WriteFile(log, "Mirvane<Caption\r\n");
     ASSERT_EQ(CreateIn("New Tools"), Ending::End);
-    EXPECT_EQ(boxes.Titles(), (std::vector<std::string>{"Confirm to create folder", "Success", "Error"}));
+    EXPECT_EQ(boxes.Titles(),
+              (std::vector<std::string>{"Confirm to create folder", "Success", "Error"}));
     EXPECT_NE(fs.Content(log).find("<StartMenuPath\r\n"), std::string::npos);
     EXPECT_EQ(fs.Content(log).find('#'), std::string::npos);
     EXPECT_TRUE(fs.Has(folder + "\\Links.lst"));

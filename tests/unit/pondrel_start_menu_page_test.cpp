@@ -6,9 +6,12 @@ namespace {
 
 class StartMenuPageTest : public InstallerFixture {
   protected:
-    void SetUp() override { OpenFolderPage("Mirvane.exe<StartMenu>Mirvane\r\nMy Tools<StartMenuFolder\r\n"); }
+    void SetUp() override {
+        OpenFolderPage("Mirvane.exe<StartMenu>Mirvane\r\nMy Tools<StartMenuFolder\r\n");
+    }
     bool BatchStarted() const {
-        return std::find(events.begin(), events.end(), "start C:\\Temp\\~eraseme.bat") != events.end();
+        return std::find(events.begin(), events.end(), "start C:\\Temp\\~eraseme.bat") !=
+               events.end();
     }
 };
 
@@ -65,14 +68,20 @@ TEST_F(StartMenuPageTest, RefusedNamesAreRememberedForTheRunAndOfferTheManualWay
         Ending ending;
     } steps[] = {
         {"a/b", {}, {"Illegal characters in folder name"}, Ending::Stay},
-        {"a/b", {kAnswerOk, kAnswerNo}, {"Illegal characters in folder name", "Problem creating Start Menu folder"},
+        {"a/b",
+         {kAnswerOk, kAnswerNo},
+         {"Illegal characters in folder name", "Problem creating Start Menu folder"},
          Ending::Stay},
         {"Games", {}, {"Select only a unique folder path"}, Ending::Stay},
-        {"x|y", {kAnswerOk, kAnswerYes, kAnswerNo},
-         {"Illegal characters in folder name", "Problem creating Start Menu folder", "Confirm exit"},
+        {"x|y",
+         {kAnswerOk, kAnswerYes, kAnswerNo},
+         {"Illegal characters in folder name", "Problem creating Start Menu folder",
+          "Confirm exit"},
          Ending::Stay},
-        {"x:y", {kAnswerOk, kAnswerYes, kAnswerYes},
-         {"Illegal characters in folder name", "Problem creating Start Menu folder", "Confirm exit"},
+        {"x:y",
+         {kAnswerOk, kAnswerYes, kAnswerYes},
+         {"Illegal characters in folder name", "Problem creating Start Menu folder",
+          "Confirm exit"},
          Ending::End},
     };
     for (const auto& step : steps) {
@@ -83,11 +92,13 @@ TEST_F(StartMenuPageTest, RefusedNamesAreRememberedForTheRunAndOfferTheManualWay
         EXPECT_EQ(boxes.Titles(), step.titles) << step.name;
     }
     EXPECT_EQ(boxes.shown[0].text, "Folder names cannot contain \\ / * ? # ; < > : | ,\"");
-    EXPECT_EQ(boxes.shown[1], (MessageBoxSpec{"Would you prefer to create start Menu Shortcuts manually?",
-                                              "Problem creating Start Menu folder", Buttons::YesNo,
-                                              Icon::Question, true}));
-    EXPECT_EQ(boxes.shown[2], (MessageBoxSpec{"Are you sure you wish to create Start Menu shortcuts manually?",
-                                              "Confirm exit", Buttons::YesNo, Icon::None, true}));
+    EXPECT_EQ(boxes.shown[1],
+              (MessageBoxSpec{"Would you prefer to create start Menu Shortcuts manually?",
+                              "Problem creating Start Menu folder", Buttons::YesNo, Icon::Question,
+                              true}));
+    EXPECT_EQ(boxes.shown[2],
+              (MessageBoxSpec{"Are you sure you wish to create Start Menu shortcuts manually?",
+                              "Confirm exit", Buttons::YesNo, Icon::None, true}));
     // The manual way ends at once: nothing made, sealed or removed.
     EXPECT_EQ(fs.Content(log), packedLog);
     EXPECT_TRUE(fs.Has(folder + "\\Links.lst"));
@@ -99,8 +110,9 @@ TEST_F(StartMenuPageTest, TheFolderIsMadeOnlyAfterConfirmation) {
     folderPage.SubFolderChange("New Tools");
     boxes.answers = {kAnswerNo};
     EXPECT_EQ(folderPage.CreateShortcutClick(), Ending::Stay);
-    EXPECT_EQ(boxes.shown.back(), (MessageBoxSpec{"Confirm to create Start Menu folder \"New Tools\" ?",
-                                                  "Confirm to create folder", Buttons::YesNo, Icon::None}));
+    EXPECT_EQ(boxes.shown.back(),
+              (MessageBoxSpec{"Confirm to create Start Menu folder \"New Tools\" ?",
+                              "Confirm to create folder", Buttons::YesNo, Icon::None}));
     EXPECT_FALSE(fs.Has(programs + "\\New Tools"));
 
     boxes.answers = {kAnswerYes};
@@ -136,9 +148,10 @@ TEST_F(StartMenuPageTest, AFolderWindowsRefusesIsReportedAndThePageStays) {
 TEST_F(StartMenuPageTest, LeavingWithoutShortcutsSealsTheLogAndFinishes) {
     boxes.answers = {kAnswerNo};
     EXPECT_EQ(folderPage.ExitWithoutShortcutClick(), Ending::Stay);
-    EXPECT_EQ(boxes.shown.back(),
-              (MessageBoxSpec{"Are you sure you wish to exit without creating start menu shortcuts?",
-                              "Are you sure?", Buttons::YesNo, Icon::Error, true}));
+    EXPECT_EQ(
+        boxes.shown.back(),
+        (MessageBoxSpec{"Are you sure you wish to exit without creating start menu shortcuts?",
+                        "Are you sure?", Buttons::YesNo, Icon::Error, true}));
     EXPECT_FALSE(folderPage.outOfSight);
 
     boxes.answers = {kAnswerYes};

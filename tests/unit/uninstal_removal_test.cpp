@@ -4,8 +4,8 @@
 
 #include "doubles/memory_file_system.h"
 #include "doubles/sealed_log.h"
-#include "eraseme_batch.h"
 #include "doubles/uninstal_doubles.h"
+#include "eraseme_batch.h"
 #include "uninstall_page.h"
 
 namespace {

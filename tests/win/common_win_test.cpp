@@ -3,15 +3,14 @@
 #include <algorithm>
 
 #include "common/file_tests.h"
-#include "e2e/driver.h"
 #include "common/win/base_window.h"
 #include "common/win/file_system_win.h"
 #include "common/win/process_win.h"
 #include "common/win/topmost_win.h"
 #include "common/win/unique_handle.h"
+#include "e2e/driver.h"
 
 namespace {
-
 
 TEST(FileSystemWinTest, DeviceNamesAreNeitherFilesNorFolders) {
     e2e::TempFolder dir;
@@ -32,7 +31,8 @@ TEST(FileSystemWinTest, AnAppendThatFailsLeavesTheFileAsItWas) {
     ASSERT_TRUE(fs.WriteFile(file, "kept\r\n"));
     {
         // Held open by another program that shares it with nobody.
-        UniqueFile holder(CreateFileA(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        UniqueFile holder(
+            CreateFileA(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
         ASSERT_TRUE(holder);
         EXPECT_FALSE(fs.AppendFile(file, "more\r\n"));
     }
@@ -48,8 +48,8 @@ TEST(FileSystemWinTest, EnumeratesWritesAndTestsRealFiles) {
     ASSERT_TRUE(fs.AppendFile(dir.path() + "\\a.txt", "two\r\n"));
     EXPECT_EQ(fs.ReadFile(dir.path() + "\\a.txt"), "one\r\ntwo\r\n");
     ASSERT_TRUE(fs.WriteFile(dir.path() + "\\hidden.dat", "x"));
-    ASSERT_TRUE(
-        fs.SetAttributes(dir.path() + "\\hidden.dat", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
+    ASSERT_TRUE(fs.SetAttributes(dir.path() + "\\hidden.dat",
+                                 FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
     ASSERT_TRUE(fs.CreateFolder(dir.path() + "\\sub"));
 
     EXPECT_TRUE(FileExists(fs, dir.path() + "\\hidden.dat"));

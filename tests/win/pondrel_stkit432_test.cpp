@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-
-#include "e2e/driver.h"
 #include <objbase.h>
 #include <shlobj.h>
 #include <windows.h>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "common/win/unique_handle.h"
+#include "e2e/driver.h"
 
 // Stkit432.dll as the installer uses it: loaded from the built kit and called by
 // name, its shortcuts read back through the shell.

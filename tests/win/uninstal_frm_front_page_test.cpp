@@ -4,9 +4,9 @@
 
 #include "doubles/memory_file_system.h"
 #include "doubles/sealed_log.h"
+#include "doubles/uninstal_doubles.h"
 #include "frm_front_page.h"
 #include "frm_front_page_ids.h"
-#include "doubles/uninstal_doubles.h"
 
 namespace {
 

@@ -16,7 +16,8 @@ std::string SystemTempFolder() {
 std::optional<std::string> ToOemExact(const std::string& ansi) {
     if (ansi.empty()) return ansi;
     int size = static_cast<int>(ansi.size());
-    int wideLength = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, ansi.data(), size, nullptr, 0);
+    int wideLength =
+        MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, ansi.data(), size, nullptr, 0);
     if (wideLength <= 0) return std::nullopt;
     std::wstring wide(wideLength, L'\0');
     MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, ansi.data(), size, wide.data(), wideLength);
@@ -73,8 +74,8 @@ bool OwnExecutableRemovable(const char* probePrefix) {
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, 0, nullptr));
     if (!self) return false;
-    const std::string probe = ProgramFolder() + "\\" + probePrefix +
-                              std::to_string(GetCurrentProcessId()) + ".tmp";
+    const std::string probe =
+        ProgramFolder() + "\\" + probePrefix + std::to_string(GetCurrentProcessId()) + ".tmp";
     UniqueFile made(CreateFileA(
         probe.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
         FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr));

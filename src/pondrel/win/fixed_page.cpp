@@ -3,11 +3,11 @@
 bool FixedPage::CreatePage(const char* className, const char* caption, int clientWidthTwips,
                            int clientHeightTwips, HWND owner) {
     HINSTANCE instance = GetModuleHandleA(nullptr);
-    RegisterClass(
-        className, LoadIconA(instance, MAKEINTRESOURCEA(1)),
-        static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(1), IMAGE_ICON,
-                                      GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0)),
-        GetSysColorBrush(COLOR_BTNFACE));
+    RegisterClass(className, LoadIconA(instance, MAKEINTRESOURCEA(1)),
+                  static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(1), IMAGE_ICON,
+                                                GetSystemMetrics(SM_CXSMICON),
+                                                GetSystemMetrics(SM_CYSMICON), 0)),
+                  GetSysColorBrush(COLOR_BTNFACE));
     if (!Create(className, caption, WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, clientWidthTwips,
                 clientHeightTwips, owner)) {
         return false;

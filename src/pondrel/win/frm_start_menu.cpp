@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "common/win/set_text.h"
 #include "common/win/process_win.h"
+#include "common/win/set_text.h"
 #include "pondrel_ids.h"
 
 using namespace pondrel_ids;
@@ -74,7 +74,8 @@ void FrmStartMenu::MakeFonts() {
 void FrmStartMenu::FitLabels() {
     auto textSize = [](HWND label, UINT format, int width) {
         HDC dc = GetDC(label);
-        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(label, WM_GETFONT, 0, 0)));
+        HGDIOBJ old =
+            SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(label, WM_GETFONT, 0, 0)));
         const std::string text = WindowTextOf(label);
         RECT rect{0, 0, width, 0};
         DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &rect, format | DT_CALCRECT);
@@ -92,8 +93,10 @@ void FrmStartMenu::FitLabels() {
 
     // The heading wraps onto as many lines as it needs above the name box.
     RECT heading = place(lblHeading);
-    SIZE size = textSize(Item(lblHeading), DT_WORDBREAK | DT_NOPREFIX, heading.right - heading.left);
-    int height = std::min<int>(std::max<int>(size.cy, heading.bottom - heading.top), edit.top - heading.top - 1);
+    SIZE size =
+        textSize(Item(lblHeading), DT_WORDBREAK | DT_NOPREFIX, heading.right - heading.left);
+    int height = std::min<int>(std::max<int>(size.cy, heading.bottom - heading.top),
+                               edit.top - heading.top - 1);
     SetWindowPos(Item(lblHeading), nullptr, 0, 0, heading.right - heading.left, height,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 
@@ -101,13 +104,14 @@ void FrmStartMenu::FitLabels() {
     RECT name = place(lblStartMenuFolderName);
     size = textSize(Item(lblStartMenuFolderName), DT_SINGLELINE | DT_NOPREFIX, 0);
     int left = std::min<int>(name.left, edit.left - size.cx);
-    SetWindowPos(Item(lblStartMenuFolderName), nullptr, std::max(0, left), name.top, size.cx, size.cy,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(Item(lblStartMenuFolderName), nullptr, std::max(0, left), name.top, size.cx,
+                 size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
 
     RECT link = place(lblUseDefaultFolderName);
     size = textSize(Item(lblUseDefaultFolderName), DT_SINGLELINE | DT_NOPREFIX, 0);
-    SetWindowPos(Item(lblUseDefaultFolderName), nullptr, 0, 0, std::max<int>(size.cx, link.right - link.left),
-                 link.bottom - link.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(Item(lblUseDefaultFolderName), nullptr, 0, 0,
+                 std::max<int>(size.cx, link.right - link.left), link.bottom - link.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void FrmStartMenu::OnDpiChanged() {

@@ -1,7 +1,7 @@
 #include "pondrel_system_win.h"
 
-#include <windows.h>
 #include <shlobj.h>
+#include <windows.h>
 
 #include "common/win/batch_win.h"
 #include "common/win/process_win.h"
@@ -9,7 +9,8 @@
 
 namespace {
 
-constexpr char kShellFoldersKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+constexpr char kShellFoldersKey[] =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 constexpr REGSAM kReadAccess = 0x20019;  // KEY_READ
 constexpr DWORD kValueBuffer = 255;
 

@@ -3,9 +3,9 @@
 #include <vector>
 
 std::optional<std::int32_t> ShellLinkRoutineWin::CreateShellLink(const std::string& folder,
-                                                                  std::string& linkName,
-                                                                  const std::string& target,
-                                                                  const std::string& arguments) {
+                                                                 std::string& linkName,
+                                                                 const std::string& target,
+                                                                 const std::string& arguments) {
     if (!bound_) {
         bound_ = true;
         // A damaged library must not bring up the loader's own error box.

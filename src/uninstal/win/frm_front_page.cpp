@@ -1,7 +1,7 @@
 #include "frm_front_page.h"
 
-#include "common/win/set_text.h"
 #include "common/win/process_win.h"
+#include "common/win/set_text.h"
 #include "frm_front_page_ids.h"
 
 using uninstal::Control;
