@@ -76,3 +76,34 @@ bool HasCompleteBackup(const std::string& folder) {
     } while (FindNextFileA(find.get(), &data));
     return false;
 }
+
+std::string ManyBackupName(int i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "2301%02d%02d%02d%02d", 15 + i / 86400, i / 3600 % 24,
+                  i / 60 % 60, i % 60);
+    return name;
+}
+
+void MakeManyBackups(const e2e::TempFolder& folder, int first, int count) {
+    for (int i = first; i < first + count; ++i) {
+        std::string name = ManyBackupName(i);
+        if (GetFileAttributesA((folder / name + "\\FreeText.txt").c_str()) ==
+            INVALID_FILE_ATTRIBUTES) {
+            MakeCompleteBackup(folder, name);
+        }
+    }
+}
+
+void RemoveBackup(const std::string& folder) {
+    WIN32_FIND_DATAA data;
+    UniqueFind find(FindFirstFileA((folder + "\\*").c_str(), &data));
+    if (find) {
+        do {
+            if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+                DeleteFileA((folder + "\\" + data.cFileName).c_str());
+            }
+        } while (FindNextFileA(find.get(), &data));
+    }
+    find.reset();
+    RemoveDirectoryA(folder.c_str());
+}

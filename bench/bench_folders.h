@@ -17,5 +17,12 @@ std::string LargeInstallLog();
 
 // A backup folder of the given twelve-digit name with its six files and a note.
 void MakeCompleteBackup(const e2e::TempFolder& folder, const std::string& name);
+// The name of the i-th of many backups: one a second from 15 Jan 23 00:00:00,
+// so that they sort in the order they are numbered.
+std::string ManyBackupName(int i);
+// Complete backups 0 to count-1 of ManyBackupName, each made only when missing.
+void MakeManyBackups(const e2e::TempFolder& folder, int first, int count);
+// Removes a backup folder and its files as plainly as Windows allows.
+void RemoveBackup(const std::string& folder);
 // Whether some twelve-digit folder in the folder holds all six backup files.
 bool HasCompleteBackup(const std::string& folder);

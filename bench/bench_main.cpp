@@ -7,10 +7,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
+#include <memory>
 
 #include "bench_folders.h"
 #include "e2e/driver.h"
+#include "event_timing.h"
 #include "launch_timing.h"
+#include "mirvane/win/keldor_ids.h"
 #include "result_table.h"
 
 namespace {
@@ -20,13 +24,19 @@ constexpr int kMostRuns = 99;
 constexpr DWORD kBareTimeoutMs = 10000;
 constexpr DWORD kProgramTimeoutMs = 20000;
 constexpr DWORD kBackupTimeoutMs = 30000;
+constexpr DWORD kManyTimeoutMs = 120000;
 // A pause after each run, so that the ending of one program does not land in the
 // next one's time.
 constexpr DWORD kSettleMs = 100;
 constexpr char kBackupName[] = "230115143022";
 
-// Row indices, in the order of the table.
-enum : std::size_t { kBare, kExports, kMirvane, kUninstal, kMirvaneBackup, kUninstalLarge };
+// The sizes of the folders with many backups.
+constexpr int kMany[] = {100, 1000, 10000};
+constexpr int kMost = 10000;
+constexpr int kDeleted = 100;
+// Runs of the rows at 10,000 backups: each start there reads 10,000 folders.
+constexpr int kRunsAtMost = 5;
+constexpr int kEventsPerRun = 4;
 
 std::string OwnFolder() {
     char path[MAX_PATH];
@@ -40,10 +50,22 @@ int RunsFrom(int argc, char** argv) {
     return runs < 1 ? 1 : runs > kMostRuns ? kMostRuns : runs;
 }
 
+// One piece of work per run, giving its rows their timings: one list per row.
 struct Subject {
-    Row row;
-    std::function<Outcome()> run;
+    std::vector<std::size_t> rows;
+    std::function<std::vector<std::vector<Outcome>>()> run;
+    int runs = 0;  // 0: as many as asked
 };
+
+std::string Many(int count) {
+    char text[32];
+    if (count >= 1000) {
+        std::snprintf(text, sizeof text, "%d,%03d", count / 1000, count % 1000);
+    } else {
+        std::snprintf(text, sizeof text, "%d", count);
+    }
+    return text;
+}
 
 }  // namespace
 
@@ -64,59 +86,166 @@ int main(int argc, char** argv) {
     e2e::TempFolder largeLogFolder;
     largeLogFolder.CopyKitFile("Uninstal.exe");
     largeLogFolder.Write("Instal.log", LargeInstallLog());
+    // Folders of many backups, with Mirvane and the floor program in each; the
+    // largest once more for deleting, which takes backups away run by run.
+    std::vector<std::unique_ptr<e2e::TempFolder>> manyFolders;
+    for (int count : kMany) {
+        manyFolders.push_back(std::make_unique<e2e::TempFolder>());
+        manyFolders.back()->CopyKitFile("Mirvane.exe");
+        CopyFileA((OwnFolder() + "\\scan_floor.exe").c_str(),
+                  (*manyFolders.back() / "scan_floor.exe").c_str(), FALSE);
+        MakeManyBackups(*manyFolders.back(), 0, count);
+    }
+    const e2e::TempFolder& mostFolder = *manyFolders.back();
+    e2e::TempFolder deleteFolder;
+    deleteFolder.CopyKitFile("Mirvane.exe");
+    MakeManyBackups(deleteFolder, 0, kMost);
 
+    std::vector<Row> rows;
+    auto addRow = [&rows](Row row) {
+        rows.push_back(std::move(row));
+        return rows.size() - 1;
+    };
+    std::vector<Subject> subjects;
+    auto one = [](std::function<Outcome()> run) {
+        return [run] { return std::vector<std::vector<Outcome>>{{run()}}; };
+    };
     auto startIn = [](const e2e::TempFolder& folder, const std::string& exe, DWORD timeoutMs) {
         return [&folder, exe, timeoutMs] {
             return TimeToWindow(folder / exe, folder.path(), timeoutMs);
         };
     };
-    std::vector<Subject> subjects = {
-        {Row("bare window"), startIn(bareFolder, "bare_window.exe", kBareTimeoutMs)},
-        {Row("five regedit exports"),
-         [] {
-             e2e::TempFolder folder;
-             return TimeRegistryExports(folder.path());
-         }},
-        {Row("Mirvane, one backup in the folder", {kBare}, "bare window"),
-         startIn(backupFolder, "Mirvane.exe", kProgramTimeoutMs)},
-        {Row("Uninstal, small log", {kBare}, "bare window"),
-         startIn(smallLogFolder, "Uninstal.exe", kProgramTimeoutMs)},
-        // Its first backup is made before the window shows; the backup's files are
-        // waited for as well, so that a window shown early does not hide the work.
-        {Row("Mirvane, empty folder (first backup)", {kExports, kBare},
-             "five exports + bare window"),
-         [] {
-             e2e::TempFolder folder;
-             folder.CopyKitFile("Mirvane.exe");
-             return TimeToWindow(
-                 folder / "Mirvane.exe", folder.path(), kBackupTimeoutMs,
-                 [&] { return HasCompleteBackup(folder.path()); }, "complete backup");
-         }},
-        {Row("Uninstal, log of 99,999 bytes", {kUninstal}, "Uninstal, small log"),
-         startIn(largeLogFolder, "Uninstal.exe", kProgramTimeoutMs)},
+    // Waits for the list to hold every backup as well as for the window.
+    auto startListing = [](const e2e::TempFolder& folder, int count) {
+        return [&folder, count] {
+            return TimeToWindow(
+                folder / "Mirvane.exe", folder.path(), kManyTimeoutMs,
+                [count](HWND window) {
+                    HWND list = GetDlgItem(window, keldor_id::lstPreviousFolders);
+                    return list && SendMessageA(list, LB_GETCOUNT, 0, 0) >= count;
+                },
+                "list of every backup");
+        };
     };
+
+    std::size_t bare = addRow(Row("bare window"));
+    subjects.push_back({{bare}, one(startIn(bareFolder, "bare_window.exe", kBareTimeoutMs))});
+    std::size_t exports = addRow(Row("five regedit exports"));
+    subjects.push_back({{exports}, one([] {
+                            e2e::TempFolder folder;
+                            return TimeRegistryExports(folder.path());
+                        })});
+    std::size_t mirvaneOne =
+        addRow(Row("Mirvane, one backup in the folder", {bare}, "bare window"));
+    subjects.push_back(
+        {{mirvaneOne}, one(startIn(backupFolder, "Mirvane.exe", kProgramTimeoutMs))});
+    std::size_t uninstal = addRow(Row("Uninstal, small log", {bare}, "bare window"));
+    subjects.push_back(
+        {{uninstal}, one(startIn(smallLogFolder, "Uninstal.exe", kProgramTimeoutMs))});
+    // Its first backup is made before the window shows; the backup's files are
+    // waited for as well, so that a window shown early does not hide the work.
+    std::size_t firstBackup = addRow(
+        Row("Mirvane, empty folder (first backup)", {exports, bare}, "five exports + bare window"));
+    subjects.push_back({{firstBackup}, one([] {
+                            e2e::TempFolder folder;
+                            folder.CopyKitFile("Mirvane.exe");
+                            return TimeToWindow(
+                                folder / "Mirvane.exe", folder.path(), kBackupTimeoutMs,
+                                [&](HWND) { return HasCompleteBackup(folder.path()); },
+                                "complete backup");
+                        })});
+    std::size_t largeLog =
+        addRow(Row("Uninstal, log of 99,999 bytes", {uninstal}, "Uninstal, small log"));
+    subjects.push_back(
+        {{largeLog}, one(startIn(largeLogFolder, "Uninstal.exe", kProgramTimeoutMs))});
+
+    for (std::size_t i = 0; i < std::size(kMany); ++i) {
+        int count = kMany[i];
+        int limit = count >= kMost ? kRunsAtMost : 0;
+        const e2e::TempFolder& folder = *manyFolders[i];
+        std::size_t floor = addRow(
+            Row("floor: scan " + Many(count) + " backups, then a window", {bare}, "bare window"));
+        subjects.push_back(
+            {{floor}, one(startIn(folder, "scan_floor.exe", kManyTimeoutMs)), limit});
+        std::size_t start =
+            addRow(Row("Mirvane, " + Many(count) + " backups listed", {bare}, "bare window"));
+        subjects.push_back({{start}, one(startListing(folder, count)), limit});
+    }
+
+    // Events with 10,000 backups: each a few times per start of the program.
+    std::size_t toggle = addRow(Row("10,000: toggle a check mark (Space)"));
+    std::size_t current = addRow(Row("10,000: next current entry (Up/Down)"));
+    std::size_t note = addRow(Row("10,000: click an entry, its note shown"));
+    subjects.push_back({{toggle, current, note},
+                        [&mostFolder] {
+                            ListEventTimes times =
+                                TimeListEvents(mostFolder.path(), kMost, kEventsPerRun);
+                            std::vector<std::vector<Outcome>> outcomes;
+                            for (const auto* list : {&times.toggle, &times.current, &times.note}) {
+                                outcomes.emplace_back();
+                                if (!times.failure.empty())
+                                    outcomes.back().push_back({0, times.failure});
+                                for (double ms : *list) outcomes.back().push_back({ms, {}});
+                            }
+                            return outcomes;
+                        },
+                        kRunsAtMost});
+
+    // Deleting 100 of 10,000: against taking the same 100 folders away with plain
+    // calls plus the same 100 questions answered No, the part the user is asked.
+    std::size_t removals = addRow(Row("10,000: remove 100 folders, plain calls"));
+    subjects.push_back({{removals},
+                        one([&deleteFolder] {
+                            MakeManyBackups(deleteFolder, kMost - kDeleted, kDeleted);
+                            return TimeRemovals(deleteFolder.path(), kMost, kDeleted);
+                        }),
+                        kRunsAtMost});
+    std::size_t askedNo = addRow(Row("10,000: delete 100, each answered No"));
+    subjects.push_back({{askedNo},
+                        one([&deleteFolder] {
+                            MakeManyBackups(deleteFolder, kMost - kDeleted, kDeleted);
+                            return TimeDelete(deleteFolder.path(), kMost, kDeleted, false);
+                        }),
+                        kRunsAtMost});
+    std::size_t deleted = addRow(
+        Row("10,000: delete 100, each answered Yes", {removals, askedNo}, "removal + questions"));
+    subjects.push_back({{deleted},
+                        one([&deleteFolder] {
+                            MakeManyBackups(deleteFolder, kMost - kDeleted, kDeleted);
+                            return TimeDelete(deleteFolder.path(), kMost, kDeleted, true);
+                        }),
+                        kRunsAtMost});
+    std::size_t backup = addRow(Row("10,000: a backup (note accepted)", {exports}, "five exports"));
+    subjects.push_back({{backup},
+                        one([&mostFolder] { return TimeBackupClick(mostFolder.path(), kMost); }),
+                        kRunsAtMost});
 
     // Round 0 warms the file cache and the server up and is not counted; a subject
     // that fails it is not run again, so that one broken program costs one time-out.
     std::vector<bool> skipped(subjects.size(), false);
     for (int round = 0; round <= runs; ++round) {
         for (std::size_t i = 0; i < subjects.size(); ++i) {
-            if (skipped[i]) continue;
-            Outcome outcome = subjects[i].run();
+            const Subject& subject = subjects[i];
+            if (skipped[i] || (subject.runs && round > subject.runs)) continue;
+            auto outcomes = subject.run();
             Sleep(kSettleMs);
-            Row& row = subjects[i].row;
-            if (!outcome.ok()) row.failure = outcome.failure;
-            if (round == 0) {
-                skipped[i] = !outcome.ok();
-                continue;
+            bool ok = true;
+            for (std::size_t k = 0; k < subject.rows.size() && k < outcomes.size(); ++k) {
+                Row& row = rows[subject.rows[k]];
+                if (round > 0) ++row.attempts;
+                for (const Outcome& outcome : outcomes[k]) {
+                    if (!outcome.ok()) {
+                        row.failure = outcome.failure;
+                        ok = false;
+                    } else if (round > 0) {
+                        row.samples.push_back(outcome.ms);
+                    }
+                }
             }
-            ++row.attempts;
-            if (outcome.ok()) row.samples.push_back(outcome.ms);
+            if (round == 0) skipped[i] = !ok;
         }
     }
 
-    std::vector<Row> rows;
-    for (const auto& subject : subjects) rows.push_back(subject.row);
     std::FILE* out = argc > 2 ? std::fopen(argv[2], "w") : nullptr;
     PrintTable(out ? out : stdout, rows, runs);
     if (out) std::fclose(out);

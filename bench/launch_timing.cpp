@@ -25,7 +25,7 @@ std::string Seconds(DWORD ms) {
 }  // namespace
 
 Outcome TimeToWindow(const std::string& exe, const std::string& folder, DWORD timeoutMs,
-                     const std::function<bool()>& ready, const std::string& awaited) {
+                     const std::function<bool(HWND)>& ready, const std::string& awaited) {
     Outcome outcome;
     if (GetFileAttributesA(exe.c_str()) == INVALID_FILE_ATTRIBUTES) return {0, exe + " is missing"};
     Stopwatch watch;
@@ -44,7 +44,7 @@ Outcome TimeToWindow(const std::string& exe, const std::string& folder, DWORD ti
                 window = hwnd;
             }
         }
-        if (window && (!ready || ready())) {
+        if (window && (!ready || ready(window))) {
             outcome.ms = watch.Ms();
             break;
         }

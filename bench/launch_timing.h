@@ -12,11 +12,11 @@ struct Outcome {
 };
 
 // Starts a program fresh and times CreateProcess up to its first visible
-// top-level window that is not a message box, and up to `ready` holding too when
-// given (`awaited` names it in the failure). The program is closed and waited for
+// top-level window that is not a message box, and up to `ready` holding for that
+// window too when given (`awaited` names it in the failure). The program is closed and waited for
 // before this returns.
 Outcome TimeToWindow(const std::string& exe, const std::string& folder, DWORD timeoutMs,
-                     const std::function<bool()>& ready = {}, const std::string& awaited = {});
+                     const std::function<bool(HWND)>& ready = {}, const std::string& awaited = {});
 
 // Times the five registry exports of a backup run one after the other with the
 // folder as current directory, each started and waited for.

@@ -46,10 +46,12 @@ std::optional<double> Median(std::vector<double> samples) {
 }
 
 void PrintTable(std::FILE* out, const std::vector<Row>& rows, int runs) {
-    std::fprintf(out,
-                 "Start-up and backup under Wine, in ms: median of %d runs after one warm-up\n\n",
-                 runs);
-    const char* format = "%-37s %8s %8s %8s %6s %6s %6s  %s\n";
+    std::fprintf(
+        out,
+        "Start-up, events and backup under Wine, in ms: median of %d runs after one "
+        "warm-up\n(the rows at 10,000 backups: at most 5 runs, the events 4 times a run)\n\n",
+        runs);
+    const char* format = "%-42s %8s %8s %8s %6s %6s %6s  %s\n";
     std::fprintf(out, format, "what", "median", "min", "max", "runs", "ratio", "(min)", "baseline");
     for (const Row& row : rows) {
         std::string count = std::to_string(row.samples.size()) + "/" + std::to_string(row.attempts);

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "backup_check.h"
 #include "backup_store.h"
 #include "backup_texts.h"
@@ -124,11 +126,13 @@ bool KeldorCore::CreateBackup() {
     if (!failure.empty()) {
         std::string left = RemoveUnfinishedBackup(folder);
         Report(failure + "\r\nNo backup was made." + left);
+        // What stays of the folder is not known without a look.
+        RefreshLists();
     } else {
         madeFolderName_ = name;
+        AddMadeBackup(name);
     }
 
-    RefreshLists();
     SetCurrent(-1);
     SetCurrent(static_cast<int>(c_.lstPreviousFolders.items.size()) - 1);
     autoBackup_ = false;
@@ -299,6 +303,9 @@ void KeldorCore::DeletePreviousClick() {
     c_.cmdExit.visible = false;
 
     auto& list = c_.lstPreviousFolders;
+    // Backups whose files could not all be deleted: afterwards they are listed only
+    // if still complete, as a rescan would.
+    std::vector<std::string> unfinished;
     for (int i = static_cast<int>(list.items.size()) - 1; i >= 0; --i) {
         if (!list.checked[i]) continue;
         SetCurrent(i);
@@ -327,20 +334,30 @@ void KeldorCore::DeletePreviousClick() {
             std::string reason = p_.fs.LastErrorText();
             Report("The backup \"" + label + "\" could not be deleted: a file in \"" + folder +
                    "\" could not be removed" + (reason.empty() ? "." : " (" + reason + ")."));
+            unfinished.push_back(list.folders[i]);
             continue;
         }
-        if (!p_.fs.RemoveFolder(folder)) {
+        if (p_.fs.RemoveFolder(folder)) {
+            auto& raw = c_.lstRawFolderNames;
+            auto at = std::find(raw.begin(), raw.end(), list.folders[i]);
+            if (at != raw.end()) raw.erase(at);
+        } else {
             std::string reason = p_.fs.LastErrorText();
             Report("The folder of the backup \"" + label + "\" could not be removed: \"" + folder +
                    "\"" + (reason.empty() ? "." : " (" + reason + ")."));
         }
-        list.items.erase(list.items.begin() + i);
-        list.checked.erase(list.checked.begin() + i);
-        list.folders.erase(list.folders.begin() + i);
-        if (list.current >= static_cast<int>(list.items.size())) list.current = -1;
+        list.Remove(i);
     }
 
-    RefreshLists();
+    // The list now holds what is on disk, without a rescan.
+    for (int i = static_cast<int>(list.items.size()) - 1; i >= 0; --i) {
+        if (!list.checked[i]) continue;
+        list.SetChecked(i, false);
+        if (std::find(unfinished.begin(), unfinished.end(), list.folders[i]) != unfinished.end() &&
+            !HasAllBackupFiles(p_.fs, p_.programFolder, list.folders[i])) {
+            list.Remove(i);
+        }
+    }
     SetCurrent(-1);
     UpdateSelectionState();
     c_.cmdCreateNewBackup.enabled = true;

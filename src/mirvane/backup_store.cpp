@@ -3,7 +3,6 @@
 #include <cctype>
 #include <cmath>
 
-#include "common/file_tests.h"
 #include "common/text_file.h"
 
 namespace {
@@ -74,10 +73,10 @@ std::vector<std::string> ScanBackupFolders(FileSystem& fs, const std::string& pr
     std::vector<std::string> names;
     auto entries = fs.Enumerate(programFolder + "\\");
     if (!entries) return names;
+    // The enumeration gives each entry's attributes: asking again would cost a
+    // call per entry.
     for (const auto& entry : *entries) {
-        auto attributes = fs.Attributes(programFolder + "\\" + entry.name);
-        if (!attributes || !(*attributes & attr::kDirectory) ||
-            (*attributes & ~kOrdinaryFolderBits)) {
+        if (!(entry.attributes & attr::kDirectory) || (entry.attributes & ~kOrdinaryFolderBits)) {
             continue;
         }
         if (entry.name.size() != 12 || !IsNumeric(entry.name)) continue;
@@ -87,11 +86,14 @@ std::vector<std::string> ScanBackupFolders(FileSystem& fs, const std::string& pr
 }
 
 bool HasAllBackupFiles(FileSystem& fs, const std::string& programFolder, const std::string& name) {
-    bool all = true;
+    // One attribute query per file, up to the first that is missing: the names
+    // hold no wildcard, so this is the file-exists test at a fraction of its cost.
+    std::string folder = programFolder + "\\" + name + "\\";
     for (const char* file : kBackupFiles) {
-        if (!FileExists(fs, programFolder + "\\" + name + "\\" + file)) all = false;
+        auto attributes = fs.Attributes(folder + file);
+        if (!attributes || (*attributes & attr::kDirectory)) return false;
     }
-    return all;
+    return true;
 }
 
 std::string BackupLabel(const std::string& name, const MonthNames& months) {

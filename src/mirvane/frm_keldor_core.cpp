@@ -1,5 +1,7 @@
 #include "frm_keldor_core.h"
 
+#include <algorithm>
+
 #include "backup_store.h"
 #include "common/version.h"
 
@@ -26,21 +28,30 @@ void KeldorCore::FillBackupList() {
         std::string label = BackupLabel(name, p_.months);
         // A name whose month is not 01 to 12 was not made by us and has no label.
         if (label.empty()) continue;
-        if (HasAllBackupFiles(p_.fs, p_.programFolder, name)) {
-            list.items.push_back(label);
-            list.checked.push_back(false);
-            list.folders.push_back(name);
-        }
+        if (HasAllBackupFiles(p_.fs, p_.programFolder, name)) list.Append(label, name);
     }
 }
 
 void KeldorCore::RefreshLists() {
-    CheckList empty;
-    empty.visible = c_.lstPreviousFolders.visible;
-    c_.lstPreviousFolders = empty;
+    c_.lstPreviousFolders.Clear();
     c_.lstRawFolderNames.clear();
     ScanBackupFolders();
     FillBackupList();
+}
+
+void KeldorCore::AddMadeBackup(const std::string& name) {
+    // Where a rescan would find it: the enumeration gives the names in order on
+    // volumes that keep them sorted, and the newest last on the others.
+    auto& raw = c_.lstRawFolderNames;
+    bool sorted = std::is_sorted(raw.begin(), raw.end());
+    raw.insert(sorted ? std::upper_bound(raw.begin(), raw.end(), name) : raw.end(), name);
+    auto& list = c_.lstPreviousFolders;
+    // A rescan lists every entry without a check mark.
+    for (int i = 0; i < static_cast<int>(list.checked.size()); ++i) list.SetChecked(i, false);
+    auto at = sorted ? std::upper_bound(list.folders.begin(), list.folders.end(), name)
+                     : list.folders.end();
+    std::string label = BackupLabel(name, p_.months);
+    if (!label.empty()) list.Insert(static_cast<int>(at - list.folders.begin()), label, name);
 }
 
 void KeldorCore::SetCurrent(int index) {
@@ -66,7 +77,7 @@ void KeldorCore::ItemCheck(int index, bool checked) {
 void KeldorCore::SetCheck(int index, bool checked) {
     auto& list = c_.lstPreviousFolders;
     if (index < 0 || index >= static_cast<int>(list.checked.size())) return;
-    list.checked[index] = checked;
+    list.SetChecked(index, checked);
     UpdateSelectionState();
 }
 

@@ -55,6 +55,8 @@ class KeldorCore {
     void ScanBackupFolders();
     void FillBackupList();
     void RefreshLists();
+    // Lists a backup that CreateBackup has just made and checked, without a rescan.
+    void AddMadeBackup(const std::string& name);
     void SetCurrent(int index);  // sets the current entry and shows its note
     void ShowNote();
     void SetCheck(int index, bool checked);  // by code; runs the ItemCheck handling

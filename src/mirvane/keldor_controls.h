@@ -20,7 +20,31 @@ struct Picture {
     bool operator==(const Picture&) const = default;
 };
 
-// The list with a check box per entry.
+// One change of the list since the window last showed it. An insert carries its
+// text and mark, so that the edits replay in order whatever came after them.
+struct ListEdit {
+    enum class Kind { Insert, Remove, Check };
+    Kind kind;
+    int index;
+    bool checked = false;
+    std::string text;
+};
+
+// What changed in the list since the window last mirrored it, so that a change of
+// one entry costs the window one entry, whatever the list's length. Bookkeeping,
+// not state: two lists with the same entries are equal whatever their journals.
+struct ListChanges {
+    bool reset = true;  // the window shows the whole list anew
+    std::vector<ListEdit> edits;
+    void Clear() {
+        reset = false;
+        edits.clear();
+    }
+    bool operator==(const ListChanges&) const { return true; }
+};
+
+// The list with a check box per entry. Commands change it through the members
+// below, which keep its journal.
 struct CheckList {
     std::vector<std::string> items;
     std::vector<bool> checked;  // parallel to items
@@ -29,7 +53,17 @@ struct CheckList {
     std::vector<std::string> folders;
     int current = -1;  // the highlighted entry, -1 for none
     bool visible = true;
+    ListChanges changes;
+
     int CheckedCount() const;
+    void Insert(int index, const std::string& label, const std::string& folder);
+    void Append(const std::string& label, const std::string& folder) {
+        Insert(static_cast<int>(items.size()), label, folder);
+    }
+    void Remove(int index);
+    void SetChecked(int index, bool mark);
+    // Empties the list; the window then shows it anew as a whole.
+    void Clear();
     bool operator==(const CheckList&) const = default;
 };
 

@@ -149,33 +149,66 @@ void DrawCheckListItem(const DRAWITEMSTRUCT& item) {
     if (item.itemState & ODS_FOCUS) DrawFocusRect(dc, &mark);
 }
 
-void MirrorCheckList(HWND list, const CheckList& state) {
+namespace {
+
+void SetMark(HWND list, int index, bool checked) {
+    SendMessageA(list, LB_SETITEMDATA, index, checked ? 1 : 0);
+    RECT item{};
+    if (SendMessageA(list, LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&item)) != LB_ERR) {
+        InvalidateRect(list, &item, TRUE);
+    }
+}
+
+// The whole list anew. Every message to the list passes its subclass, which under
+// Wine costs more than the list's own work: the subclass steps aside meanwhile.
+void ShowWhole(HWND list, const CheckList& state) {
+    RemoveWindowSubclass(list, CheckListProc, 1);
+    SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+    SendMessageA(list, LB_RESETCONTENT, 0, 0);
+    std::size_t bytes = 0;
+    for (const auto& text : state.items) bytes += text.size() + 1;
+    SendMessageA(list, LB_INITSTORAGE, state.items.size(), bytes);
+    for (std::size_t i = 0; i < state.items.size(); ++i) {
+        SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(state.items[i].c_str()));
+        if (state.checked[i]) SendMessageA(list, LB_SETITEMDATA, i, 1);
+    }
+    SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+    MakeCheckList(list);
+    InvalidateRect(list, nullptr, TRUE);
+}
+
+}  // namespace
+
+void MirrorCheckList(HWND list, CheckList& state) {
     int count = static_cast<int>(state.items.size());
-    bool same = SendMessageA(list, LB_GETCOUNT, 0, 0) == count;
-    for (int i = 0; same && i < count; ++i) {
-        LRESULT length = SendMessageA(list, LB_GETTEXTLEN, i, 0);
-        std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
-        if (length > 0) SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()));
-        same = text == state.items[i];
-    }
-    if (!same) {
-        SendMessageA(list, WM_SETREDRAW, FALSE, 0);
-        SendMessageA(list, LB_RESETCONTENT, 0, 0);
-        for (const auto& text : state.items) {
-            SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    if (!state.changes.reset) {
+        bool several = state.changes.edits.size() > 1;
+        if (several) SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+        for (const auto& edit : state.changes.edits) {
+            switch (edit.kind) {
+                case ListEdit::Kind::Insert:
+                    SendMessageA(list, LB_INSERTSTRING, edit.index,
+                                 reinterpret_cast<LPARAM>(edit.text.c_str()));
+                    if (edit.checked) SendMessageA(list, LB_SETITEMDATA, edit.index, 1);
+                    break;
+                case ListEdit::Kind::Remove:
+                    SendMessageA(list, LB_DELETESTRING, edit.index, 0);
+                    break;
+                case ListEdit::Kind::Check:
+                    SetMark(list, edit.index, edit.checked);
+                    break;
+            }
         }
-        SendMessageA(list, WM_SETREDRAW, TRUE, 0);
-        InvalidateRect(list, nullptr, TRUE);
-    }
-    for (int i = 0; i < count; ++i) {
-        LRESULT mark = i < static_cast<int>(state.checked.size()) && state.checked[i] ? 1 : 0;
-        if (SendMessageA(list, LB_GETITEMDATA, i, 0) == mark) continue;
-        SendMessageA(list, LB_SETITEMDATA, i, mark);
-        RECT item{};
-        if (SendMessageA(list, LB_GETITEMRECT, i, reinterpret_cast<LPARAM>(&item)) != LB_ERR) {
-            InvalidateRect(list, &item, TRUE);
+        if (several) {
+            SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+            InvalidateRect(list, nullptr, TRUE);
         }
     }
+    // A list that went its own way is shown whole again.
+    if (state.changes.reset || SendMessageA(list, LB_GETCOUNT, 0, 0) != count) {
+        ShowWhole(list, state);
+    }
+    state.changes.Clear();
     if (SendMessageA(list, LB_GETCURSEL, 0, 0) != state.current) {
         SendMessageA(list, LB_SETCURSEL, state.current, 0);
     }

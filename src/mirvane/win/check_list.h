@@ -15,5 +15,6 @@ inline constexpr DWORD kCheckListStyle = LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | L
 void MakeCheckList(HWND list);
 int CheckListItemHeight(HFONT font, UINT dpi);
 void DrawCheckListItem(const DRAWITEMSTRUCT& item);
-// Makes the list show the entries, marks and current entry of the state.
-void MirrorCheckList(HWND list, const CheckList& state);
+// Makes the list show the entries, marks and current entry of the state: only
+// what its journal says changed, which the mirror then clears.
+void MirrorCheckList(HWND list, CheckList& state);

@@ -1,0 +1,30 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "launch_timing.h"
+
+// What a user waits for once Mirvane is up with many backups: each timed from the
+// driver's message to the moment Mirvane has handled it, the window started in
+// `folder` beforehand and waited for until its list holds `count` entries.
+
+struct ListEventTimes {
+    std::vector<double> toggle;   // Space on the current entry: a check mark set or cleared
+    std::vector<double> current;  // Up or Down: a new current entry, its note shown
+    std::vector<double> note;     // a click on an entry's text: current, note shown
+    std::string failure;
+};
+ListEventTimes TimeListEvents(const std::string& folder, int count, int eachPerRun);
+
+// Checks the last `checks` entries, presses the delete button and answers every
+// question with Yes or No; timed from the press to the window being idle again.
+Outcome TimeDelete(const std::string& folder, int count, int checks, bool yes);
+
+// Removes the last `checks` backups of ManyBackupName as plain calls do: the
+// floor of deleting them.
+Outcome TimeRemovals(const std::string& folder, int count, int checks);
+
+// Presses the backup button and accepts the note; timed from the accepted note to
+// the list holding the new entry with the window idle again. The new backup is
+// removed afterwards, so the folder keeps `count` backups.
+Outcome TimeBackupClick(const std::string& folder, int count);

@@ -1,0 +1,78 @@
+// The floor of Mirvane's start with many backups: a bare window program that
+// first does only what the file system cannot spare, enumerating its folder and
+// asking once for each backup file's attributes, up to the first missing one.
+#include <windows.h>
+
+#include <cstring>
+
+namespace {
+
+constexpr const char* kBackupFiles[] = {"IEhkus.dat",           "IEhklm.dat",
+                                        "IEhkcu.dat",           "IE_hklm_settings.dat",
+                                        "IE_hkcu_settings.dat", "CleanIE.dat"};
+
+int CountCompleteBackups() {
+    char folder[MAX_PATH];
+    DWORD length = GetModuleFileNameA(nullptr, folder, MAX_PATH);
+    while (length && folder[length - 1] != '\\') --length;
+    folder[length] = 0;
+    char pattern[MAX_PATH + 2];
+    lstrcpyA(pattern, folder);
+    lstrcatA(pattern, "*");
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA(pattern, &data);
+    if (find == INVALID_HANDLE_VALUE) return 0;
+    int complete = 0;
+    char path[MAX_PATH * 2];
+    do {
+        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ||
+            std::strlen(data.cFileName) != 12) {
+            continue;
+        }
+        bool all = true;
+        for (const char* file : kBackupFiles) {
+            wsprintfA(path, "%s%s\\%s", folder, data.cFileName, file);
+            DWORD attributes = GetFileAttributesA(path);
+            if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+                all = false;
+                break;
+            }
+        }
+        if (all) ++complete;
+    } while (FindNextFileA(find, &data));
+    FindClose(find);
+    return complete;
+}
+
+LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_DESTROY) {
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
+    int complete = CountCompleteBackups();
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = WindowProc;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    windowClass.lpszClassName = "ScanFloor";
+    if (!RegisterClassA(&windowClass)) return 1;
+    char title[32];
+    wsprintfA(title, "%d backups", complete);
+    HWND hwnd = CreateWindowExA(0, "ScanFloor", title, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                                CW_USEDEFAULT, 480, 320, nullptr, nullptr, instance, nullptr);
+    if (!hwnd) return 1;
+    ShowWindow(hwnd, show);
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    return static_cast<int>(message.wParam);
+}

@@ -1,0 +1,68 @@
+#pragma once
+#include <map>
+#include <string>
+
+#include "common/file_system.h"
+
+// Passes every call on to another file system and counts them by name, so that
+// a test can pin how many calls a piece of work costs.
+class CountingFileSystem final : public FileSystem {
+  public:
+    explicit CountingFileSystem(FileSystem& inner) : inner_(inner) {}
+
+    std::map<std::string, int> calls;
+    int Total() const {
+        int total = 0;
+        for (const auto& [name, count] : calls) total += count;
+        return total;
+    }
+
+    std::optional<std::vector<DirEntry>> Enumerate(const std::string& pattern) override {
+        ++calls["Enumerate"];
+        return inner_.Enumerate(pattern);
+    }
+    std::optional<std::uint32_t> Attributes(const std::string& path) override {
+        ++calls["Attributes"];
+        return inner_.Attributes(path);
+    }
+    bool SetAttributes(const std::string& path, std::uint32_t attributes) override {
+        ++calls["SetAttributes"];
+        return inner_.SetAttributes(path, attributes);
+    }
+    bool DeleteFiles(const std::string& pattern) override {
+        ++calls["DeleteFiles"];
+        return inner_.DeleteFiles(pattern);
+    }
+    bool CreateFolder(const std::string& path) override {
+        ++calls["CreateFolder"];
+        return inner_.CreateFolder(path);
+    }
+    bool RemoveFolder(const std::string& path) override {
+        ++calls["RemoveFolder"];
+        return inner_.RemoveFolder(path);
+    }
+    std::string CurrentDirectory() override {
+        ++calls["CurrentDirectory"];
+        return inner_.CurrentDirectory();
+    }
+    bool ChangeDirectory(const std::string& path) override {
+        ++calls["ChangeDirectory"];
+        return inner_.ChangeDirectory(path);
+    }
+    std::optional<std::string> ReadFile(const std::string& path) override {
+        ++calls["ReadFile"];
+        return inner_.ReadFile(path);
+    }
+    bool WriteFile(const std::string& path, const std::string& bytes) override {
+        ++calls["WriteFile"];
+        return inner_.WriteFile(path, bytes);
+    }
+    bool AppendFile(const std::string& path, const std::string& bytes) override {
+        ++calls["AppendFile"];
+        return inner_.AppendFile(path, bytes);
+    }
+    std::string LastErrorText() override { return inner_.LastErrorText(); }
+
+  private:
+    FileSystem& inner_;
+};
