@@ -1,5 +1,7 @@
 // The installer's two pages: what they show, what they refuse, and the way out
 // without shortcuts.
+#include <optional>
+
 #include "install_log_reader.h"
 #include "pondrel_e2e.h"
 
@@ -110,12 +112,24 @@ TEST(PondrelPagesTest, AnExistingNameTurnsRedAndTheLabelFlashes) {
     HWND label = GetDlgItem(installer.page, lblAlreadyExists);
     EXPECT_EQ(Text(label), "Folder\r\nalready\r\nexists.");
     EXPECT_TRUE(WaitFor([&] { return BoxBackground(edit) == RGB(255, 0, 0); }));
-    bool seenShown = WaitFor([&] { return IsWindowVisible(label) != 0; }, 2000);
-    std::string shown = Screenshot("pondrel-exists-shown", installer.page);
-    bool seenHidden = WaitFor([&] { return IsWindowVisible(label) == 0; }, 2000);
-    std::string hidden = Screenshot("pondrel-exists-hidden", installer.page);
-    EXPECT_TRUE(seenShown && seenHidden) << "the label flashes";
-    EXPECT_NE(ReadBytes(shown), ReadBytes(hidden));
+    // The label flashes: two pictures of the page, one in each state, differ. A busy
+    // machine may flip the label while a picture is taken; then try again.
+    bool flashes = false;
+    for (int attempt = 0; attempt < 10 && !flashes; ++attempt) {
+        auto shotWhile = [&](bool visible, const char* name) -> std::optional<std::string> {
+            if (!WaitFor([&] { return (IsWindowVisible(label) != 0) == visible; }, 2000)) {
+                return std::nullopt;
+            }
+            Sleep(30);  // drawn
+            std::string shot = ReadBytes(Screenshot(name, installer.page));
+            if ((IsWindowVisible(label) != 0) != visible) return std::nullopt;
+            return shot;
+        };
+        auto shown = shotWhile(true, "pondrel-exists-shown");
+        auto hidden = shotWhile(false, "pondrel-exists-hidden");
+        flashes = shown && hidden && *shown != *hidden;
+    }
+    EXPECT_TRUE(flashes) << "the label flashes";
 
     // A new name: normal colours, no label; the default name comes back by its link.
     SetText(edit, "Kit Brand New");
