@@ -97,6 +97,9 @@ int main(int argc, char** argv) {
         MakeManyBackups(*manyFolders.back(), 0, count);
     }
     const e2e::TempFolder& mostFolder = *manyFolders.back();
+    e2e::TempFolder pondrelFolder;
+    pondrelFolder.CopyKitFile("Pondrel.exe");
+    pondrelFolder.Write("Links.lst", "Mirvane.exe<StartMenu>Mirvane\r\nMirvane<StartMenuFolder\r\n");
     e2e::TempFolder deleteFolder;
     deleteFolder.CopyKitFile("Mirvane.exe");
     MakeManyBackups(deleteFolder, 0, kMost);
@@ -139,6 +142,9 @@ int main(int argc, char** argv) {
         addRow(Row("Mirvane, one backup in the folder", {bare}, "bare window"));
     subjects.push_back(
         {{mirvaneOne}, one(startIn(backupFolder, "Mirvane.exe", kProgramTimeoutMs))});
+    // Its pages refuse every close: each run ends it after the close's time-out.
+    std::size_t pondrel = addRow(Row("Pondrel, welcome page", {bare}, "bare window"));
+    subjects.push_back({{pondrel}, one(startIn(pondrelFolder, "Pondrel.exe", kProgramTimeoutMs))});
     std::size_t uninstal = addRow(Row("Uninstal, small log", {bare}, "bare window"));
     subjects.push_back(
         {{uninstal}, one(startIn(smallLogFolder, "Uninstal.exe", kProgramTimeoutMs))});
