@@ -94,8 +94,8 @@ void KeldorCore::UpdateSelectionState() {
     c_.imgTrashCan.look = erase ? Look::Enabled : Look::Disabled;
 }
 
-void KeldorCore::ExitClick() {
-    p_.ui.End();
+Ending KeldorCore::ExitClick() {
+    return Ending::End;
 }
 
 void KeldorCore::BackedUpTimer() {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/ending.h"
 #include "common/file_system.h"
 #include "keldor_controls.h"
 #include "keldor_ports.h"
@@ -34,7 +35,7 @@ class KeldorCore {
     void CreateNewBackupClick();
     void InstallEarlierBackupClick();
     void DeletePreviousClick();
-    void ExitClick();  // ends the program
+    Ending ExitClick();
     void BackedUpTimer();
     void DoneTimer();
     void HelpMeClick();

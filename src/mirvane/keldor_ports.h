@@ -24,8 +24,6 @@ class KeldorUi {
     // frmKeldor's outer window place on the screen, in twips.
     virtual int WindowLeftTwips() = 0;
     virtual int WindowTopTwips() = 0;
-    // Closes the window and ends the program at once; does not return.
-    [[noreturn]] virtual void End() = 0;
 };
 
 // What a look at a registry key found. Only "not found" means absent: a key that

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "common/ending.h"
 #include "common/file_system.h"
 #include "common/message_box.h"
 
@@ -71,7 +72,6 @@ struct Ports {
     PageUi& ui;
 };
 
-// What the window does after an event: stays, or the program ends at once.
-enum class Ending { Stay, End };
+using ::Ending;
 
 }  // namespace pondrel

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ending.h"
 #include "common/file_system.h"
 #include "common/message_box.h"
 #include "install_log_reader.h"
@@ -21,8 +22,7 @@ struct ListBox {
     int current = -1;  // -1: nothing selected
 };
 
-// What the window does after an event: stays, or the program ends at once.
-enum class Ending { Stay, End };
+using ::Ending;
 
 // Shown before a log value that the page will not touch.
 inline constexpr char kSkippedMarker[] = "(skipped) ";

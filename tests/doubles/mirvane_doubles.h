@@ -13,7 +13,6 @@
 // Doubles of Mirvane's ports: a registry editor that writes exports and records
 // imports, a clock that is set by the test, scripted answers for every box.
 
-struct ProgramEnded {};
 
 class FakeRegistryEditor final : public ProcessRunner {
   public:
@@ -157,7 +156,6 @@ class FakeUi final : public KeldorUi {
     }
     int WindowLeftTwips() override { return left; }
     int WindowTopTwips() override { return top; }
-    [[noreturn]] void End() override { throw ProgramEnded{}; }
 };
 
 // A program folder with everything wired, ready to load.

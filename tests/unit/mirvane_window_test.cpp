@@ -116,7 +116,7 @@ TEST_F(KeldorWindowTest, TheDoneTimerShowsTheGreenBurstForOneTick) {
 TEST_F(KeldorWindowTest, EndEndsTheProgram) {
     AddThreeBackups();
     core.Load();
-    EXPECT_THROW(core.ExitClick(), ProgramEnded);
+    EXPECT_EQ(core.ExitClick(), Ending::End);
 }
 
 TEST_F(KeldorWindowTest, HelpEntriesOpenTheirFilesOrSayTheyAreMissing) {

@@ -123,7 +123,7 @@ LRESULT FrmKeldor::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             OnToggle(static_cast<int>(wParam));
             return 0;
         case WM_CLOSE:
-            if (core_) core_->ExitClick();
+            if (core_ && core_->ExitClick() == Ending::End) EndProgram();
             return 0;
         case WM_MEASUREITEM: {
             auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
@@ -184,7 +184,7 @@ void FrmKeldor::OnCommand(int id, int code, HWND control) {
                 core_->DeletePreviousClick();
                 break;
             case cmdExit:
-                core_->ExitClick();
+                if (core_->ExitClick() == Ending::End) EndProgram();
                 break;
             default:
                 return;
@@ -281,6 +281,4 @@ int FrmKeldor::WindowTopTwips() {
     return ToTwips(rect.top, dpi());
 }
 
-void FrmKeldor::End() {
-    EndProgram(0);
-}
+

@@ -27,7 +27,6 @@ class FrmKeldor final : public BaseWindow, public KeldorUi {
     int AreYouSure(int leftTwips, int topTwips) override;
     int WindowLeftTwips() override;
     int WindowTopTwips() override;
-    [[noreturn]] void End() override;
 
   protected:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
