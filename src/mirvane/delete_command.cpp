@@ -5,16 +5,6 @@
 #include "common/file_tests.h"
 #include "frm_keldor_core.h"
 
-namespace {
-
-// The confirmation's place: centred over the trash can, covering it.
-constexpr int kTrashCanLeft = 5528;
-constexpr int kTrashCanTop = 3120;
-constexpr int kTrashCanWidth = 765;
-constexpr int kAreYouSureWidth = 2625;
-
-}  // namespace
-
 void KeldorCore::DeletePreviousClick() {
     c_.focus = Focus::Dummy;
     c_.imgArrowInsert.look = Look::Disabled;
@@ -34,16 +24,13 @@ void KeldorCore::DeletePreviousClick() {
         SetCurrent(i);
         SetCurrent(-1);
         SetCurrent(i);
-        int left =
-            p_.ui.WindowLeftTwips() + kTrashCanLeft - kAreYouSureWidth / 2 + kTrashCanWidth / 2;
-        int top = p_.ui.WindowTopTwips() + kTrashCanTop + 600;
         c_.imgTrashCan.visible = false;
         c_.imgArrowInsert.look = Look::Disabled;
         c_.imgArrowTwistUp.look = Look::Disabled;
         c_.cmdInstallEarlierBackup.enabled = false;
         c_.cmdCreateNewBackup.enabled = false;
         p_.ui.Refresh();
-        areYouSureAnswer_ = p_.ui.AreYouSure(left, top);
+        areYouSureAnswer_ = p_.ui.AreYouSure();
         c_.imgTrashCan.visible = true;
         if (areYouSureAnswer_ == kAnswerNo) {
             SetCheck(i, false);

@@ -18,12 +18,9 @@ class KeldorUi {
     // The modal input box: prompt, title, default text; Cancel gives "".
     virtual std::string InputBox(const std::string& prompt, const std::string& title,
                                  const std::string& defaultText) = 0;
-    // Shows frmAreYouSure modally with its outer left and top at these screen
-    // places in twips; gives 6 for Yes, 7 for No.
-    virtual int AreYouSure(int leftTwips, int topTwips) = 0;
-    // frmKeldor's outer window place on the screen, in twips.
-    virtual int WindowLeftTwips() = 0;
-    virtual int WindowTopTwips() = 0;
+    // Shows frmAreYouSure modally over the trash can, covering it; gives 6 for Yes,
+    // 7 for No.
+    virtual int AreYouSure() = 0;
 };
 
 // What a look at a registry key found. Only "not found" means absent: a key that

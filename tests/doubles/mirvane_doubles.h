@@ -118,7 +118,6 @@ class FakeUi final : public KeldorUi {
     std::vector<Input> inputs;
     std::deque<int> areYouSureAnswers;
     struct Question {
-        int left, top;
         int current;       // the entry highlighted while asked
         std::string note;  // the note shown while asked
         bool trashCanVisible;
@@ -126,7 +125,6 @@ class FakeUi final : public KeldorUi {
     };
     std::vector<Question> questions;
     int refreshes = 0;
-    int left = 1000, top = 2000;
 
     void Refresh() override { ++refreshes; }
     int ShowBox(const MessageBoxSpec& box) override {
@@ -145,17 +143,15 @@ class FakeUi final : public KeldorUi {
         inputAnswers.pop_front();
         return answer;
     }
-    int AreYouSure(int leftTwips, int topTwips) override {
+    int AreYouSure() override {
         const auto& c = core->controls();
-        questions.push_back({leftTwips, topTwips, c.lstPreviousFolders.current, c.txtFreeText.text,
+        questions.push_back({c.lstPreviousFolders.current, c.txtFreeText.text,
                              c.imgTrashCan.visible, c.cmdInstallEarlierBackup.enabled});
         if (areYouSureAnswers.empty()) return kAnswerNo;
         int answer = areYouSureAnswers.front();
         areYouSureAnswers.pop_front();
         return answer;
     }
-    int WindowLeftTwips() override { return left; }
-    int WindowTopTwips() override { return top; }
 };
 
 // A program folder with everything wired, ready to load.

@@ -15,7 +15,7 @@ class DeleteTest : public ::testing::Test, protected MirvaneRig {
     bool Present(const std::string& name) { return fs.Has(Path(name)); }
 };
 
-TEST_F(DeleteTest, AsksBottomUpWithEachEntryHighlightedOverTheTrashCan) {
+TEST_F(DeleteTest, AsksBottomUpWithEachEntryHighlightedAndTheTrashCanHidden) {
     Check(0);
     Check(2);
     Check(5);
@@ -27,8 +27,6 @@ TEST_F(DeleteTest, AsksBottomUpWithEachEntryHighlightedOverTheTrashCan) {
         const auto& question = ui.questions[q];
         EXPECT_EQ(question.current, expectedOrder[q]);
         EXPECT_EQ(question.note, "note " + names[expectedOrder[q]].substr(4, 2));
-        EXPECT_EQ(question.left, 1000 + 4598);
-        EXPECT_EQ(question.top, 2000 + 3720);
         EXPECT_FALSE(question.trashCanVisible);
         // An earlier No left one entry checked; the install group stays off while asked.
         EXPECT_FALSE(question.installEnabled);

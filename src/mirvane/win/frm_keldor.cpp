@@ -26,10 +26,6 @@ HMENU MakeMenu() {
     return bar;
 }
 
-int ToTwips(int pixels, UINT dpi) {
-    return MulDiv(pixels, kTwipsPerInch, static_cast<int>(dpi));
-}
-
 }  // namespace
 
 bool FrmKeldor::Open(int show) {
@@ -265,20 +261,17 @@ std::string FrmKeldor::InputBox(const std::string& prompt, const std::string& ti
     return ShowInputBox(hwnd(), prompt, title, defaultText);
 }
 
-int FrmKeldor::AreYouSure(int leftTwips, int topTwips) {
-    return ShowAreYouSure(hwnd(), TwipsToPixels(leftTwips, dpi()), TwipsToPixels(topTwips, dpi()));
-}
-
-int FrmKeldor::WindowLeftTwips() {
-    RECT rect;
-    GetWindowRect(hwnd(), &rect);
-    return ToTwips(rect.left, dpi());
-}
-
-int FrmKeldor::WindowTopTwips() {
-    RECT rect;
-    GetWindowRect(hwnd(), &rect);
-    return ToTwips(rect.top, dpi());
+// Centred on the trash can's column, its top 600 twips below the can's: over the
+// can, which is hidden meanwhile.
+int FrmKeldor::AreYouSure() {
+    RECT window, can;
+    GetWindowRect(hwnd(), &window);
+    HWND trash = Item(keldor_id::imgTrashCan);
+    GetWindowRect(trash, &can);
+    MapWindowPoints(nullptr, hwnd(), reinterpret_cast<POINT*>(&can), 2);
+    int left = window.left + (can.left + can.right) / 2 - Px(kAreYouSureWidthTwips) / 2;
+    int top = window.top + can.top + Px(600);
+    return ShowAreYouSure(hwnd(), left, top);
 }
 
 

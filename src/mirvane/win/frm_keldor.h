@@ -24,9 +24,7 @@ class FrmKeldor final : public BaseWindow, public KeldorUi {
     int ShowBox(const MessageBoxSpec& box) override;
     std::string InputBox(const std::string& prompt, const std::string& title,
                          const std::string& defaultText) override;
-    int AreYouSure(int leftTwips, int topTwips) override;
-    int WindowLeftTwips() override;
-    int WindowTopTwips() override;
+    int AreYouSure() override;
 
   protected:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
