@@ -25,8 +25,8 @@ class KeldorCore {
 
     explicit KeldorCore(Ports ports);
 
-    const KeldorControls& controls() const { return c_; }
-    KeldorControls& controls() { return c_; }
+    const KeldorControls& controls() const { return controls_; }
+    KeldorControls& controls() { return controls_; }
 
     // Events.
     void Load();
@@ -71,8 +71,8 @@ class KeldorCore {
     void SetRestoreBusyLook(bool busy);
     void Report(const std::string& text);
 
-    Ports p_;
-    KeldorControls c_;
+    Ports ports_;
+    KeldorControls controls_;
     bool autoBackup_ = false;
     std::int16_t savedListIndex_ = -1;
     std::int32_t areYouSureAnswer_ = 0;

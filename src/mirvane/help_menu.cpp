@@ -11,24 +11,24 @@ constexpr char kWinHelpMagic[] = "\x3F\x5F\x03\x00";
 }  // namespace
 
 bool KeldorCore::CheckKitFile(const std::string& path, const char* missingText) {
-    if (FileExists(p_.fs, path)) return true;
-    p_.ui.ShowBox({missingText, "File missing error", Buttons::Ok, Icon::Error});
+    if (FileExists(ports_.fs, path)) return true;
+    ports_.ui.ShowBox({missingText, "File missing error", Buttons::Ok, Icon::Error});
     return false;
 }
 
 void KeldorCore::OpenKitFile(const char* name, const char* missingText) {
-    std::string path = p_.programFolder + name;
-    if (CheckKitFile(path, missingText)) p_.shell.Open(path, p_.programFolder);
+    std::string path = ports_.programFolder + name;
+    if (CheckKitFile(path, missingText)) ports_.shell.Open(path, ports_.programFolder);
 }
 
 void KeldorCore::HelpMeClick() {
-    std::string path = p_.programFolder + "\\Mirvane Help.hlp";
+    std::string path = ports_.programFolder + "\\Mirvane Help.hlp";
     if (!CheckKitFile(path, "Help file is missing. Cannot continue.")) return;
-    auto bytes = p_.fs.ReadFile(path);
+    auto bytes = ports_.fs.ReadFile(path);
     if (bytes && bytes->compare(0, 4, kWinHelpMagic, 4) == 0) {
-        p_.shell.Open(path, p_.programFolder);
+        ports_.shell.Open(path, ports_.programFolder);
     } else {
-        p_.shell.OpenAs(path, p_.programFolder, ".txt");
+        ports_.shell.OpenAs(path, ports_.programFolder, ".txt");
     }
 }
 
@@ -37,9 +37,9 @@ void KeldorCore::UninstallInfoClick() {
 }
 
 void KeldorCore::HomePageClick() {
-    p_.shell.Open(kHomePage, p_.programFolder);
+    ports_.shell.Open(kHomePage, ports_.programFolder);
 }
 
 void KeldorCore::ContactClick() {
-    p_.shell.Open(kContactAddress, p_.programFolder);
+    ports_.shell.Open(kContactAddress, ports_.programFolder);
 }

@@ -12,13 +12,13 @@ constexpr int kStartRetryMs = 200;
 
 bool KeldorCore::RunRegistryEditor(const std::string& commandLine) {
     for (int attempt = 1;; ++attempt) {
-        if (p_.runner.RunAndWait(commandLine, -1)) return true;
+        if (ports_.runner.RunAndWait(commandLine, -1)) return true;
         if (attempt == kStartTries) return false;
-        p_.clock.Pause(kStartRetryMs);
+        ports_.clock.Pause(kStartRetryMs);
     }
 }
 
 void KeldorCore::Report(const std::string& text) {
-    p_.ui.Refresh();
-    p_.ui.ShowBox({text, "Mirvane", Buttons::Ok, Icon::Error});
+    ports_.ui.Refresh();
+    ports_.ui.ShowBox({text, "Mirvane", Buttons::Ok, Icon::Error});
 }

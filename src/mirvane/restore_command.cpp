@@ -6,22 +6,22 @@
 
 void KeldorCore::SetRestoreBusyLook(bool busy) {
     Look look = busy ? Look::Disabled : Look::Enabled;
-    c_.cmdCreateNewBackup.enabled = !busy;
-    c_.imgArrowDoBackup.look = look;
-    c_.imgArrowTwistRight.look = look;
-    c_.imgArrowDoDumpRight.look = look;
-    c_.imgArrowTrash.look = look;
-    c_.imgTrashCan.look = look;
-    c_.cmdDeletePrevious.enabled = !busy;
-    c_.cmdExit.enabled = !busy;
+    controls_.cmdCreateNewBackup.enabled = !busy;
+    controls_.imgArrowDoBackup.look = look;
+    controls_.imgArrowTwistRight.look = look;
+    controls_.imgArrowDoDumpRight.look = look;
+    controls_.imgArrowTrash.look = look;
+    controls_.imgTrashCan.look = look;
+    controls_.cmdDeletePrevious.enabled = !busy;
+    controls_.cmdExit.enabled = !busy;
 }
 
 bool KeldorCore::RunImports(const std::string& folderName) {
-    p_.ui.Refresh();
+    ports_.ui.Refresh();
     // The commands name the backup's files relative to the program folder.
-    std::string oldDirectory = p_.fs.CurrentDirectory();
-    if (!p_.fs.ChangeDirectory(p_.programFolder)) {
-        Report("The program folder \"" + p_.programFolder +
+    std::string oldDirectory = ports_.fs.CurrentDirectory();
+    if (!ports_.fs.ChangeDirectory(ports_.programFolder)) {
+        Report("The program folder \"" + ports_.programFolder +
                "\" could not be opened. The settings were not changed.");
         return false;
     }
@@ -38,34 +38,34 @@ bool KeldorCore::RunImports(const std::string& folderName) {
             break;
         }
     }
-    p_.fs.ChangeDirectory(oldDirectory);
+    ports_.fs.ChangeDirectory(oldDirectory);
     return ran;
 }
 
 void KeldorCore::InstallEarlierBackupClick() {
-    c_.focus = Focus::Dummy;
-    p_.ui.Refresh();
-    if (p_.ui.ShowBox({"You must close Internet Explorer first to ensure the memory is clean. "
-                       "Continue?",
-                       "Close Internet Explorer", Buttons::OkCancel}) == kAnswerCancel) {
+    controls_.focus = Focus::Dummy;
+    ports_.ui.Refresh();
+    if (ports_.ui.ShowBox({"You must close Internet Explorer first to ensure the memory is clean. "
+                           "Continue?",
+                           "Close Internet Explorer", Buttons::OkCancel}) == kAnswerCancel) {
         return;
     }
     SetRestoreBusyLook(true);
-    p_.ui.Refresh();
+    ports_.ui.Refresh();
     int answer =
-        p_.ui.ShowBox({"Make a backup of the current IE settings before over-writing them?",
-                       "Make a backup first?", Buttons::YesNoCancel, Icon::Question});
+        ports_.ui.ShowBox({"Make a backup of the current IE settings before over-writing them?",
+                           "Make a backup first?", Buttons::YesNoCancel, Icon::Question});
     if (answer == kAnswerCancel) {
         SetRestoreBusyLook(false);
         UpdateSelectionState();
         return;
     }
-    c_.pointer = Pointer::Hourglass;
+    controls_.pointer = Pointer::Hourglass;
 
     int checkedIndex = -1;
     std::string folderName;
     std::string label;
-    const auto& list = c_.lstPreviousFolders;
+    const auto& list = controls_.lstPreviousFolders;
     for (int i = 0; i < static_cast<int>(list.items.size()); ++i) {
         if (list.checked[i]) {
             checkedIndex = i;
@@ -77,21 +77,21 @@ void KeldorCore::InstallEarlierBackupClick() {
     auto abandon = [this] {
         SetRestoreBusyLook(false);
         UpdateSelectionState();
-        c_.pointer = Pointer::Normal;
+        controls_.pointer = Pointer::Normal;
     };
     if (answer == kAnswerYes) {
         autoBackup_ = true;
-        savedListIndex_ = static_cast<std::int16_t>(c_.lstPreviousFolders.current);
+        savedListIndex_ = static_cast<std::int16_t>(controls_.lstPreviousFolders.current);
         if (!CreateBackup()) {
             // No fresh backup: the settings are not overwritten without one.
             abandon();
             return;
         }
         SetCurrent(savedListIndex_);
-        if (auto fault = CheckBackupFiles(p_.fs, p_.programFolder, madeFolderName_)) {
+        if (auto fault = CheckBackupFiles(ports_.fs, ports_.programFolder, madeFolderName_)) {
             Report("The backup of the current settings, \"" +
-                   BackupLabel(madeFolderName_, p_.months) + "\", is not sound: its file \"" +
-                   p_.programFolder + "\\" + madeFolderName_ + "\\" + fault.file + "\" " +
+                   BackupLabel(madeFolderName_, ports_.months) + "\", is not sound: its file \"" +
+                   ports_.programFolder + "\\" + madeFolderName_ + "\\" + fault.file + "\" " +
                    fault.problem + ". The settings were not changed.");
             abandon();
             return;
@@ -99,7 +99,7 @@ void KeldorCore::InstallEarlierBackupClick() {
     }
 
     // Nothing is deleted that cannot be put back.
-    if (folderName.empty() || !HasAllBackupFiles(p_.fs, p_.programFolder, folderName)) {
+    if (folderName.empty() || !HasAllBackupFiles(ports_.fs, ports_.programFolder, folderName)) {
         Report("The backup \"" + label + "\" is not complete (its folder \"" + folderName +
                "\" lacks a file), so it cannot be restored. The settings were not changed.");
         abandon();
@@ -107,10 +107,10 @@ void KeldorCore::InstallEarlierBackupClick() {
     }
     // Only files the registry editor made of their keys, and our own reset file,
     // are let at the registry.
-    if (auto fault = CheckBackupFiles(p_.fs, p_.programFolder, folderName)) {
-        Report("The backup \"" + label + "\" cannot be restored: its file \"" + p_.programFolder +
-               "\\" + folderName + "\\" + fault.file + "\" " + fault.problem +
-               ". The settings were not changed.");
+    if (auto fault = CheckBackupFiles(ports_.fs, ports_.programFolder, folderName)) {
+        Report("The backup \"" + label + "\" cannot be restored: its file \"" +
+               ports_.programFolder + "\\" + folderName + "\\" + fault.file + "\" " +
+               fault.problem + ". The settings were not changed.");
         abandon();
         return;
     }
@@ -120,17 +120,17 @@ void KeldorCore::InstallEarlierBackupClick() {
     }
 
     SetCheck(checkedIndex, false);
-    c_.cmdInstallEarlierBackup.enabled = false;
-    c_.cmdDeletePrevious.enabled = false;
-    c_.imgArrowInsert.look = Look::Disabled;
-    c_.imgArrowTwistUp.look = Look::Disabled;
-    c_.imgArrowDoDumpRight.look = Look::Disabled;
-    c_.imgArrowTrash.look = Look::Disabled;
-    c_.imgTrashCan.look = Look::Disabled;
-    c_.tmrDone.interval = 1;
-    c_.cmdCreateNewBackup.enabled = true;
-    c_.imgArrowDoBackup.look = Look::Enabled;
-    c_.imgArrowTwistRight.look = Look::Enabled;
-    c_.cmdExit.enabled = true;
-    c_.pointer = Pointer::Normal;
+    controls_.cmdInstallEarlierBackup.enabled = false;
+    controls_.cmdDeletePrevious.enabled = false;
+    controls_.imgArrowInsert.look = Look::Disabled;
+    controls_.imgArrowTwistUp.look = Look::Disabled;
+    controls_.imgArrowDoDumpRight.look = Look::Disabled;
+    controls_.imgArrowTrash.look = Look::Disabled;
+    controls_.imgTrashCan.look = Look::Disabled;
+    controls_.tmrDone.interval = 1;
+    controls_.cmdCreateNewBackup.enabled = true;
+    controls_.imgArrowDoBackup.look = Look::Enabled;
+    controls_.imgArrowTwistRight.look = Look::Enabled;
+    controls_.cmdExit.enabled = true;
+    controls_.pointer = Pointer::Normal;
 }

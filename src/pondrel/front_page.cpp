@@ -41,20 +41,22 @@ Ending FrontPage::Initialize() {
 
 // A value that is missing, not text or too long is asked of the shell instead.
 bool FrontPage::ReadShellFolders() {
-    ShellFolderValues values = p_.system.ReadShellFolders();
+    ShellFolderValues values = ports_.system.ReadShellFolders();
     if (!values.keyOpened) {
-        p_.boxes.Show(FatalBox("Unable to open registry key. Cannot continue"));
+        ports_.boxes.Show(FatalBox("Unable to open registry key. Cannot continue"));
         return false;
     }
-    auto desktop = values.desktop ? values.desktop : p_.system.ShellFolder(KnownFolder::Desktop);
+    auto desktop =
+        values.desktop ? values.desktop : ports_.system.ShellFolder(KnownFolder::Desktop);
     if (!desktop) {
-        p_.boxes.Show(FatalBox("Unable to find the desktop folder. Cannot continue"));
+        ports_.boxes.Show(FatalBox("Unable to find the desktop folder. Cannot continue"));
         return false;
     }
     auto programs =
-        values.programs ? values.programs : p_.system.ShellFolder(KnownFolder::Programs);
+        values.programs ? values.programs : ports_.system.ShellFolder(KnownFolder::Programs);
     if (!programs) {
-        p_.boxes.Show(FatalBox("Unable to find the Start Menu programs folder. Cannot continue"));
+        ports_.boxes.Show(
+            FatalBox("Unable to find the Start Menu programs folder. Cannot continue"));
         return false;
     }
     state_.desktopPath = *desktop;
@@ -63,11 +65,13 @@ bool FrontPage::ReadShellFolders() {
 }
 
 bool FrontPage::ReadLinksScript() {
-    auto text = p_.fs.ReadFile(p_.system.ProgramFolder() + "\\" + std::string(kLinksScriptName));
+    auto text =
+        ports_.fs.ReadFile(ports_.system.ProgramFolder() + "\\" + std::string(kLinksScriptName));
     auto script = text ? ParseLinksScript(*text) : std::nullopt;
     if (!script) {
-        p_.boxes.Show({"Shortcut script is corrupted. Start Menu links must be created manually.",
-                       "Corrupted file error", Buttons::Ok, Icon::Error});
+        ports_.boxes.Show(
+            {"Shortcut script is corrupted. Start Menu links must be created manually.",
+             "Corrupted file error", Buttons::Ok, Icon::Error});
         return false;
     }
     state_.links = std::move(script->links);

@@ -12,7 +12,7 @@ namespace pondrel {
 class FrontPage {
   public:
     FrontPage(Ports ports, InstallerState& state, StartMenuPage& folderPage)
-        : p_(ports), state_(state), folderPage_(folderPage) {}
+        : ports_(ports), state_(state), folderPage_(folderPage) {}
 
     // ReadShellFolders, then ReadLinksScript; End after their fatal boxes.
     Ending Initialize();
@@ -27,7 +27,7 @@ class FrontPage {
     bool ReadShellFolders();
     bool ReadLinksScript();
 
-    Ports p_;
+    Ports ports_;
     InstallerState& state_;
     StartMenuPage& folderPage_;
 };

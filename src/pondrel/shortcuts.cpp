@@ -21,8 +21,8 @@ Ending StartMenuPage::CreateShortcuts() {
         for (Shortcut& link : state_.links) {
             if (link.created) continue;
             // The folder is read afresh for every call, as the routine is handed it.
-            auto result = p_.links.CreateShellLink("\\" + txtSubFolder.text, link.name,
-                                                   programFolder_ + "\\" + link.target, "");
+            auto result = ports_.links.CreateShellLink("\\" + txtSubFolder.text, link.name,
+                                                       programFolder_ + "\\" + link.target, "");
             if (!result) return ShortcutsFailed();
             if (*result == 1) {
                 link.created = true;
@@ -32,18 +32,18 @@ Ending StartMenuPage::CreateShortcuts() {
         }
         if (chkDesktopLink && !state_.desktopLinkDone) {
             auto result =
-                p_.links.CreateShellLink(kDesktopFolder, state_.desktopLinkName,
-                                         programFolder_ + "\\" + state_.desktopTarget, "");
+                ports_.links.CreateShellLink(kDesktopFolder, state_.desktopLinkName,
+                                             programFolder_ + "\\" + state_.desktopTarget, "");
             if (!result) return ShortcutsFailed();
             if (*result == 1) state_.desktopLinkDone = true;
         }
         if (passCount > kSucceedingPasses) return ShortcutsFailed();
         if (state_.desktopLinkDone && allCreated) {
-            p_.boxes.Show(
+            ports_.boxes.Show(
                 {"Shortcuts were successfully created.", "Success", Buttons::Ok, Icon::None});
             const std::string log = programFolder_ + "\\" + std::string(install_log::kFileName);
             auto records = ShortcutRecords(state_, txtSubFolder.text, chkDesktopLink);
-            if (!ReportLogWrite(AppendShortcutRecords(p_.fs, log, records))) return Ending::End;
+            if (!ReportLogWrite(AppendShortcutRecords(ports_.fs, log, records))) return Ending::End;
             return Finish();
         }
         PauseBetweenPasses();
@@ -53,17 +53,18 @@ Ending StartMenuPage::CreateShortcuts() {
 // A wait measured on a clock that only moves forward, so a pass at midnight or a
 // clock change takes no longer; the page takes no input meanwhile.
 void StartMenuPage::PauseBetweenPasses() {
-    const std::uint64_t start = p_.system.MonotonicMilliseconds();
+    const std::uint64_t start = ports_.system.MonotonicMilliseconds();
     for (std::uint64_t elapsed = 0; elapsed <= kPauseMilliseconds;
-         elapsed = p_.system.MonotonicMilliseconds() - start) {
-        p_.system.Wait(static_cast<int>(kPauseMilliseconds + 1 - elapsed));
+         elapsed = ports_.system.MonotonicMilliseconds() - start) {
+        ports_.system.Wait(static_cast<int>(kPauseMilliseconds + 1 - elapsed));
     }
 }
 
 // Also the end when the shell-link library or its routine cannot be had.
 Ending StartMenuPage::ShortcutsFailed() {
-    p_.boxes.Show({"An error occurred whilst creating shortcuts. Links must be created manually.",
-                   "Shortcut error - operation aborted", Buttons::Ok, Icon::Error});
+    ports_.boxes.Show(
+        {"An error occurred whilst creating shortcuts. Links must be created manually.",
+         "Shortcut error - operation aborted", Buttons::Ok, Icon::Error});
     return Finish();
 }
 

@@ -32,7 +32,7 @@ std::string Quoted(const std::string& name) {
 }  // namespace
 
 StartMenuPage::StartMenuPage(Ports ports, InstallerState& state)
-    : p_(ports), state_(state), programFolder_(ports.system.ProgramFolder()) {}
+    : ports_(ports), state_(state), programFolder_(ports.system.ProgramFolder()) {}
 
 void StartMenuPage::EnsureLoaded() {
     if (loaded_) return;
@@ -65,7 +65,7 @@ std::string StartMenuPage::FolderPath() const {
 }
 
 void StartMenuPage::ShowFolderExists() {
-    txtSubFolder.existsLook = FolderExists(p_.fs, FolderPath());
+    txtSubFolder.existsLook = FolderExists(ports_.fs, FolderPath());
     if (txtSubFolder.existsLook) {
         tmrFlashInterval = kFlashInterval;
     } else {
@@ -87,10 +87,10 @@ void StartMenuPage::UseDefaultFolderNameClick() {
 // offers to leave and make the shortcuts by hand.
 StartMenuPage::Validation StartMenuPage::ValidateFolderName(const std::string& name) {
     if (!HasIllegalFolderCharacter(name)) return Validation::Legal;
-    p_.boxes.Show(kIllegalCharactersBox);
-    if (state_.nameRefusedBefore && p_.boxes.Show(kOfferManualWayBox) == kAnswerYes) {
-        return p_.boxes.Show(kConfirmManualWayBox) == kAnswerYes ? Validation::ManualWay
-                                                                 : Validation::Refused;
+    ports_.boxes.Show(kIllegalCharactersBox);
+    if (state_.nameRefusedBefore && ports_.boxes.Show(kOfferManualWayBox) == kAnswerYes) {
+        return ports_.boxes.Show(kConfirmManualWayBox) == kAnswerYes ? Validation::ManualWay
+                                                                     : Validation::Refused;
     }
     state_.nameRefusedBefore = true;
     return Validation::Refused;
@@ -107,33 +107,34 @@ Ending StartMenuPage::CreateShortcutClick() {
     }
     const std::string name = txtSubFolder.text;
     const std::string path = FolderPath();
-    if (FolderExists(p_.fs, path)) {
-        p_.boxes.Show({"Start Menu folder " + Quoted(name) + " already exists. Cannot continue.",
-                       "Select only a unique folder path", Buttons::Ok, Icon::None});
+    if (FolderExists(ports_.fs, path)) {
+        ports_.boxes.Show(
+            {"Start Menu folder " + Quoted(name) + " already exists. Cannot continue.",
+             "Select only a unique folder path", Buttons::Ok, Icon::None});
         return Ending::Stay;
     }
-    if (p_.boxes.Show({"Confirm to create Start Menu folder " + Quoted(name) + " ?",
-                       "Confirm to create folder", Buttons::YesNo, Icon::None}) != kAnswerYes) {
+    if (ports_.boxes.Show({"Confirm to create Start Menu folder " + Quoted(name) + " ?",
+                           "Confirm to create folder", Buttons::YesNo, Icon::None}) != kAnswerYes) {
         return Ending::Stay;
     }
-    if (!p_.fs.CreateFolder(path)) {
+    if (!ports_.fs.CreateFolder(path)) {
         // A name Windows refuses ("CON", too long) or missing rights: say so and let
         // the user choose another name; nothing has been written.
-        p_.boxes.Show({"Unable to create the Start Menu folder " + Quoted(path) + ". " +
-                           p_.fs.LastErrorText() + "\r\n\r\nPlease choose another name.",
-                       "Cannot create folder", Buttons::Ok, Icon::Error});
+        ports_.boxes.Show({"Unable to create the Start Menu folder " + Quoted(path) + ". " +
+                               ports_.fs.LastErrorText() + "\r\n\r\nPlease choose another name.",
+                           "Cannot create folder", Buttons::Ok, Icon::Error});
         return Ending::Stay;
     }
-    p_.ui.Refresh();
+    ports_.ui.Refresh();
     return CreateShortcuts();
 }
 
 Ending StartMenuPage::ExitWithoutShortcutClick() {
-    if (p_.boxes.Show(kExitWithoutShortcutBox) != kAnswerYes) return Ending::Stay;
+    if (ports_.boxes.Show(kExitWithoutShortcutBox) != kAnswerYes) return Ending::Stay;
     outOfSight = true;
-    p_.ui.Refresh();
+    ports_.ui.Refresh();
     const std::string log = programFolder_ + "\\" + std::string(install_log::kFileName);
-    if (!ReportLogWrite(SealInstallLog(p_.fs, log))) return Ending::End;
+    if (!ReportLogWrite(SealInstallLog(ports_.fs, log))) return Ending::End;
     return Finish();
 }
 
@@ -148,18 +149,18 @@ bool StartMenuPage::ReportLogWrite(LogWrite result) {
         case LogWrite::Sealed:
             return true;
         case LogWrite::TooLong:
-            p_.boxes.Show(
+            ports_.boxes.Show(
                 {"The install log is too long to be sealed: it may hold at most 99,989 "
                  "bytes before sealing. Cannot continue.",
                  "Error", Buttons::Ok, Icon::Error});
             return false;
         case LogWrite::NoHeader:
-            p_.boxes.Show({kLogFatalText, "Error", Buttons::Ok, Icon::Error});
+            ports_.boxes.Show({kLogFatalText, "Error", Buttons::Ok, Icon::Error});
             return false;
         case LogWrite::Failed:
             // Windows' reason tells a full disk from missing rights.
-            p_.boxes.Show({std::string(kLogFatalText) + "\r\n\r\n" + p_.fs.LastErrorText(), "Error",
-                           Buttons::Ok, Icon::Error});
+            ports_.boxes.Show({std::string(kLogFatalText) + "\r\n\r\n" + ports_.fs.LastErrorText(),
+                               "Error", Buttons::Ok, Icon::Error});
             return false;
     }
     return false;

@@ -59,7 +59,7 @@ class StartMenuPage {
     Ending Finish();
     Ending RemoveByHand(const char* how);
 
-    Ports p_;
+    Ports ports_;
     InstallerState& state_;
     std::string programFolder_;
     bool loaded_ = false;
