@@ -118,13 +118,8 @@ void KeldorCore::CreateNewBackupClick() {
     controls_.focus = Focus::Dummy;
     autoBackup_ = false;
     controls_.pointer = Pointer::Hourglass;
-    controls_.imgArrowInsert.look = Look::Disabled;
-    controls_.imgArrowTwistUp.look = Look::Disabled;
-    controls_.cmdInstallEarlierBackup.enabled = false;
-    controls_.imgArrowDoDumpRight.look = Look::Disabled;
-    controls_.imgArrowTrash.look = Look::Disabled;
-    controls_.imgTrashCan.look = Look::Disabled;
-    controls_.cmdDeletePrevious.enabled = false;
+    controls_.SetInstallGroup(false);
+    controls_.SetDeleteGroup(false);
     controls_.cmdExit.enabled = false;
     bool made = CreateBackup();
     controls_.cmdExit.enabled = true;

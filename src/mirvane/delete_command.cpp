@@ -7,12 +7,8 @@
 
 void KeldorCore::DeletePreviousClick() {
     controls_.focus = Focus::Dummy;
-    controls_.imgArrowInsert.look = Look::Disabled;
-    controls_.imgArrowTwistUp.look = Look::Disabled;
-    controls_.cmdInstallEarlierBackup.enabled = false;
-    controls_.cmdCreateNewBackup.enabled = false;
-    controls_.imgArrowDoBackup.look = Look::Disabled;
-    controls_.imgArrowTwistRight.look = Look::Disabled;
+    controls_.SetInstallGroup(false);
+    controls_.SetBackupGroup(false);
     controls_.cmdExit.visible = false;
 
     auto& list = controls_.lstPreviousFolders;
@@ -25,10 +21,8 @@ void KeldorCore::DeletePreviousClick() {
         SetCurrent(-1);
         SetCurrent(i);
         controls_.imgTrashCan.visible = false;
-        controls_.imgArrowInsert.look = Look::Disabled;
-        controls_.imgArrowTwistUp.look = Look::Disabled;
-        controls_.cmdInstallEarlierBackup.enabled = false;
-        controls_.cmdCreateNewBackup.enabled = false;
+        controls_.SetInstallGroup(false);
+        controls_.SetBackupGroup(false);
         ports_.ui.Refresh();
         areYouSureAnswer_ = ports_.ui.AreYouSure();
         controls_.imgTrashCan.visible = true;
@@ -70,9 +64,7 @@ void KeldorCore::DeletePreviousClick() {
     }
     SetCurrent(-1);
     UpdateSelectionState();
-    controls_.cmdCreateNewBackup.enabled = true;
-    controls_.imgArrowDoBackup.look = Look::Enabled;
-    controls_.imgArrowTwistRight.look = Look::Enabled;
+    controls_.SetBackupGroup(true);
     controls_.cmdExit.visible = true;
     if (controls_.lstPreviousFolders.items.empty()) CreateBackup();
 }

@@ -86,15 +86,8 @@ void KeldorCore::SetCheck(int index, bool checked) {
 
 void KeldorCore::UpdateSelectionState() {
     int n = controls_.lstPreviousFolders.CheckedCount();
-    bool install = n == 1;
-    controls_.cmdInstallEarlierBackup.enabled = install;
-    controls_.imgArrowTwistUp.look = install ? Look::Enabled : Look::Disabled;
-    controls_.imgArrowInsert.look = install ? Look::Enabled : Look::Disabled;
-    bool erase = n >= 1;
-    controls_.cmdDeletePrevious.enabled = erase;
-    controls_.imgArrowDoDumpRight.look = erase ? Look::Enabled : Look::Disabled;
-    controls_.imgArrowTrash.look = erase ? Look::Enabled : Look::Disabled;
-    controls_.imgTrashCan.look = erase ? Look::Enabled : Look::Disabled;
+    controls_.SetInstallGroup(n == 1);
+    controls_.SetDeleteGroup(n >= 1);
 }
 
 Ending KeldorCore::ExitClick() {

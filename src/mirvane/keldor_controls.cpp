@@ -24,13 +24,13 @@ void CheckList::Remove(int index) {
     } else if (current > index) {
         --current;
     }
-    if (!changes.reset) changes.edits.push_back({ListEdit::Kind::Remove, index});
+    if (!changes.reset) changes.edits.push_back({ListEdit::Kind::Remove, index, false, {}});
 }
 
 void CheckList::SetChecked(int index, bool mark) {
     if (checked[index] == mark) return;
     checked[index] = mark;
-    if (!changes.reset) changes.edits.push_back({ListEdit::Kind::Check, index, mark});
+    if (!changes.reset) changes.edits.push_back({ListEdit::Kind::Check, index, mark, {}});
 }
 
 void CheckList::Clear() {
@@ -40,4 +40,31 @@ void CheckList::Clear() {
     current = -1;
     changes.reset = true;
     changes.edits.clear();
+}
+
+namespace {
+
+Look LookOf(bool enabled) {
+    return enabled ? Look::Enabled : Look::Disabled;
+}
+
+}  // namespace
+
+void KeldorControls::SetBackupGroup(bool enabled) {
+    cmdCreateNewBackup.enabled = enabled;
+    imgArrowDoBackup.look = LookOf(enabled);
+    imgArrowTwistRight.look = LookOf(enabled);
+}
+
+void KeldorControls::SetInstallGroup(bool enabled) {
+    cmdInstallEarlierBackup.enabled = enabled;
+    imgArrowTwistUp.look = LookOf(enabled);
+    imgArrowInsert.look = LookOf(enabled);
+}
+
+void KeldorControls::SetDeleteGroup(bool enabled) {
+    cmdDeletePrevious.enabled = enabled;
+    imgArrowDoDumpRight.look = LookOf(enabled);
+    imgArrowTrash.look = LookOf(enabled);
+    imgTrashCan.look = LookOf(enabled);
 }

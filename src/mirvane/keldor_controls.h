@@ -113,5 +113,10 @@ struct KeldorControls {
     // to Unchanged.
     Focus focus = Focus::Unchanged;
 
+    // The three groups: a button with its pictures, enabled or greyed together.
+    void SetBackupGroup(bool enabled);
+    void SetInstallGroup(bool enabled);
+    void SetDeleteGroup(bool enabled);
+
     bool operator==(const KeldorControls&) const = default;
 };

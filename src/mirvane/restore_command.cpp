@@ -5,14 +5,8 @@
 #include "frm_keldor_core.h"
 
 void KeldorCore::SetRestoreBusyLook(bool busy) {
-    Look look = busy ? Look::Disabled : Look::Enabled;
-    controls_.cmdCreateNewBackup.enabled = !busy;
-    controls_.imgArrowDoBackup.look = look;
-    controls_.imgArrowTwistRight.look = look;
-    controls_.imgArrowDoDumpRight.look = look;
-    controls_.imgArrowTrash.look = look;
-    controls_.imgTrashCan.look = look;
-    controls_.cmdDeletePrevious.enabled = !busy;
+    controls_.SetBackupGroup(!busy);
+    controls_.SetDeleteGroup(!busy);
     controls_.cmdExit.enabled = !busy;
 }
 
@@ -120,17 +114,10 @@ void KeldorCore::InstallEarlierBackupClick() {
     }
 
     SetCheck(checkedIndex, false);
-    controls_.cmdInstallEarlierBackup.enabled = false;
-    controls_.cmdDeletePrevious.enabled = false;
-    controls_.imgArrowInsert.look = Look::Disabled;
-    controls_.imgArrowTwistUp.look = Look::Disabled;
-    controls_.imgArrowDoDumpRight.look = Look::Disabled;
-    controls_.imgArrowTrash.look = Look::Disabled;
-    controls_.imgTrashCan.look = Look::Disabled;
+    controls_.SetInstallGroup(false);
+    controls_.SetDeleteGroup(false);
     controls_.tmrDone.interval = 1;
-    controls_.cmdCreateNewBackup.enabled = true;
-    controls_.imgArrowDoBackup.look = Look::Enabled;
-    controls_.imgArrowTwistRight.look = Look::Enabled;
+    controls_.SetBackupGroup(true);
     controls_.cmdExit.enabled = true;
     controls_.pointer = Pointer::Normal;
 }
