@@ -3,16 +3,13 @@
 #include <cstdio>
 
 #include "common/win/unique_handle.h"
+#include "mirvane/backup_files.h"
 
 namespace {
 
 constexpr char kHeader[] = "*** DO NOT EDIT OR DELETE THIS INSTALLATION LOG FILE ***\r\n";
 constexpr char kCaption[] = "Benchmark Program<Caption\r\n";
 constexpr std::size_t kTrailerSize = 10;  // CR LF, "#", five digits, CR LF
-
-constexpr const char* kBackupFiles[] = {"IEhkus.dat",           "IEhklm.dat",
-                                        "IEhkcu.dat",           "IE_hklm_settings.dat",
-                                        "IE_hkcu_settings.dat", "CleanIE.dat"};
 
 std::string FileLine(int number) {
     char line[32];

@@ -5,11 +5,9 @@
 
 #include <cstring>
 
-namespace {
+#include "mirvane/backup_files.h"
 
-constexpr const char* kBackupFiles[] = {"IEhkus.dat",           "IEhklm.dat",
-                                        "IEhkcu.dat",           "IE_hklm_settings.dat",
-                                        "IE_hkcu_settings.dat", "CleanIE.dat"};
+namespace {
 
 int CountCompleteBackups() {
     char folder[MAX_PATH];

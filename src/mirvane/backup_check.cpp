@@ -81,7 +81,7 @@ BackupFault CheckBackupFiles(FileSystem& fs, const std::string& programFolder,
             continue;
         }
         for (const auto& exported : kExports) {
-            if (std::string(file) != exported.file) continue;
+            if (std::string(file) != exported.name) continue;
             std::string problem = ExportProblem(*bytes, exported.key);
             if (!problem.empty()) return {file, problem};
         }

@@ -35,7 +35,7 @@ std::string KeldorCore::RunExports(const std::string& folder) {
             return "The registry editor could not be started to back up the key \"" +
                    std::string(key.key) + "\".";
         }
-        std::string file = folder + "\\" + key.file;
+        std::string file = folder + "\\" + key.name;
         if (FileExists(ports_.fs, file)) continue;
         KeyTest test = ports_.runner.TestKey(key.key);
         if (test.state == KeyTest::State::Failed) {

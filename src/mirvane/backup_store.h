@@ -2,16 +2,13 @@
 #include <string>
 #include <vector>
 
+#include "backup_files.h"
 #include "common/file_system.h"
 #include "month_names.h"
 
 // Backup folders: twelve-digit names YYMMDDhhmmss directly in the program folder,
 // shown in the list as labels "DD Mon YY at hh:mm:ss".
 
-// The files a complete backup holds, in the order they are tested.
-inline constexpr const char* kBackupFiles[] = {"IEhkus.dat",           "IEhklm.dat",
-                                               "IEhkcu.dat",           "IE_hklm_settings.dat",
-                                               "IE_hkcu_settings.dat", "CleanIE.dat"};
 inline constexpr char kNoteFile[] = "FreeText.txt";
 
 // Whether the whole text reads as a number by the general number parse.

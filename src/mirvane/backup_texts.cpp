@@ -29,8 +29,8 @@ std::string CleanIeText() {
     });
 }
 
-std::string ExportCommand(const ExportKey& key) {
-    return std::string("regedit /e ") + key.file + " \"" + key.key + "\"";
+std::string ExportCommand(const BackupFile& key) {
+    return std::string("regedit /e ") + key.name + " \"" + key.key + "\"";
 }
 
 std::string ImportCommand(const std::string& folderName, const char* file) {

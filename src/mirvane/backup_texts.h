@@ -1,31 +1,12 @@
 #pragma once
 #include <string>
 
+#include "backup_files.h"
 #include "keldor_ports.h"
 #include "month_names.h"
 
 // The texts a backup is made of and the registry editor commands that make and
 // restore it.
-
-struct ExportKey {
-    const char* file;
-    const char* key;
-};
-// In the order they are exported.
-inline constexpr ExportKey kExports[] = {
-    {"IEhkcu.dat", "HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer"},
-    {"IEhklm.dat", "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Internet Explorer"},
-    {"IEhkus.dat", "HKEY_USERS\\.DEFAULT\\Software\\Microsoft\\Internet Explorer"},
-    {"IE_hkcu_settings.dat",
-     "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings"},
-    {"IE_hklm_settings.dat",
-     "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Internet Settings"},
-};
-// In the order they are imported: the reset file first.
-inline constexpr const char* kImports[] = {"CleanIE.dat",          "IE_hkcu_settings.dat",
-                                           "IE_hklm_settings.dat", "IEhkcu.dat",
-                                           "IEhklm.dat",           "IEhkus.dat"};
-inline constexpr char kResetFile[] = "CleanIE.dat";
 
 // What an export of a key that does not exist holds: the editor's header alone.
 inline constexpr char kEmptyExport[] = "REGEDIT4\r\n";
@@ -39,7 +20,7 @@ inline constexpr char kNoteTitle[] = "Add a reference note";
 // The registry reset file: deletes the five exported keys.
 std::string CleanIeText();
 
-std::string ExportCommand(const ExportKey& key);
+std::string ExportCommand(const BackupFile& key);
 std::string ImportCommand(const std::string& folderName, const char* file);
 
 // YYMMDDhhmmss.

@@ -177,7 +177,7 @@ struct MirvaneRig {
         fs.AddFolder(Path(name), attributes);
         // Exports of keys that were absent, and the reset file.
         for (const auto& exported : kExports) {
-            fs.AddFile(Path(name) + "\\" + exported.file, kEmptyExport);
+            fs.AddFile(Path(name) + "\\" + exported.name, kEmptyExport);
         }
         fs.AddFile(Path(name) + "\\" + kResetFile, CleanIeText());
         if (!note.empty()) fs.AddFile(Path(name) + "\\FreeText.txt", note + "\r\n");

@@ -70,7 +70,7 @@ class CheckBackupFilesTest : public ::testing::Test, protected MirvaneRig {
 TEST_F(CheckBackupFilesTest, ASoundBackupPasses) {
     EXPECT_FALSE(CheckBackupFiles(fs, kFolder, kName));
     for (const auto& exported : kExports) {
-        fs.AddFile(File(exported.file), std::string("REGEDIT4\r\n\r\n[") + exported.key + "]\r\n");
+        fs.AddFile(File(exported.name), std::string("REGEDIT4\r\n\r\n[") + exported.key + "]\r\n");
     }
     EXPECT_FALSE(CheckBackupFiles(fs, kFolder, kName));
 }

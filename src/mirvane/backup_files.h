@@ -1,0 +1,54 @@
+#pragma once
+#include <array>
+#include <cstddef>
+
+// The six files of a backup, in one table: the five exports, each with the key it
+// holds, and the registry reset file. Every job takes its files from here, each in
+// its own order.
+
+struct BackupFile {
+    const char* name;
+    const char* key;  // empty for the reset file
+};
+
+// In the order a backup's completeness is tested.
+inline constexpr BackupFile kBackupFileTable[] = {
+    {"IEhkus.dat", "HKEY_USERS\\.DEFAULT\\Software\\Microsoft\\Internet Explorer"},
+    {"IEhklm.dat", "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Internet Explorer"},
+    {"IEhkcu.dat", "HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer"},
+    {"IE_hklm_settings.dat",
+     "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Internet Settings"},
+    {"IE_hkcu_settings.dat",
+     "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings"},
+    {"CleanIE.dat", ""},
+};
+
+namespace backup_files {
+
+template <std::size_t N>
+constexpr std::array<const char*, N> Names(const int (&order)[N]) {
+    std::array<const char*, N> names{};
+    for (std::size_t i = 0; i < N; ++i) names[i] = kBackupFileTable[order[i]].name;
+    return names;
+}
+
+template <std::size_t N>
+constexpr std::array<BackupFile, N> Files(const int (&order)[N]) {
+    std::array<BackupFile, N> files{};
+    for (std::size_t i = 0; i < N; ++i) files[i] = kBackupFileTable[order[i]];
+    return files;
+}
+
+inline constexpr int kTested[] = {0, 1, 2, 3, 4, 5};
+inline constexpr int kExported[] = {2, 1, 0, 4, 3};
+inline constexpr int kImported[] = {5, 4, 3, 2, 1, 0};
+
+}  // namespace backup_files
+
+// The files a complete backup holds, in the order they are tested.
+inline constexpr auto kBackupFiles = backup_files::Names(backup_files::kTested);
+// The exports, in the order they are made.
+inline constexpr auto kExports = backup_files::Files(backup_files::kExported);
+// The imports, in the order they are made: the reset file first.
+inline constexpr auto kImports = backup_files::Names(backup_files::kImported);
+inline constexpr const char* kResetFile = kBackupFileTable[5].name;
