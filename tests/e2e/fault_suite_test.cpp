@@ -344,25 +344,11 @@ Files RestoreTruncated(Scene& s) {
     return Snapshot(s.program);
 }
 
+Files FirstBackupFails(Scene& s, const std::string& start, const std::string& inside = "");
+
 // Mirvane started without backups makes its first one; the folder takes none.
 Files FirstBackupRefused(Scene& s) {
-    App app(s.program + "\\Mirvane.exe", s.program);
-    Box box = app.WaitBox(30000);
-    EXPECT_TRUE(box) << Screenshot("fault-mirvane-nobox");
-    EXPECT_EQ(box.title, "Mirvane");
-    const std::string start = "The backup folder \"" + s.program + "\\";
-    const std::string end = "\r\nNo backup was made.";
-    EXPECT_EQ(box.text.rfind(start, 0), 0u) << box.text;
-    EXPECT_NE(box.text.find("\" could not be made"), std::string::npos) << box.text;
-    EXPECT_TRUE(box.text.size() > end.size() &&
-                box.text.substr(box.text.size() - end.size()) == end)
-        << box.text;
-    Answer(box, IDOK);
-    HWND window = app.WaitWindow(kCaption);
-    EXPECT_TRUE(window);
-    if (window) Press(window, keldor_id::cmdExit);
-    EXPECT_TRUE(app.WaitExit());
-    return Snapshot(s.program);
+    return FirstBackupFails(s, "The backup folder \"" + s.program + "\\", "\" could not be made");
 }
 
 // A copied kit as Pondrel finds it: the installer, its library, a script and the
@@ -419,13 +405,15 @@ std::string WindowsFolder() {
 }
 
 // Mirvane started in an empty folder makes its first backup; this one must fail
-// with the box that starts and ends as given, and leave no folder.
-Files FirstBackupFails(Scene& s, const std::string& start) {
+// with the box that starts as given, holds `inside` and ends as every failed
+// backup's does, and leave no folder.
+Files FirstBackupFails(Scene& s, const std::string& start, const std::string& inside) {
     App app(s.program + "\\Mirvane.exe", s.program);
     Box box = app.WaitBox(30000);
     EXPECT_TRUE(box) << Screenshot("fault-mirvane-nobox");
     EXPECT_EQ(box.title, "Mirvane");
     EXPECT_EQ(box.text.rfind(start, 0), 0u) << box.text;
+    EXPECT_NE(box.text.find(inside), std::string::npos) << box.text;
     const std::string end = "\r\nNo backup was made.";
     EXPECT_TRUE(box.text.size() > end.size() &&
                 box.text.substr(box.text.size() - end.size()) == end)
