@@ -54,6 +54,11 @@ TEST(MirvaneHelpTest, OurHelpTextOpensAsText) {
         15000))
         << Screenshot("mirvane-help-no-editor");
     if (editor) {
+        // The text itself is shown, and drawn, before the picture is taken.
+        HWND text = FindWindowExA(editor, nullptr, "Edit", nullptr);
+        EXPECT_TRUE(WaitFor([&] { return Text(text).rfind("MIRVANE HELP", 0) == 0; }))
+            << Text(text);
+        Sleep(300);
         Screenshot("mirvane-help-as-text", editor);
         DWORD pid = 0;
         GetWindowThreadProcessId(editor, &pid);
