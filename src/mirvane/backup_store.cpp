@@ -96,11 +96,44 @@ bool HasAllBackupFiles(FileSystem& fs, const std::string& programFolder, const s
     return true;
 }
 
-std::string BackupLabel(const std::string& name, const MonthNames& months) {
+bool HasBackupMonth(const std::string& name) {
     std::string month = Mid(name, 3, 2);
-    if (month.size() != 2 || !IsDigit(month[0]) || !IsDigit(month[1])) return {};
+    if (month.size() != 2 || !IsDigit(month[0]) || !IsDigit(month[1])) return false;
     int number = (month[0] - '0') * 10 + (month[1] - '0');
-    if (number < 1 || number > 12) return {};
+    return number >= 1 && number <= 12;
+}
+
+BackupFolders ListBackupFolders(FileSystem& fs, const std::string& programFolder) {
+    BackupFolders found{ScanBackupFolders(fs, programFolder), {}};
+    found.complete.assign(found.names.size(), 0);
+    return found;
+}
+
+void CheckBackupFolders(FileSystem& fs, const std::string& programFolder, BackupFolders& found,
+                        std::atomic<std::size_t>& next) {
+    // A few folders at a time: few turns of the counter, and no thread idles
+    // while another has a long run left.
+    constexpr std::size_t kBatch = 16;
+    const std::size_t count = found.names.size();
+    for (std::size_t first; (first = next.fetch_add(kBatch)) < count;) {
+        for (std::size_t i = first; i < count && i < first + kBatch; ++i) {
+            const std::string& name = found.names[i];
+            found.complete[i] = HasBackupMonth(name) && HasAllBackupFiles(fs, programFolder, name);
+        }
+    }
+}
+
+BackupFolders FindBackupFolders(FileSystem& fs, const std::string& programFolder) {
+    BackupFolders found = ListBackupFolders(fs, programFolder);
+    std::atomic<std::size_t> next{0};
+    CheckBackupFolders(fs, programFolder, found, next);
+    return found;
+}
+
+std::string BackupLabel(const std::string& name, const MonthNames& months) {
+    if (!HasBackupMonth(name)) return {};
+    std::string month = Mid(name, 3, 2);
+    int number = (month[0] - '0') * 10 + (month[1] - '0');
     return Mid(name, 5, 2) + " " + months.abbreviations[number - 1] + " " + Mid(name, 1, 2) +
            " at " + Mid(name, 7, 2) + ":" + Mid(name, 9, 2) + ":" + Mid(name, 11, 2);
 }

@@ -1,6 +1,7 @@
 #include "frm_keldor_core.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "backup_store.h"
 #include "common/version.h"
@@ -8,37 +9,34 @@
 KeldorCore::KeldorCore(Ports ports) : ports_(std::move(ports)) {}
 
 void KeldorCore::Load() {
+    Load(FindBackupFolders(ports_.fs, ports_.programFolder));
+}
+
+void KeldorCore::Load(BackupFolders found) {
     controls_.caption = "Mirvane - ver " + std::to_string(KIT_VERSION_MAJOR) + "." +
                         std::to_string(KIT_VERSION_MINOR) + "." +
                         std::to_string(KIT_VERSION_REVISION);
-    ScanBackupFolders();
-    FillBackupList();
+    FillBackupList(std::move(found));
     SetCurrent(-1);
     SetCurrent(static_cast<int>(controls_.lstPreviousFolders.items.size()) - 1);
     if (controls_.lstPreviousFolders.items.empty()) CreateBackup();
 }
 
-void KeldorCore::ScanBackupFolders() {
-    auto names = ::ScanBackupFolders(ports_.fs, ports_.programFolder);
-    controls_.lstRawFolderNames.insert(controls_.lstRawFolderNames.end(), names.begin(),
-                                       names.end());
-}
-
-void KeldorCore::FillBackupList() {
+void KeldorCore::FillBackupList(BackupFolders found) {
     auto& list = controls_.lstPreviousFolders;
-    for (const auto& name : controls_.lstRawFolderNames) {
-        std::string label = BackupLabel(name, ports_.months);
-        // A name whose month is not 01 to 12 was not made by us and has no label.
-        if (label.empty()) continue;
-        if (HasAllBackupFiles(ports_.fs, ports_.programFolder, name)) list.Append(label, name);
+    for (std::size_t i = 0; i < found.names.size(); ++i) {
+        // Only a name whose month is 01 to 12 has a label; the scan checked those.
+        if (found.complete[i]) list.Append(BackupLabel(found.names[i], ports_.months), found.names[i]);
     }
+    auto& raw = controls_.lstRawFolderNames;
+    raw.insert(raw.end(), std::make_move_iterator(found.names.begin()),
+               std::make_move_iterator(found.names.end()));
 }
 
 void KeldorCore::RefreshLists() {
     controls_.lstPreviousFolders.Clear();
     controls_.lstRawFolderNames.clear();
-    ScanBackupFolders();
-    FillBackupList();
+    FillBackupList(FindBackupFolders(ports_.fs, ports_.programFolder));
 }
 
 void KeldorCore::AddMadeBackup(const std::string& name) {

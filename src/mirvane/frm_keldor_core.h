@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/ending.h"
+#include "backup_store.h"
 #include "common/file_system.h"
 #include "keldor_controls.h"
 #include "keldor_ports.h"
@@ -30,6 +31,9 @@ class KeldorCore {
 
     // Events.
     void Load();
+    // The same, with the program folder already scanned (the window scans it while
+    // it makes its controls).
+    void Load(BackupFolders found);
     void ListClick(int index);                // the user made an entry current
     void ItemCheck(int index, bool checked);  // the user set or cleared a check mark
     void CreateNewBackupClick();
@@ -53,8 +57,7 @@ class KeldorCore {
     int areYouSureAnswer() const { return areYouSureAnswer_; }
 
   private:
-    void ScanBackupFolders();
-    void FillBackupList();
+    void FillBackupList(BackupFolders found);
     void RefreshLists();
     // Lists a backup that CreateBackup has just made and checked, without a rescan.
     void AddMadeBackup(const std::string& name);

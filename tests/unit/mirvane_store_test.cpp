@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdio>
+#include <thread>
+
 #include "doubles/mirvane_doubles.h"
 #include "mirvane/backup_store.h"
 
@@ -77,6 +81,36 @@ TEST_F(BackupStoreTest, ABackupIsCompleteWithAllSixFilesHiddenOrNot) {
         EXPECT_FALSE(HasAllBackupFiles(rig.fs, kFolder, "230115143022")) << file;
     }
     EXPECT_FALSE(HasAllBackupFiles(fs, kFolder, "230115143023"));
+}
+
+TEST_F(BackupStoreTest, ThreadsCheckingSideBySideFindWhatOneThreadFinds) {
+    // Complete, incomplete and unlabelled folders mixed, across many batches.
+    for (int i = 0; i < 300; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "23%02d15%06d", i % 7 == 3 ? 13 : 1 + i % 12, i);
+        AddBackup(name);
+        if (i % 5 == 1) fs.DeleteFiles(Path(name) + "\\" + kBackupFiles[i % 6]);
+    }
+    BackupFolders alone = FindBackupFolders(fs, kFolder);
+    ASSERT_EQ(alone.names.size(), 300u);
+
+    BackupFolders shared = ListBackupFolders(fs, kFolder);
+    std::atomic<std::size_t> next{0};
+    {
+        std::vector<std::jthread> threads;
+        for (int t = 0; t < 3; ++t) {
+            threads.emplace_back([&] { CheckBackupFolders(fs, kFolder, shared, next); });
+        }
+    }
+    EXPECT_EQ(shared.names, alone.names);
+    EXPECT_EQ(shared.complete, alone.complete);
+    int complete = 0;
+    for (std::size_t i = 0; i < alone.names.size(); ++i) {
+        bool expected = i % 7 != 3 && i % 5 != 1;
+        EXPECT_EQ(alone.complete[i] != 0, expected) << alone.names[i];
+        complete += expected;
+    }
+    EXPECT_GT(complete, 150);
 }
 
 TEST(BackupLabelTest, LabelsAndFolderNamesConvertBothWays) {

@@ -1,5 +1,7 @@
 #include "frm_keldor.h"
 
+#include "background_scan.h"
+
 #include "check_list.h"
 #include "common/win/message_box_win.h"
 #include "common/win/process_win.h"
@@ -29,6 +31,8 @@ HMENU MakeMenu() {
 }  // namespace
 
 bool FrmKeldor::Open(int show) {
+    const std::string folder = ProgramFolder();
+    BackgroundScan scan(fs_, folder);
     HINSTANCE instance = GetModuleHandleA(nullptr);
     RegisterPictureClass();
     RegisterClass(kClassName, LoadIconA(instance, MAKEINTRESOURCEA(1)),
@@ -44,9 +48,9 @@ bool FrmKeldor::Open(int show) {
     }
     CreateControls();
     shell_.SetOwner(hwnd());
-    core_ = std::make_unique<KeldorCore>(KeldorCore::Ports{fs_, runner_, clock_, shell_, *this,
-                                                           LocaleMonthNames(), ProgramFolder()});
-    core_->Load();
+    core_ = std::make_unique<KeldorCore>(KeldorCore::Ports{
+        fs_, runner_, clock_, shell_, *this, LocaleMonthNames(), folder});
+    core_->Load(scan.Take());
     Mirror();  // the controls take their first states from the core
     ShowWindow(hwnd(), show);
     UpdateWindow(hwnd());
