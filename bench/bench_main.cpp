@@ -253,7 +253,9 @@ int main(int argc, char** argv) {
     }
 
     std::FILE* out = argc > 2 ? std::fopen(argv[2], "w") : nullptr;
-    PrintTable(out ? out : stdout, rows, runs);
+    PrintTable(out ? out : stdout, rows, runs,
+               "Start-up, events and backup; the rows at 10,000 backups: at most 5 runs, the "
+               "events 4 times a run\n");
     if (out) std::fclose(out);
     return 0;
 }

@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
         }
     }
     std::FILE* out = std::fopen(argv[2], "w");
-    PrintTable(out ? out : stdout, rows, runs);
+    PrintTable(out ? out : stdout, rows, runs,
+               "CreateProcess to the first visible window, each program against the first\n");
     if (out) std::fclose(out);
     return 0;
 }

@@ -45,12 +45,8 @@ std::optional<double> Median(std::vector<double> samples) {
     return samples.size() % 2 ? samples[middle] : (samples[middle - 1] + samples[middle]) / 2;
 }
 
-void PrintTable(std::FILE* out, const std::vector<Row>& rows, int runs) {
-    std::fprintf(
-        out,
-        "Start-up, events and backup under Wine, in ms: median of %d runs after one "
-        "warm-up\n(the rows at 10,000 backups: at most 5 runs, the events 4 times a run)\n\n",
-        runs);
+void PrintTable(std::FILE* out, const std::vector<Row>& rows, int runs, const char* note) {
+    std::fprintf(out, "Under Wine, in ms: median of %d runs after one warm-up\n%s\n", runs, note);
     const char* format = "%-42s %8s %8s %8s %6s %6s %6s  %s\n";
     std::fprintf(out, format, "what", "median", "min", "max", "runs", "ratio", "(min)", "baseline");
     for (const Row& row : rows) {

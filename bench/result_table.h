@@ -30,4 +30,5 @@ std::optional<double> Median(std::vector<double> samples);
 
 // One table: median, spread and runs of each row, and its ratio to its baseline;
 // "n/a" where no timing could be taken, with the reasons below the table.
-void PrintTable(std::FILE* out, const std::vector<Row>& rows, int runs);
+// `note` is printed under the heading, one or more lines each ending in a line break.
+void PrintTable(std::FILE* out, const std::vector<Row>& rows, int runs, const char* note);
