@@ -140,15 +140,14 @@ bool WaitFor(Predicate predicate, DWORD timeoutMs = 10000) {
 }
 
 // The states a program goes through, as a user watching it sees them: samples
-// the state until `done` holds of the last one (or the time is up) and gives the
-// distinct states in the order they were seen. Order, not timing, is what the
-// tests assert; a state shorter than a sample may be missed, so sampled states
-// should last at least a frame.
+// the state until `done` holds of what was seen so far (or the time is up) and
+// gives the distinct states in the order they came. Tests assert their order,
+// not their timing; a state must last a few milliseconds to be seen.
 template <typename Sample, typename Done>
 auto Observe(Sample sample, Done done, DWORD timeoutMs = 10000) {
     std::vector<decltype(sample())> seen{sample()};
     DWORD start = GetTickCount();
-    while (!done(seen.back()) && GetTickCount() - start <= timeoutMs) {
+    while (!done(seen) && GetTickCount() - start <= timeoutMs) {
         Sleep(5);
         auto now = sample();
         if (!(now == seen.back())) seen.push_back(now);

@@ -2,6 +2,8 @@
 // they were when the backup was made.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "e2e/mirvane_e2e.h"
 
 using namespace e2e;
@@ -51,11 +53,21 @@ TEST(MirvaneRestoreTest, PutsBackTheValueAndRemovesTheKeyAddedSince) {
     Screenshot("mirvane-restore-question", window);
     Answer(second, IDYES);
 
-    // The computer shows the DONE burst for a moment, then the screen again.
-    ASSERT_TRUE(WaitFor([&] { return PictureLook(window, imgComputer) == 1; }, 30000))
-        << Screenshot("mirvane-restore-nodone");
-    Screenshot("mirvane-restore-done", window);
-    EXPECT_TRUE(WaitFor([&] { return PictureLook(window, imgComputer) == 0; }, 5000));
+    // The computer shows the DONE burst once, then the screen again.
+    bool shot = false;
+    auto looks = Observe(
+        [&] {
+            int look = PictureLook(window, imgComputer);
+            if (look == 1 && !shot) shot = !Screenshot("mirvane-restore-done", window).empty();
+            return look;
+        },
+        [](const std::vector<int>& seen) {
+            return std::find(seen.begin(), seen.end(), 1) != seen.end() && seen.back() == 0;
+        },
+        30000);
+    auto burst = std::find(looks.begin(), looks.end(), 1);
+    ASSERT_NE(burst, looks.end()) << Screenshot("mirvane-restore-nodone");
+    EXPECT_EQ(std::vector<int>(burst, looks.end()), (std::vector<int>{1, 0}));
 
     EXPECT_EQ(HkcuString(kTestKey, "Colour"), "before");
     EXPECT_FALSE(HkcuKeyExists(std::string(kTestKey) + "\\Added since"));
