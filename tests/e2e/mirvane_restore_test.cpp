@@ -14,6 +14,17 @@ namespace {
 
 const std::string kHkcuTestKey = std::string("HKCU\\") + kTestKey;
 
+// Presses the install button and answers OK to its first question: gives the
+// second, whether to make a backup first.
+Box SecondQuestion(const App& app, HWND window) {
+    Press(window, cmdInstallEarlierBackup);
+    Box first = app.WaitBox();
+    if (!first) return first;
+    Answer(first, IDOK);
+    WaitFor([&] { return !IsWindow(first.hwnd); });
+    return app.WaitBox();
+}
+
 TEST(MirvaneRestoreTest, PutsBackTheValueAndRemovesTheKeyAddedSince) {
     // What this test needs of the registry, whatever earlier tests left there.
     Reg("delete \"" + kHkcuTestKey + "\" /f");
@@ -99,13 +110,9 @@ TEST(MirvaneRestoreTest, CancelAtTheSecondQuestionLeavesEverythingAsItWas) {
     ClickBox(window, 0);
     ASSERT_TRUE(WaitFor([&] { return InstallGroupEnabled(window) && DeleteGroupEnabled(window); }));
 
-    Press(window, cmdInstallEarlierBackup);
-    Box first = app.WaitBox();
-    ASSERT_TRUE(first);
-    Answer(first, IDOK);
-    ASSERT_TRUE(WaitFor([&] { return !IsWindow(first.hwnd); }));
-    Box second = app.WaitBox();
+    Box second = SecondQuestion(app, window);
     ASSERT_TRUE(second);
+    ASSERT_EQ(second.title, "Make a backup first?");
     Answer(second, IDCANCEL);
 
     EXPECT_TRUE(WaitFor([&] { return IsEnabled(window, cmdExit); }));
@@ -138,13 +145,9 @@ TEST(MirvaneRestoreTest, ABackupWhoseExportHoldsAnotherKeyIsRefusedAndNoKeyIsTou
 
     ClickBox(window, 0);
     ASSERT_TRUE(WaitFor([&] { return InstallGroupEnabled(window); }));
-    Press(window, cmdInstallEarlierBackup);
-    Box first = app.WaitBox();
-    ASSERT_TRUE(first);
-    Answer(first, IDOK);
-    ASSERT_TRUE(WaitFor([&] { return !IsWindow(first.hwnd); }));
-    Box second = app.WaitBox();
+    Box second = SecondQuestion(app, window);
     ASSERT_TRUE(second);
+    ASSERT_EQ(second.title, "Make a backup first?");
     Answer(second, IDNO);
     ASSERT_TRUE(WaitFor([&] { return !IsWindow(second.hwnd); }));
     Box refused = app.WaitBox(30000);
