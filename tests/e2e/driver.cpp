@@ -1,5 +1,7 @@
 #include "driver.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 
 namespace e2e {
@@ -32,6 +34,18 @@ std::vector<HWND> FindWindows(DWORD pid, const std::string& caption, const char*
     FindData data{pid, caption, className, {}};
     EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&data));
     return data.found;
+}
+
+// A screenshot named after the running test, for a failure message.
+std::string FailureShot(const char* what) {
+    std::string name = what;
+    if (auto* test = ::testing::UnitTest::GetInstance()->current_test_info()) {
+        name = std::string(test->test_suite_name()) + "." + test->name() + "-" + what;
+        for (char& c : name) {
+            if (c == '/') c = '-';
+        }
+    }
+    return Screenshot(name);
 }
 
 std::string ArtifactsFolder() {
@@ -182,6 +196,10 @@ HWND App::WaitWindow(const std::string& caption, DWORD timeoutMs) const {
             return false;
         },
         timeoutMs);
+    if (!found) {
+        ADD_FAILURE() << "no window \"" << caption << "\" within " << timeoutMs
+                      << " ms; screenshot " << FailureShot("no-window");
+    }
     return found;
 }
 
@@ -198,6 +216,9 @@ Box App::WaitBox(DWORD timeoutMs) const {
     if (box.hwnd) {
         box.title = Text(box.hwnd);
         box.text = ItemText(box.hwnd, 0xFFFF);
+    } else {
+        ADD_FAILURE() << "no message box within " << timeoutMs << " ms; screenshot "
+                      << FailureShot("no-box");
     }
     return box;
 }
@@ -304,6 +325,39 @@ void ClickAt(HWND control, int x, int y) {
     LPARAM point = MAKELPARAM(x, y);
     PostMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, point);
     PostMessageA(control, WM_LBUTTONUP, 0, point);
+}
+
+RECT PlaceIn(HWND control) {
+    RECT rect{};
+    GetWindowRect(control, &rect);
+    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+ScreenDpi::ScreenDpi(DWORD dpi) {
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, nullptr, 0,
+                        KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &key_,
+                        nullptr) != ERROR_SUCCESS) {
+        ADD_FAILURE() << "cannot open the DPI setting";
+        key_ = nullptr;
+        return;
+    }
+    DWORD size = sizeof old_;
+    hadOld_ = RegQueryValueExA(key_, "LogPixels", nullptr, nullptr, reinterpret_cast<BYTE*>(&old_),
+                               &size) == ERROR_SUCCESS;
+    RegSetValueExA(key_, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi),
+                   sizeof dpi);
+}
+
+ScreenDpi::~ScreenDpi() {
+    if (!key_) return;
+    if (hadOld_) {
+        RegSetValueExA(key_, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&old_),
+                       sizeof old_);
+    } else {
+        RegDeleteValueA(key_, "LogPixels");
+    }
+    RegCloseKey(key_);
 }
 
 std::string Screenshot(const std::string& name, HWND window) {

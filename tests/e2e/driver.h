@@ -52,6 +52,10 @@ struct Box {
     explicit operator bool() const { return hwnd != nullptr; }
 };
 
+// How long a window or box may take to come when the program has nothing slow to
+// do first. Tests that wait for real work (a backup, a batch) say so.
+inline constexpr DWORD kWaitMs = 5000;
+
 class App {
   public:
     // Starts an executable with the folder as its current directory.
@@ -64,10 +68,12 @@ class App {
     DWORD pid() const { return pid_; }
 
     // A visible top-level window of the program whose caption is given (any
-    // visible one when the caption is empty); nullptr after the time-out.
-    HWND WaitWindow(const std::string& caption = "", DWORD timeoutMs = 15000) const;
-    // A message box of the program (dialog class #32770).
-    Box WaitBox(DWORD timeoutMs = 15000) const;
+    // visible one when the caption is empty). After the time-out: nullptr, and
+    // the test fails with a screenshot, so that a window that never comes costs
+    // seconds, not the test run's time-out.
+    HWND WaitWindow(const std::string& caption = "", DWORD timeoutMs = kWaitMs) const;
+    // A message box of the program (dialog class #32770); the same on time-out.
+    Box WaitBox(DWORD timeoutMs = kWaitMs) const;
     // Top-level windows of the program that are visible now.
     std::vector<HWND> Windows() const;
 
@@ -104,6 +110,24 @@ void Answer(const Box& box, int buttonId);
 // Sends a click to a point of a control's client area.
 void ClickAt(HWND control, int x, int y);
 
+// Where a control is, in its parent's client area.
+RECT PlaceIn(HWND control);
+
+// The screen's DPI for programs started from now on: the prefix's LogPixels
+// value, put back as it was at the end.
+class ScreenDpi {
+  public:
+    explicit ScreenDpi(DWORD dpi);
+    ~ScreenDpi();
+    ScreenDpi(const ScreenDpi&) = delete;
+    ScreenDpi& operator=(const ScreenDpi&) = delete;
+
+  private:
+    HKEY key_ = nullptr;
+    DWORD old_ = 0;
+    bool hadOld_ = false;
+};
+
 // Lets the program catch up: waits until the predicate holds or the time is up.
 template <typename Predicate>
 bool WaitFor(Predicate predicate, DWORD timeoutMs = 10000) {
@@ -113,6 +137,22 @@ bool WaitFor(Predicate predicate, DWORD timeoutMs = 10000) {
         Sleep(20);
     }
     return true;
+}
+
+// The states a program goes through, as a user watching it sees them: samples
+// the state until `done` holds of what was seen so far (or the time is up) and
+// gives the distinct states in the order they came. Tests assert their order,
+// not their timing; a state must last a few milliseconds to be seen.
+template <typename Sample, typename Done>
+auto Observe(Sample sample, Done done, DWORD timeoutMs = 10000) {
+    std::vector<decltype(sample())> seen{sample()};
+    DWORD start = GetTickCount();
+    while (!done(seen) && GetTickCount() - start <= timeoutMs) {
+        Sleep(5);
+        auto now = sample();
+        if (!(now == seen.back())) seen.push_back(now);
+    }
+    return seen;
 }
 
 // Saves the screen area of a window (or the whole screen) as a BMP artefact of

@@ -2,6 +2,7 @@
 // from the backup button with a note typed into the input box.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "e2e/mirvane_e2e.h"
@@ -96,19 +97,38 @@ TEST(MirvaneBackupTest, TheBackupButtonStoresTheTypedNoteAndShowsTheDonePanel) {
     SetText(edit, note);
     Press(box, IDOK);
 
-    // The done panel stands in place of the list and note for about half a second.
-    ASSERT_TRUE(WaitFor([&] { return IsShown(window, picDone); }, 30000))
-        << Screenshot("mirvane-no-done-panel");
-    DWORD shown = GetTickCount();
-    EXPECT_FALSE(IsShown(window, lstPreviousFolders));
-    EXPECT_FALSE(IsShown(window, txtFreeText));
-    Screenshot("mirvane-done-panel", window);
-    ASSERT_TRUE(WaitFor([&] { return !IsShown(window, picDone); }, 5000));
-    DWORD panel = GetTickCount() - shown;
-    EXPECT_GE(panel, 250u);
-    EXPECT_TRUE(IsShown(window, lstPreviousFolders));
-    EXPECT_TRUE(IsShown(window, txtFreeText));
-    EXPECT_TRUE(WaitFor([&] { return FocusOf(window) == list; }));
+    // The done panel stands in place of the list and note, then goes, and then the
+    // keyboard is on the list: in that order, however long each step takes.
+    struct Shown {
+        bool panel, list, note, focused;
+        bool operator==(const Shown&) const = default;
+    };
+    bool shot = false;
+    auto seen = Observe(
+        [&] {
+            Shown now{IsShown(window, picDone), IsShown(window, lstPreviousFolders),
+                      IsShown(window, txtFreeText), FocusOf(window) == list};
+            if (now.panel && !shot) shot = !Screenshot("mirvane-done-panel", window).empty();
+            return now;
+        },
+        [](const std::vector<Shown>& states) {
+            const Shown& last = states.back();
+            return states.size() > 1 && !last.panel && last.list && last.note && last.focused;
+        },
+        30000);
+    auto first = [&](std::size_t from, auto predicate) {
+        auto found = std::find_if(seen.begin() + from, seen.end(), predicate);
+        return static_cast<std::size_t>(found - seen.begin());
+    };
+    const std::size_t panelShown =
+        first(0, [](const Shown& s) { return s.panel && !s.list && !s.note; });
+    const std::size_t panelHidden =
+        first(panelShown, [](const Shown& s) { return !s.panel && s.list && s.note; });
+    const std::size_t listFocused = first(panelHidden, [](const Shown& s) { return s.focused; });
+    ASSERT_LT(panelShown, seen.size()) << "the panel was never seen";
+    EXPECT_LT(panelHidden, seen.size()) << "the list and note never came back";
+    EXPECT_LT(listFocused, seen.size()) << "the list never got the keyboard";
+    EXPECT_EQ(seen.back(), (Shown{false, true, true, true}));
 
     auto names = BackupFolders(folder);
     ASSERT_EQ(names.size(), 2u);

@@ -9,20 +9,24 @@ using namespace keldor_id;
 
 namespace {
 
+// The two entries whose files the kit may lack, from the mouse by id and from
+// the keyboard by their steps down the menu.
+const struct {
+    int entry;
+    int downs;
+    const char* text;
+} kMissing[] = {
+    {mnuHelpMe, 0, "Help file is missing. Cannot continue."},
+    {mnuUninstallInfo, 1, "Uninstall Extra Info is missing. Cannot continue."},
+};
+
 TEST(MirvaneHelpTest, AMissingHelpFileIsReportedAndNothingElseHappens) {
     WithOneBackup mirvane("one");
     App& app = mirvane.app;
     HWND window = mirvane.window;
     ASSERT_TRUE(window);
 
-    const struct {
-        int entry;
-        const char* text;
-    } cases[] = {
-        {mnuHelpMe, "Help file is missing. Cannot continue."},
-        {mnuUninstallInfo, "Uninstall Extra Info is missing. Cannot continue."},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : kMissing) {
         PostMessageA(window, WM_COMMAND, MAKEWPARAM(c.entry, 0), 0);
         Box box = app.WaitBox();
         ASSERT_TRUE(box) << Screenshot("mirvane-help-nobox");
@@ -77,13 +81,6 @@ TEST(MirvaneHelpTest, TheMenuOpensFromTheKeyboard) {
     HWND window = mirvane.window;
     ASSERT_TRUE(window);
 
-    const struct {
-        int downs;
-        const char* text;
-    } cases[] = {
-        {0, "Help file is missing. Cannot continue."},
-        {1, "Uninstall Extra Info is missing. Cannot continue."},
-    };
     // The menu is open when the program shows its popup window.
     auto openPopup = [&]() -> HWND {
         HWND popup = nullptr;
@@ -99,7 +96,7 @@ TEST(MirvaneHelpTest, TheMenuOpensFromTheKeyboard) {
             2000);
         return popup;
     };
-    for (const auto& c : cases) {
+    for (const auto& c : kMissing) {
         // Alt alone selects the menu bar's only menu; Down opens it. A focus event
         // of the X server arriving late cancels a menu under Wine: then the user
         // presses Alt again.

@@ -2,6 +2,8 @@
 // they were when the backup was made.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "e2e/mirvane_e2e.h"
 
 using namespace e2e;
@@ -11,6 +13,17 @@ using namespace keldor_id;
 namespace {
 
 const std::string kHkcuTestKey = std::string("HKCU\\") + kTestKey;
+
+// Presses the install button and answers OK to its first question: gives the
+// second, whether to make a backup first.
+Box SecondQuestion(const App& app, HWND window) {
+    Press(window, cmdInstallEarlierBackup);
+    Box first = app.WaitBox();
+    if (!first) return first;
+    Answer(first, IDOK);
+    WaitFor([&] { return !IsWindow(first.hwnd); });
+    return app.WaitBox();
+}
 
 TEST(MirvaneRestoreTest, PutsBackTheValueAndRemovesTheKeyAddedSince) {
     // What this test needs of the registry, whatever earlier tests left there.
@@ -51,11 +64,21 @@ TEST(MirvaneRestoreTest, PutsBackTheValueAndRemovesTheKeyAddedSince) {
     Screenshot("mirvane-restore-question", window);
     Answer(second, IDYES);
 
-    // The computer shows the DONE burst for a moment, then the screen again.
-    ASSERT_TRUE(WaitFor([&] { return PictureLook(window, imgComputer) == 1; }, 30000))
-        << Screenshot("mirvane-restore-nodone");
-    Screenshot("mirvane-restore-done", window);
-    EXPECT_TRUE(WaitFor([&] { return PictureLook(window, imgComputer) == 0; }, 5000));
+    // The computer shows the DONE burst once, then the screen again.
+    bool shot = false;
+    auto looks = Observe(
+        [&] {
+            int look = PictureLook(window, imgComputer);
+            if (look == 1 && !shot) shot = !Screenshot("mirvane-restore-done", window).empty();
+            return look;
+        },
+        [](const std::vector<int>& seen) {
+            return std::find(seen.begin(), seen.end(), 1) != seen.end() && seen.back() == 0;
+        },
+        30000);
+    auto burst = std::find(looks.begin(), looks.end(), 1);
+    ASSERT_NE(burst, looks.end()) << Screenshot("mirvane-restore-nodone");
+    EXPECT_EQ(std::vector<int>(burst, looks.end()), (std::vector<int>{1, 0}));
 
     EXPECT_EQ(HkcuString(kTestKey, "Colour"), "before");
     EXPECT_FALSE(HkcuKeyExists(std::string(kTestKey) + "\\Added since"));
@@ -87,13 +110,9 @@ TEST(MirvaneRestoreTest, CancelAtTheSecondQuestionLeavesEverythingAsItWas) {
     ClickBox(window, 0);
     ASSERT_TRUE(WaitFor([&] { return InstallGroupEnabled(window) && DeleteGroupEnabled(window); }));
 
-    Press(window, cmdInstallEarlierBackup);
-    Box first = app.WaitBox();
-    ASSERT_TRUE(first);
-    Answer(first, IDOK);
-    ASSERT_TRUE(WaitFor([&] { return !IsWindow(first.hwnd); }));
-    Box second = app.WaitBox();
+    Box second = SecondQuestion(app, window);
     ASSERT_TRUE(second);
+    ASSERT_EQ(second.title, "Make a backup first?");
     Answer(second, IDCANCEL);
 
     EXPECT_TRUE(WaitFor([&] { return IsEnabled(window, cmdExit); }));
@@ -126,13 +145,9 @@ TEST(MirvaneRestoreTest, ABackupWhoseExportHoldsAnotherKeyIsRefusedAndNoKeyIsTou
 
     ClickBox(window, 0);
     ASSERT_TRUE(WaitFor([&] { return InstallGroupEnabled(window); }));
-    Press(window, cmdInstallEarlierBackup);
-    Box first = app.WaitBox();
-    ASSERT_TRUE(first);
-    Answer(first, IDOK);
-    ASSERT_TRUE(WaitFor([&] { return !IsWindow(first.hwnd); }));
-    Box second = app.WaitBox();
+    Box second = SecondQuestion(app, window);
     ASSERT_TRUE(second);
+    ASSERT_EQ(second.title, "Make a backup first?");
     Answer(second, IDNO);
     ASSERT_TRUE(WaitFor([&] { return !IsWindow(second.hwnd); }));
     Box refused = app.WaitBox(30000);

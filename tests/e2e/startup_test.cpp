@@ -6,33 +6,43 @@ using namespace e2e;
 
 namespace {
 
+// Where each window's controls are, at two DPIs, is layout_test's subject.
 TEST(StartupTest, MirvaneOpensItsWindowWithTheVersionInTheCaption) {
     TempFolder folder;
     folder.CopyKitFile("Mirvane.exe");
     App app(folder / "Mirvane.exe", folder.path());
     ASSERT_TRUE(app.started());
     HWND window = app.WaitWindow("Mirvane - ver 1.0.0");
-    ASSERT_TRUE(window) << Screenshot("startup-mirvane-missing");
-    RECT client;
-    GetClientRect(window, &client);
-    UINT dpi = GetDpiForWindow(window);
-    EXPECT_EQ(client.right, MulDiv(7260, dpi, 1440));
-    EXPECT_EQ(client.bottom, MulDiv(4380, dpi, 1440));
+    ASSERT_TRUE(window);
     Screenshot("startup-mirvane", window);
     PostMessageA(window, WM_CLOSE, 0, 0);
     EXPECT_TRUE(app.WaitExit());
 }
 
-TEST(StartupTest, PondrelWithoutItsScriptEndsWithTheCorruptedScriptBox) {
-    TempFolder folder;
-    folder.CopyKitFile("Pondrel.exe");
-    App app(folder / "Pondrel.exe", folder.path());
-    Box box = app.WaitBox();
-    ASSERT_TRUE(box) << Screenshot("startup-pondrel-nobox");
-    EXPECT_EQ(box.title, "Corrupted file error");
-    EXPECT_EQ(box.text, "Shortcut script is corrupted. Start Menu links must be created manually.");
-    Answer(box, IDOK);
-    EXPECT_TRUE(app.WaitExit());
+// A program whose kit file is missing says so in one box and ends.
+TEST(StartupTest, AProgramWithoutItsKitFileEndsWithItsBox) {
+    const struct {
+        const char* program;
+        const char* title;
+        const char* text;
+    } cases[] = {
+        {"Pondrel.exe", "Corrupted file error",
+         "Shortcut script is corrupted. Start Menu links must be created manually."},
+        {"Uninstal.exe", "Fatal error occurred",
+         "A fatal error occurred in the uninstalling script. Operation aborted."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        TempFolder folder;
+        folder.CopyKitFile(c.program);
+        App app(folder / c.program, folder.path());
+        Box box = app.WaitBox();
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box.title, c.title);
+        EXPECT_EQ(box.text, c.text);
+        Answer(box, IDOK);
+        EXPECT_TRUE(app.WaitExit());
+    }
 }
 
 TEST(StartupTest, PondrelWithItsScriptOpensTheWelcomePage) {
@@ -42,26 +52,9 @@ TEST(StartupTest, PondrelWithItsScriptOpensTheWelcomePage) {
     folder.Write("CheckPeg", "");
     App app(folder / "Pondrel.exe", folder.path());
     HWND window = app.WaitWindow("Drag and Drop Installation");
-    ASSERT_TRUE(window) << Screenshot("startup-pondrel-missing");
-    RECT client;
-    GetClientRect(window, &client);
-    UINT dpi = GetDpiForWindow(window);
-    EXPECT_EQ(client.right, MulDiv(5265, dpi, 1440));
-    EXPECT_EQ(client.bottom, MulDiv(3360, dpi, 1440));
+    ASSERT_TRUE(window);
     EXPECT_FALSE(folder.Has("CheckPeg"));
     Screenshot("startup-pondrel", window);
-}
-
-TEST(StartupTest, UninstalWithoutItsLogEndsWithTheFatalBox) {
-    TempFolder folder;
-    folder.CopyKitFile("Uninstal.exe");
-    App app(folder / "Uninstal.exe", folder.path());
-    Box box = app.WaitBox();
-    ASSERT_TRUE(box) << Screenshot("startup-uninstal-nobox");
-    EXPECT_EQ(box.title, "Fatal error occurred");
-    EXPECT_EQ(box.text, "A fatal error occurred in the uninstalling script. Operation aborted.");
-    Answer(box, IDOK);
-    EXPECT_TRUE(app.WaitExit());
 }
 
 }  // namespace

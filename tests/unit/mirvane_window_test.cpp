@@ -83,34 +83,48 @@ TEST_F(KeldorWindowTest, MakingAnEntryCurrentShowsItsNoteAndChangesNoButton) {
     EXPECT_EQ(after, before);
 }
 
-TEST_F(KeldorWindowTest, TheBackedUpTimerShowsTheDonePanelForOneTick) {
-    AddThreeBackups();
-    core.Load();
-    auto& controls = core.controls();
-    controls.tmrBackedUp.interval = 1;
-    core.BackedUpTimer();
-    EXPECT_EQ(c().tmrBackedUp.interval, 500);
-    EXPECT_TRUE(c().picDoneVisible);
-    EXPECT_FALSE(c().lstPreviousFolders.visible);
-    EXPECT_FALSE(c().txtFreeText.visible);
-    core.BackedUpTimer();
-    EXPECT_EQ(c().tmrBackedUp.interval, 0);
-    EXPECT_FALSE(c().picDoneVisible);
-    EXPECT_TRUE(c().lstPreviousFolders.visible);
-    EXPECT_TRUE(c().txtFreeText.visible);
-    EXPECT_EQ(c().focus, Focus::List);
+// Ticks a timer as Windows does while its interval is not 0, and gives what
+// the sample shows before the first tick and after each. Ten ticks at most: a
+// timer that never stops shows as a long list.
+template <typename Tick, typename Sample>
+auto Ticks(const Timer& timer, Tick tick, Sample sample) {
+    std::vector<decltype(sample())> seen{sample()};
+    for (int i = 0; i < 10 && timer.interval != 0; ++i) {
+        tick();
+        seen.push_back(sample());
+    }
+    return seen;
 }
 
-TEST_F(KeldorWindowTest, TheDoneTimerShowsTheGreenBurstForOneTick) {
+TEST_F(KeldorWindowTest, AfterABackupTheDonePanelShowsThenGoesAndThenTheListHasTheFocus) {
     AddThreeBackups();
     core.Load();
-    core.controls().tmrDone.interval = 1;
-    core.DoneTimer();
-    EXPECT_EQ(c().imgComputer, 1);
-    EXPECT_EQ(c().tmrDone.interval, 500);
-    core.DoneTimer();
-    EXPECT_EQ(c().imgComputer, 0);
-    EXPECT_EQ(c().tmrDone.interval, 0);
+    core.CreateNewBackupClick();
+    struct Shown {
+        bool panel, list, note;
+        Focus focus;
+        bool operator==(const Shown&) const = default;
+    };
+    auto seen = Ticks(
+        c().tmrBackedUp, [&] { core.BackedUpTimer(); },
+        [&] {
+            return Shown{c().picDoneVisible, c().lstPreviousFolders.visible,
+                         c().txtFreeText.visible, c().focus};
+        });
+    EXPECT_EQ(seen, (std::vector<Shown>{{false, true, true, Focus::Dummy},
+                                        {true, false, false, Focus::Dummy},
+                                        {false, true, true, Focus::List}}));
+}
+
+TEST_F(KeldorWindowTest, AfterARestoreTheComputerShowsTheBurstOnceThenItsScreen) {
+    AddThreeBackups();
+    core.Load();
+    Check(0);
+    ui.boxAnswers = {kAnswerOk, kAnswerNo};
+    core.InstallEarlierBackupClick();
+    auto looks = Ticks(
+        c().tmrDone, [&] { core.DoneTimer(); }, [&] { return c().imgComputer; });
+    EXPECT_EQ(looks, (std::vector<int>{0, 1, 0}));
 }
 
 TEST_F(KeldorWindowTest, EndEndsTheProgram) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <thread>
 
+#include "e2e/driver.h"
 #include "mirvane/win/frm_are_you_sure.h"
 #include "mirvane/win/input_box.h"
 #include "mirvane/win/keldor_ids.h"
@@ -13,14 +14,53 @@
 
 namespace {
 
-HWND WaitForWindow(const char* className) {
-    for (int i = 0; i < 500; ++i) {
-        HWND found = FindWindowA(className, nullptr);
-        if (found && IsWindowVisible(found)) return found;
-        Sleep(10);
-    }
-    return nullptr;
+// Waits a few seconds at the most for a visible window of a class.
+HWND WaitForWindow(const char* className, bool shown = true) {
+    HWND found = nullptr;
+    e2e::WaitFor(
+        [&] {
+            found = FindWindowA(className, nullptr);
+            if (found && !IsWindowVisible(found)) found = nullptr;
+            return (found != nullptr) == shown;
+        },
+        e2e::kWaitMs);
+    return found;
 }
+
+// A user on a second thread who answers the modal window of a class once it is
+// up. If it never comes, or stays up after the answer, the user takes a picture
+// and ends the modal loop waiting on the test's thread, so that the test fails
+// in seconds instead of hanging until the run's time-out.
+class User {
+  public:
+    User(const char* className, std::function<void(HWND)> act)
+        : thread_([this, className, act, tester = GetCurrentThreadId()] {
+              HWND window = WaitForWindow(className);
+              if (window) {
+                  act(window);
+                  if (!WaitForWindow(className, false)) return;
+                  failure_ = "stayed up after the answer";
+              } else {
+                  failure_ = "never came up";
+              }
+              failure_ += "; screenshot " + e2e::Screenshot(std::string("dialog-") + className);
+              PostThreadMessageA(tester, WM_QUIT, 0, 0);
+          }) {}
+    ~User() { Join(); }
+    // Waits for the user to finish; a quit posted to end the modal loop is taken
+    // off again. Gives what went wrong, empty when nothing did.
+    std::string Join() {
+        if (thread_.joinable()) thread_.join();
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
+        return failure_;
+    }
+
+  private:
+    std::string failure_;
+    std::thread thread_;
+};
 
 void Key(HWND window, WORD key) {
     PostMessageA(window, WM_KEYDOWN, key, 1);
@@ -62,9 +102,7 @@ TEST(InputBoxTest, GivesTheTextOnOkAndEmptyTextOnCancel) {
         bool ownerDisabled = false;
         std::string prompt, title, shown;
         DWORD selection = 0;
-        std::thread user([&] {
-            HWND box = WaitForWindow("MirvaneInputBox");
-            if (!box) return;
+        User user("MirvaneInputBox", [&](HWND box) {
             ownerDisabled = !IsWindowEnabled(owner.hwnd);
             char text[256];
             GetWindowTextA(box, text, sizeof text);
@@ -78,7 +116,7 @@ TEST(InputBoxTest, GivesTheTextOnOkAndEmptyTextOnCancel) {
             c.answer(box);
         });
         std::string result = ShowInputBox(owner.hwnd, "The prompt.", "The title", " default ");
-        user.join();
+        ASSERT_EQ(user.Join(), "") << c.what;
         EXPECT_EQ(result, c.expected) << c.what;
         EXPECT_EQ(title, "The title");
         EXPECT_EQ(prompt, "The prompt.");
@@ -113,9 +151,7 @@ TEST(AreYouSureTest, OnlyItsTwoButtonsAnswerAndItSitsWhereItIsPut) {
         RECT window{}, client{};
         LONG style = 0;
         bool hasQuestion = false;
-        std::thread user([&] {
-            HWND w = WaitForWindow("MirvaneAreYouSure");
-            if (!w) return;
+        User user("MirvaneAreYouSure", [&](HWND w) {
             hasQuestion = IsWindowVisible(GetDlgItem(w, keldor_id::imgAreYouSure));
             ownerDisabled = !IsWindowEnabled(owner.hwnd);
             GetWindowRect(w, &window);
@@ -124,7 +160,7 @@ TEST(AreYouSureTest, OnlyItsTwoButtonsAnswerAndItSitsWhereItIsPut) {
             c.answer(w);
         });
         int answer = ShowAreYouSure(owner.hwnd, 100, 120);
-        user.join();
+        ASSERT_EQ(user.Join(), "") << c.what;
         EXPECT_EQ(answer, c.expected) << c.what;
         EXPECT_TRUE(hasQuestion);
         EXPECT_TRUE(ownerDisabled);

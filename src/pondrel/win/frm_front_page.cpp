@@ -1,26 +1,24 @@
 #include "frm_front_page.h"
 
 #include "common/win/set_text.h"
+#include "page_layouts.h"
 #include "pondrel_ids.h"
 
 using namespace pondrel_ids;
+using namespace pondrel_layout;
 
 namespace {
 
 constexpr char kClassName[] = "PondrelFrontPage";
 
-// In keyboard order: the button first.
-constexpr ControlSpec kLayout[] = {
-    {cmdCreateLink, "BUTTON", "Create Start Menu Shortcut",
-     WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 1462, 2775, 2340, 450},
-    {lblWelcome, "STATIC", "", WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 292, 210, 4680, 2430},
-};
-
 }  // namespace
 
 bool FrmFrontPage::Create(HWND owner) {
-    if (!CreatePage(kClassName, "Drag and Drop Installation", 5265, 3360, owner)) return false;
-    LayOut(kLayout);
+    if (!CreatePage(kClassName, "Drag and Drop Installation", kFrontPageWidth, kFrontPageHeight,
+                    owner)) {
+        return false;
+    }
+    LayOut(kFrontPageLayout);
     UseFormFonts();
     return true;
 }

@@ -4,9 +4,11 @@
 
 #include "common/win/process_win.h"
 #include "common/win/set_text.h"
+#include "page_layouts.h"
 #include "pondrel_ids.h"
 
 using namespace pondrel_ids;
+using namespace pondrel_layout;
 
 namespace {
 
@@ -16,38 +18,14 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 constexpr int kOutOfSightTwips = 800;
 
-constexpr DWORD kButton = WS_VISIBLE | WS_TABSTOP;
-
-// In keyboard order first (cmdExit, txtSubFolder, chkDesktopLink, cmdNO), as the
-// order of creation is the tab order; then the rest from top to bottom.
-constexpr ControlSpec kLayout[] = {
-    {cmdExit, "BUTTON", "Create &Shortcut then Exit", kButton | BS_DEFPUSHBUTTON, 3360, 2190, 2385,
-     360},
-    {txtSubFolder, "EDIT", "txtSubFolder", kButton | ES_AUTOHSCROLL, 2764, 813, 2385, 285,
-     WS_EX_CLIENTEDGE},
-    {chkDesktopLink, "BUTTON", "Create a shortcut on the desktop", kButton | BS_AUTOCHECKBOX, 705,
-     1257, 2640, 195},
-    {cmdNO, "BUTTON", "E&xit with NO shortcut", kButton | BS_PUSHBUTTON, 555, 2190, 2385, 360},
-    {lblHeading, "STATIC",
-     "This is a drag and drop installation. Start menu shortcuts will NOT be added to an existing "
-     "folder. Use the default folder name or create a new one of your own.",
-     WS_VISIBLE | SS_CENTER | SS_NOPREFIX, 285, 210, 5730, 450},
-    {lblAlreadyExists, "STATIC", "Folder already exists.", SS_CENTER | SS_NOPREFIX, 5355, 663, 765,
-     585},
-    {lblStartMenuFolderName, "STATIC", "Use this folder name:   ", WS_VISIBLE | SS_NOPREFIX, 1151,
-     858, 1620, 195},
-    {lblUseDefaultFolderName, "STATIC", "Use Default Folder Name",
-     WS_VISIBLE | SS_NOTIFY | SS_NOPREFIX, 3810, 1257, 1785, 195},
-    {lblRemoveAdvice, "STATIC", "Shortcuts are removed when uninstalling the program.",
-     WS_VISIBLE | SS_CENTER | SS_NOPREFIX, 855, 1611, 4605, 195},
-    {fraIJKLGJ, "STATIC", "", WS_VISIBLE | SS_ETCHEDHORZ, 128, 1965, 6045, 42},
-};
-
 }  // namespace
 
 bool FrmStartMenu::Create(HWND owner) {
-    if (!CreatePage(kClassName, "Creating Start Menu Links", 6300, 2715, owner)) return false;
-    LayOut(kLayout);
+    if (!CreatePage(kClassName, "Creating Start Menu Links", kStartMenuWidth, kStartMenuHeight,
+                    owner)) {
+        return false;
+    }
+    LayOut(kStartMenuLayout);
     MakeFonts();
     CheckDlgButton(hwnd(), chkDesktopLink, BST_CHECKED);
     // The name box drops the characters a folder name may not hold as they are

@@ -2,7 +2,7 @@
 
 #include "common/win/process_win.h"
 #include "common/win/set_text.h"
-#include "frm_front_page_ids.h"
+#include "front_page_layout.h"
 
 using uninstal::Control;
 
@@ -10,39 +10,8 @@ namespace {
 
 constexpr char kClassName[] = "UninstalFrontPage";
 constexpr UINT kMirrorMessage = WM_APP + 1;
-constexpr int kClientWidth = 6165;
-constexpr int kClientHeight = 4425;
 
 using namespace front_page;
-
-constexpr DWORD kLabel = WS_VISIBLE | SS_CENTER;
-constexpr DWORD kDataLabel = WS_VISIBLE | SS_NOPREFIX;
-constexpr DWORD kButton = WS_VISIBLE | WS_TABSTOP | BS_NOTIFY;
-constexpr DWORD kList = WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
-
-// In keyboard order first (cmdUninstal, cmdCancel, lstFiles, lstLinks), as the
-// order of creation is the tab order; then the rest from top to bottom.
-constexpr ControlSpec kLayout[] = {
-    {cmdUninstal, "BUTTON", "&Uninstal", kButton | BS_DEFPUSHBUTTON, 1132, 3810, 1695, 420},
-    {cmdCancel, "BUTTON", "&Cancel", kButton | BS_PUSHBUTTON, 3337, 3810, 1695, 420},
-    {lstFiles, "LISTBOX", "", kList, 2985, 1605, 2880, 450, WS_EX_CLIENTEDGE},
-    {lstLinks, "LISTBOX", "", kList, 2985, 2215, 2880, 450, WS_EX_CLIENTEDGE},
-    {imgTrash, "STATIC", "", WS_VISIBLE | SS_ICON | SS_REALSIZECONTROL, 255, 60, 480, 480},
-    {fraTop, "STATIC", "", WS_VISIBLE | SS_ETCHEDHORZ, 810, 165, 5115, 30},
-    {lblSubHeading, "STATIC", "", kDataLabel | SS_CENTER, 810, 240, 5115, 195},
-    {fraBottom, "STATIC", "", WS_VISIBLE | SS_ETCHEDHORZ, 810, 495, 5115, 30},
-    {lblHeading, "STATIC", "#", kDataLabel | SS_CENTER, 300, 615, 5580, 1005},
-    {lblFilesToGo, "STATIC", "These files will be removed from the program folder.", kLabel, 315,
-     1620, 2340, 390},
-    {lblLinksToGo, "STATIC", "These shortcuts will be removed from the Start Menu.", kLabel, 315,
-     2235, 2340, 390},
-    {lblFolderToGo, "STATIC", "This folder will be removed from the Start Menu.", kLabel, 315, 2775,
-     2340, 390},
-    {lblStartMenuFolder, "STATIC", "", kDataLabel | WS_BORDER, 2985, 2825, 2880, 315},
-    {lblDeskTopLinkToGo, "STATIC", "This shortcut will be removed from the DeskTop", kLabel, 315,
-     3240, 2340, 390},
-    {lblDeskTopLink, "STATIC", "", kDataLabel | WS_BORDER, 2985, 3300, 2880, 315},
-};
 
 }  // namespace
 

@@ -1,0 +1,248 @@
+// Every window of the kit started at 96 and at 144 DPI: each control where the
+// window's own layout table puts it at that DPI, found by its id in the real
+// window. The few controls the shell sizes to their text are held to the rules
+// the shell documents for them instead.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "doubles/sealed_log.h"
+#include "e2e/driver.h"
+#include "e2e/mirvane_e2e.h"
+#include "e2e/pondrel_e2e.h"
+#include "mirvane/win/keldor_layout.h"
+#include "pondrel/win/page_layouts.h"
+#include "uninstal/win/front_page_layout.h"
+
+using namespace e2e;
+
+namespace {
+
+struct Twips {
+    int dpi;
+    int operator()(int twips) const { return MulDiv(twips, dpi, 1440); }
+};
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string ClassOf(HWND window) {
+    char name[64];
+    int length = GetClassNameA(window, name, sizeof name);
+    return std::string(name, length > 0 ? length : 0);
+}
+
+std::string Describe(const RECT& r) {
+    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" +
+           std::to_string(r.right) + "," + std::to_string(r.bottom) + ")";
+}
+
+bool Near(int actual, int expected) {
+    return std::abs(actual - expected) <= 1;
+}
+
+bool Overlap(const RECT& a, const RECT& b) {
+    RECT both;
+    return IntersectRect(&both, &a, &b) != 0;
+}
+
+int DirectChildren(HWND parent) {
+    int count = 0;
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        ++count;
+    return count;
+}
+
+// Holds each control of a table in a parent: there, of the table's class, a
+// button with the table's caption, and (unless the shell sizes it) placed as the
+// table says at the DPI. Nothing is there that the table does not list. Gives
+// the controls' places by id, for the rules of those the shell sizes.
+std::map<int, RECT> ExpectTable(HWND parent, std::span<const ControlSpec> table, Twips px,
+                                std::initializer_list<int> sizedByShell = {}) {
+    std::map<int, RECT> places;
+    EXPECT_EQ(DirectChildren(parent), static_cast<int>(table.size()))
+        << "the controls in the window are those of its table";
+    for (const ControlSpec& spec : table) {
+        SCOPED_TRACE("control " + std::to_string(spec.id));
+        HWND control = GetDlgItem(parent, spec.id);
+        if (!control) {
+            ADD_FAILURE() << "missing";
+            continue;
+        }
+        EXPECT_EQ(GetParent(control), parent);
+        EXPECT_EQ(Lower(ClassOf(control)), Lower(spec.className));
+        if (Lower(spec.className) == "button") {
+            EXPECT_EQ(Text(control), spec.caption);
+        }
+        RECT place = PlaceIn(control);
+        places[spec.id] = place;
+        if (std::find(sizedByShell.begin(), sizedByShell.end(), spec.id) != sizedByShell.end())
+            continue;
+        RECT want{px(spec.left), px(spec.top), px(spec.left) + px(spec.width),
+                  px(spec.top) + px(spec.height)};
+        if ((spec.style & SS_TYPEMASK) == SS_ETCHEDHORZ && Lower(spec.className) == "static") {
+            // The system draws an etched line in its own thickness, with an edge.
+            EXPECT_TRUE(Near(place.left, want.left) && Near(place.top, want.top) &&
+                        std::abs(place.right - want.right) <= 2 && place.bottom > place.top &&
+                        place.bottom <= want.bottom + 1)
+                << "at " << Describe(place) << ", the table says " << Describe(want);
+            continue;
+        }
+        EXPECT_TRUE(Near(place.left, want.left) && Near(place.top, want.top) &&
+                    Near(place.right, want.right) && Near(place.bottom, want.bottom))
+            << "at " << Describe(place) << ", the table says " << Describe(want);
+    }
+    return places;
+}
+
+void ExpectClientSize(HWND window, int widthTwips, int heightTwips, Twips px) {
+    RECT client;
+    GetClientRect(window, &client);
+    EXPECT_EQ(client.right, px(widthTwips));
+    EXPECT_EQ(client.bottom, px(heightTwips));
+}
+
+bool Inside(HWND window, const RECT& place) {
+    RECT client;
+    GetClientRect(window, &client);
+    return place.left >= 0 && place.top >= 0 && place.right <= client.right &&
+           place.bottom <= client.bottom;
+}
+
+// A picture of the window at the DPI, once it has been drawn.
+void Keep(const std::string& name, HWND window, Twips px) {
+    Sleep(200);
+    Screenshot("layout-" + name + "-" + std::to_string(px.dpi), window);
+}
+
+class LayoutTest : public ::testing::TestWithParam<int> {
+  protected:
+    // Set before the program starts: it reads the DPI once.
+    ScreenDpi dpi{static_cast<DWORD>(GetParam())};
+    // The DPI the test set; the program's windows, asked from this process,
+    // would give this process's own.
+    Twips px{GetParam()};
+};
+
+TEST_P(LayoutTest, MirvaneKeldor) {
+    using namespace keldor_id;
+    mirvane_e2e::WithOneBackup mirvane("one");
+    HWND window = mirvane.window;
+    ASSERT_TRUE(window);
+    ExpectClientSize(window, kKeldorWidth, kKeldorHeight, px);
+    auto places = ExpectTable(window, KeldorLayout(), px, {lblDoHighlight});
+    ExpectTable(GetDlgItem(window, picDone), DoneLayout(), px);
+
+    // The label takes the size of its text, centred where the table centres it,
+    // between the list above and the note below.
+    const RECT& label = places[lblDoHighlight];
+    EXPECT_TRUE(Near(label.top, px(2560))) << Describe(label);
+    EXPECT_TRUE(Near((label.left + label.right) / 2, px(2167) + px(2160) / 2)) << Describe(label);
+    EXPECT_GT(label.right - label.left, 0);
+    EXPECT_TRUE(Inside(window, label)) << Describe(label);
+    EXPECT_GE(label.top, places[lstPreviousFolders].bottom) << Describe(label);
+    EXPECT_LE(label.bottom, places[txtFreeText].top) << Describe(label);
+    Keep("mirvane", window, px);
+    Press(window, cmdExit);
+    EXPECT_TRUE(mirvane.app.WaitExit());
+}
+
+TEST_P(LayoutTest, UninstalFrontPage) {
+    TempFolder folder;
+    folder.CopyKitFile("Uninstal.exe");
+    folder.Write("Mirvane.exe", "MZ");
+    folder.Write(
+        "Instal.log",
+        Sealed(kLogHeader + "\r\nMirvane<Caption\r\nMirvane.exe<DeleteFile\r\n" +
+               "Instal.log<DeleteFile\r\nMirvane.lnk<StartMenuLink\r\n" +
+               "Mirvane.lnk<DeskTopLink\r\n" + pondrel_e2e::ShellFolder(CSIDL_DESKTOPDIRECTORY) +
+               "<DeskTopPath\r\nMirvane<StartMenuFolder\r\n" +
+               pondrel_e2e::ShellFolder(CSIDL_PROGRAMS) + "<StartMenuPath\r\n"));
+    App app(folder / "Uninstal.exe", folder.path());
+    HWND window = app.WaitWindow("Uninstal");
+    ASSERT_TRUE(window);
+    ExpectClientSize(window, front_page::kClientWidth, front_page::kClientHeight, px);
+    ExpectTable(window, front_page::kLayout, px);
+    Keep("uninstal", window, px);
+}
+
+TEST_P(LayoutTest, PondrelBothPages) {
+    using namespace pondrel_layout;
+    pondrel_e2e::Kit kit("Mirvane.exe<StartMenu>Mirvane\r\nKit Tools<StartMenuFolder\r\n");
+    pondrel_e2e::Installer installer(kit);
+    ASSERT_TRUE(installer.welcome);
+    ExpectClientSize(installer.welcome, kFrontPageWidth, kFrontPageHeight, px);
+    ExpectTable(installer.welcome, kFrontPageLayout, px);
+    Keep("pondrel-welcome", installer.welcome, px);
+
+    ASSERT_TRUE(installer.OpenFolderPage());
+    HWND page = installer.page;
+    ExpectClientSize(page, kStartMenuWidth, kStartMenuHeight, px);
+    auto places = ExpectTable(page, kStartMenuLayout, px,
+                              {lblHeading, lblStartMenuFolderName, lblUseDefaultFolderName});
+    const RECT& edit = places[txtSubFolder];
+
+    // The heading keeps its place and width and takes as many lines as it needs,
+    // never fewer than the table's, above the name box.
+    const RECT& heading = places[lblHeading];
+    EXPECT_TRUE(Near(heading.left, px(285)) && Near(heading.top, px(210)) &&
+                Near(heading.right, px(285) + px(5730)))
+        << Describe(heading);
+    EXPECT_GE(heading.bottom - heading.top, px(450)) << Describe(heading);
+    EXPECT_LT(heading.bottom, edit.top) << Describe(heading);
+
+    // The name label takes the width of its text, moving left only, and ends
+    // where the name box begins at the latest.
+    const RECT& name = places[lblStartMenuFolderName];
+    EXPECT_TRUE(Near(name.top, px(858))) << Describe(name);
+    EXPECT_LE(name.left, px(1151) + 1) << Describe(name);
+    EXPECT_GT(name.right - name.left, 0);
+    EXPECT_LE(name.right, edit.left) << Describe(name);
+    EXPECT_TRUE(Inside(page, name)) << Describe(name);
+
+    // The link keeps its place and height and grows to its text, never narrower
+    // than the table, within the page and clear of the check box on its left.
+    const RECT& link = places[lblUseDefaultFolderName];
+    EXPECT_TRUE(Near(link.left, px(3810)) && Near(link.top, px(1257)) &&
+                Near(link.bottom, px(1257) + px(195)))
+        << Describe(link);
+    EXPECT_GE(link.right - link.left, px(1785) - 1) << Describe(link);
+    EXPECT_TRUE(Inside(page, link)) << Describe(link);
+    EXPECT_FALSE(Overlap(link, places[chkDesktopLink])) << Describe(link);
+
+    // None of the three covers a neighbour; but the heading, grown by a line,
+    // reaches the top of the flashing label's box, right of where its centred
+    // last line ends.
+    const struct {
+        int id;
+        std::vector<int> neighbours;
+    } apart[] = {
+        {lblHeading, {txtSubFolder, chkDesktopLink, lblStartMenuFolderName}},
+        {lblStartMenuFolderName, {txtSubFolder, chkDesktopLink, lblAlreadyExists}},
+        {lblUseDefaultFolderName,
+         {txtSubFolder, chkDesktopLink, lblRemoveAdvice, lblAlreadyExists}},
+    };
+    for (const auto& [id, neighbours] : apart) {
+        for (int other : neighbours) {
+            EXPECT_FALSE(Overlap(places[id], places[other]))
+                << id << " " << Describe(places[id]) << " overlaps " << other << " "
+                << Describe(places[other]);
+        }
+    }
+    Keep("pondrel-folder-page", page, px);
+    UniqueHandle process(OpenProcess(PROCESS_TERMINATE, FALSE, installer.app.pid()));
+    TerminateProcess(process.get(), 0);
+    installer.app.WaitExit();
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, LayoutTest, ::testing::Values(96, 144),
+                         [](const auto& info) { return std::to_string(info.param); });
+
+}  // namespace
