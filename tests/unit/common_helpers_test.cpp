@@ -2,6 +2,7 @@
 
 #include "common/file_tests.h"
 #include "common/flag.h"
+#include "common/scope_exit.h"
 #include "common/text_file.h"
 #include "doubles/memory_file_system.h"
 
@@ -52,6 +53,26 @@ TEST(FlagTest, OnlyMinusOneIsTrue) {
     EXPECT_FALSE(IsTrue(kFalse));
     EXPECT_FALSE(IsTrue(1));
     EXPECT_EQ(ToFlag(true), -1);
+}
+
+TEST(ScopeExitTest, RunsOnceHoweverTheScopeIsLeftUnlessReleased) {
+    int runs = 0;
+    {
+        ScopeExit count([&] { ++runs; });
+        EXPECT_EQ(runs, 0);
+    }
+    EXPECT_EQ(runs, 1);
+    try {
+        ScopeExit count([&] { ++runs; });
+        throw 1;
+    } catch (int) {
+    }
+    EXPECT_EQ(runs, 2);
+    {
+        ScopeExit count([&] { ++runs; });
+        count.release();
+    }
+    EXPECT_EQ(runs, 2);
 }
 
 TEST(TextFileTest, JoinsWithCrLfAndSplitsAtCrLfOrALoneCr) {
