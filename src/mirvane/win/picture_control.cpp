@@ -2,6 +2,7 @@
 
 #include "common/win/callback_guard.h"
 #include "common/win/unique_handle.h"
+#include "common/win/window_dc.h"
 #include "keldor_ids.h"
 
 namespace {
@@ -15,14 +16,12 @@ LRESULT HandlePictureMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         case WM_ERASEBKGND:
             return 1;
         case WM_PAINT: {
-            PAINTSTRUCT paint;
-            HDC dc = BeginPaint(hwnd, &paint);
+            PaintDc dc(hwnd);
             RECT client;
             GetClientRect(hwnd, &client);
-            DrawPicture(dc, client.right, client.bottom,
+            DrawPicture(dc.get(), client.right, client.bottom,
                         static_cast<Drawing>(GetWindowLongPtrA(hwnd, kDrawingSlot)),
                         static_cast<int>(GetWindowLongPtrA(hwnd, kLookSlot)));
-            EndPaint(hwnd, &paint);
             return 0;
         }
         case kPictureGetLook:
