@@ -123,8 +123,8 @@ void Canvas::ToLightGrey() {
     }
 }
 
-void Canvas::CopyTo(HDC target, int x, int y) {
-    if (!bits_) return;
+std::vector<std::uint32_t> Canvas::Pixels() const {
+    if (!bits_) return {};
     GdiFlush();
     const int superWidth = width_ * kSuper;
     std::vector<std::uint32_t> small(static_cast<std::size_t>(width_) * height_);
@@ -143,15 +143,7 @@ void Canvas::CopyTo(HDC target, int x, int y) {
             small[row * width_ + col] = ((r / n) << 16) | ((g / n) << 8) | (b / n);
         }
     }
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width_;
-    info.bmiHeader.biHeight = -height_;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    SetDIBitsToDevice(target, x, y, width_, height_, 0, 0, 0, height_, small.data(), &info,
-                      DIB_RGB_COLORS);
+    return small;
 }
 
 Pt Polar(Pt centre, float radius, float degrees) {

@@ -33,8 +33,9 @@ class Canvas {
 
     // Turns every pixel that is not background into a light grey of its brightness.
     void ToLightGrey();
-    // Averages the drawing down to its real size and copies it to a device context.
-    void CopyTo(HDC target, int x, int y);
+    // The drawing averaged down to its real size: top-down rows of 0x00RRGGBB,
+    // none when GDI could not make the drawing.
+    std::vector<std::uint32_t> Pixels() const;
 
   private:
     int X(float x) const;

@@ -4,6 +4,7 @@
 #include "common/win/unique_handle.h"
 #include "common/win/window_dc.h"
 #include "keldor_ids.h"
+#include "picture_cache.h"
 
 namespace {
 
