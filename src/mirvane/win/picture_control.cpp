@@ -68,7 +68,3 @@ void SetPictureLook(HWND picture, int look) {
     SetWindowLongPtrA(picture, kLookSlot, look);
     InvalidateRect(picture, nullptr, FALSE);
 }
-
-int PictureLook(HWND picture) {
-    return static_cast<int>(GetWindowLongPtrA(picture, kLookSlot));
-}
