@@ -82,22 +82,16 @@ TEST(SystemWinTest, ProgramFolderHasNoTrailingBackslash) {
     EXPECT_EQ(std::string(module).rfind(folder + "\\", 0), 0u);
 }
 
-TEST(SystemWinTest, SetTopmostWritesTheResultBackIntoTheFlag) {
+TEST(SystemWinTest, SetTopmostTellsWhetherWindowsAgreed) {
     HWND window = CreateWindowExA(0, "STATIC", "t", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                   nullptr, nullptr);
     ASSERT_TRUE(window);
-    Flag flag = kTrue;
-    SetTopmost(window, flag);
-    EXPECT_EQ(flag, kTrue);
+    EXPECT_TRUE(SetTopmost(window, true));
     EXPECT_TRUE(GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST);
-    flag = 1;  // anything but -1 asks for an ordinary window
-    SetTopmost(window, flag);
-    EXPECT_EQ(flag, kTrue);
+    EXPECT_TRUE(SetTopmost(window, false));
     EXPECT_FALSE(GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST);
     DestroyWindow(window);
-    flag = kTrue;
-    SetTopmost(window, flag);  // no window: Windows refuses
-    EXPECT_EQ(flag, kFalse);
+    EXPECT_FALSE(SetTopmost(window, true)) << "no window: Windows refuses";
 }
 
 // What a guard puts back is what was selected before it, once: a moved-from guard
