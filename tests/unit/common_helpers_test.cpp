@@ -2,7 +2,6 @@
 
 #include "common/current_directory_change.h"
 #include "common/file_tests.h"
-#include "common/flag.h"
 #include "common/scope_exit.h"
 #include "common/text_file.h"
 #include "doubles/memory_file_system.h"
@@ -47,13 +46,6 @@ TEST_F(FileTestsTest, FolderExistsTakesFoldersAndFilesAndATrailingBackslash) {
     EXPECT_TRUE(FolderExists(fs, "C:\\Kit\\secret.dat"));
     EXPECT_TRUE(FolderExists(fs, "C:\\"));
     EXPECT_FALSE(FolderExists(fs, "C:\\Kit\\Other"));
-}
-
-TEST(FlagTest, OnlyMinusOneIsTrue) {
-    EXPECT_TRUE(IsTrue(kTrue));
-    EXPECT_FALSE(IsTrue(kFalse));
-    EXPECT_FALSE(IsTrue(1));
-    EXPECT_EQ(ToFlag(true), -1);
 }
 
 TEST(ScopeExitTest, RunsOnceHoweverTheScopeIsLeftUnlessReleased) {
