@@ -20,7 +20,8 @@ Canvas::Canvas(int width, int height, float designWidth, float designHeight, COL
       height_(std::max(height, 1)),
       scaleX_(static_cast<float>(width_ * kSuper) / designWidth),
       scaleY_(static_cast<float>(height_ * kSuper) / designHeight),
-      background_(background) {
+      background_(background),
+      dc_(CreateCompatibleDC(nullptr)) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = width_ * kSuper;
@@ -29,7 +30,6 @@ Canvas::Canvas(int width, int height, float designWidth, float designHeight, COL
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    dc_.reset(CreateCompatibleDC(nullptr));
     bitmap_.reset(CreateDIBSection(dc_.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     bits_ = static_cast<std::uint32_t*>(bits);
     drawingOn_ = SelectedObject(dc_.get(), bitmap_.get());
