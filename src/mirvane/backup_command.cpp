@@ -1,6 +1,7 @@
 // Making a backup: its folder, the five exports, the reset file and the note.
 #include "backup_store.h"
 #include "backup_texts.h"
+#include "common/current_directory_change.h"
 #include "common/file_tests.h"
 #include "frm_keldor_core.h"
 
@@ -30,6 +31,11 @@ bool KeldorCore::MakeBackupFolder(std::string& name) {
 }
 
 std::string KeldorCore::RunExports(const std::string& folder) {
+    // The exports are written into the current directory; it is back before the
+    // folder may have to be removed again.
+    CurrentDirectoryChange inFolder(ports_.fs, folder);
+    if (!inFolder.Changed()) return "The backup folder \"" + folder + "\" could not be opened.";
+    ports_.ui.Refresh();
     for (const auto& key : kExports) {
         if (!RunRegistryEditor(ExportCommand(key))) {
             return "The registry editor could not be started to back up the key \"" +
@@ -64,7 +70,6 @@ std::string KeldorCore::RemoveUnfinishedBackup(const std::string& folder) {
 }
 
 bool KeldorCore::CreateBackup() {
-    std::string oldDirectory = ports_.fs.CurrentDirectory();
     LocalTime now = ports_.clock.Now();
     std::string name = BackupFolderName(now);
 
@@ -91,12 +96,8 @@ bool KeldorCore::CreateBackup() {
         std::string reason = ports_.fs.LastErrorText();
         failure = "The files of the backup folder \"" + folder + "\" could not be written" +
                   (reason.empty() ? "." : ": " + reason);
-    } else if (ports_.fs.ChangeDirectory(folder)) {
-        ports_.ui.Refresh();
-        failure = RunExports(folder);
-        ports_.fs.ChangeDirectory(oldDirectory);
     } else {
-        failure = "The backup folder \"" + folder + "\" could not be opened.";
+        failure = RunExports(folder);
     }
     if (!failure.empty()) {
         std::string left = RemoveUnfinishedBackup(folder);

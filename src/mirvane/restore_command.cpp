@@ -2,6 +2,7 @@
 #include "backup_check.h"
 #include "backup_store.h"
 #include "backup_texts.h"
+#include "common/current_directory_change.h"
 #include "frm_keldor_core.h"
 
 void KeldorCore::SetRestoreBusyLook(bool busy) {
@@ -13,13 +14,12 @@ void KeldorCore::SetRestoreBusyLook(bool busy) {
 bool KeldorCore::RunImports(const std::string& folderName) {
     ports_.ui.Refresh();
     // The commands name the backup's files relative to the program folder.
-    std::string oldDirectory = ports_.fs.CurrentDirectory();
-    if (!ports_.fs.ChangeDirectory(ports_.programFolder)) {
+    CurrentDirectoryChange inProgramFolder(ports_.fs, ports_.programFolder);
+    if (!inProgramFolder.Changed()) {
         Report("The program folder \"" + ports_.programFolder +
                "\" could not be opened. The settings were not changed.");
         return false;
     }
-    bool ran = true;
     for (const char* file : kImports) {
         if (!RunRegistryEditor(ImportCommand(folderName, file))) {
             // By name: two copies of one literal need not share an address.
@@ -28,12 +28,10 @@ bool KeldorCore::RunImports(const std::string& folderName) {
                                      "not changed.")
                        : std::string("The registry editor could not be started to import \"") +
                              file + "\". The settings were only partly restored.");
-            ran = false;
-            break;
+            return false;
         }
     }
-    ports_.fs.ChangeDirectory(oldDirectory);
-    return ran;
+    return true;
 }
 
 void KeldorCore::InstallEarlierBackupClick() {

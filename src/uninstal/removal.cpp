@@ -26,8 +26,7 @@ void FrontPage::ClearAndDelete(const std::string& path) {
 }
 
 void FrontPage::RemoveInstallation() {
-    Flag topmost = kFalse;
-    system_.SetTopmost(topmost);
+    system_.SetTopmost(false);
 
     for (std::size_t i = 0; i < log_.deleteFiles.size(); ++i) {
         if (fileSafe_[i]) ClearAndDelete(programFolder_ + "\\" + log_.deleteFiles[i]);

@@ -2,8 +2,6 @@
 #include <optional>
 #include <string>
 
-#include "common/flag.h"
-
 namespace uninstal {
 
 // The shell folders that the installer's shortcuts may live in.
@@ -29,9 +27,8 @@ class UninstalSystem {
     // A path made absolute the way Windows resolves it; empty when it cannot.
     virtual std::string FullPath(const std::string& path) = 0;
 
-    // The page always on top (true) or an ordinary window; the flag tells whether
-    // Windows agreed.
-    virtual void SetTopmost(Flag& flag) = 0;
+    // The page always on top or an ordinary window; whether Windows agreed.
+    virtual bool SetTopmost(bool topmost) = 0;
     // Whether the running executable and the program folder let go of their
     // entries: the self-removal batch would wait for ever otherwise.
     virtual bool SelfRemovable() = 0;

@@ -25,8 +25,7 @@ bool FrontPage::Open() {
         boxes_.Show(kFatalBox);
         return false;
     }
-    Flag topmost = kTrue;
-    system_.SetTopmost(topmost);
+    system_.SetTopmost(true);
     return true;
 }
 

@@ -65,9 +65,9 @@ class FakeUninstalSystem final : public uninstal::UninstalSystem {
         for (std::size_t i = 0; i < parts.size(); ++i) joined += (i ? "\\" : "") + parts[i];
         return parts.size() == 1 ? joined + "\\" : joined;
     }
-    void SetTopmost(Flag& flag) override {
-        events_.push_back(IsTrue(flag) ? "topmost on" : "topmost off");
-        flag = kTrue;
+    bool SetTopmost(bool topmost) override {
+        events_.push_back(topmost ? "topmost on" : "topmost off");
+        return true;
     }
     bool SelfRemovable() override { return selfRemovable; }
     bool StartHidden(const std::string& batchPath) override {

@@ -4,6 +4,9 @@
 
 #include <cstdio>
 
+#include "common/win/select_object.h"
+#include "common/win/window_dc.h"
+
 namespace e2e {
 
 namespace {
@@ -365,8 +368,8 @@ std::string Screenshot(const std::string& name, HWND window) {
     if (window) GetWindowRect(window, &area);
     int width = area.right - area.left;
     int height = area.bottom - area.top;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
+    WindowDc screen(nullptr);
+    UniqueDc memory(CreateCompatibleDC(screen.get()));
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = width;
@@ -375,13 +378,12 @@ std::string Screenshot(const std::string& name, HWND window) {
     info.bmiHeader.biBitCount = 24;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    UniqueBitmap bitmap(CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    HGDIOBJ old = SelectObject(memory, bitmap.get());
-    BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
-    GdiFlush();
-    SelectObject(memory, old);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
+    UniqueBitmap bitmap(CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    {
+        SelectedObject copyInto(memory.get(), bitmap.get());
+        BitBlt(memory.get(), 0, 0, width, height, screen.get(), area.left, area.top, SRCCOPY);
+        GdiFlush();
+    }
 
     DWORD stride = ((width * 3 + 3) / 4) * 4;
     DWORD imageSize = stride * height;

@@ -2,6 +2,7 @@
 // without shortcuts.
 #include <optional>
 
+#include "common/win/window_dc.h"
 #include "install_log_reader.h"
 #include "pondrel_e2e.h"
 
@@ -14,10 +15,7 @@ const std::string kScript = "Mirvane.exe<StartMenu>Mirvane\r\nKit Tools<StartMen
 COLORREF PixelOf(HWND control, int x, int y) {
     POINT point{x, y};
     ClientToScreen(control, &point);
-    HDC screen = GetDC(nullptr);
-    COLORREF colour = GetPixel(screen, point.x, point.y);
-    ReleaseDC(nullptr, screen);
-    return colour;
+    return GetPixel(WindowDc(nullptr).get(), point.x, point.y);
 }
 
 std::string ReadBytes(const std::string& path) {

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "common/current_directory_change.h"
 #include "common/file_tests.h"
-#include "common/flag.h"
+#include "common/scope_exit.h"
 #include "common/text_file.h"
 #include "doubles/memory_file_system.h"
 
@@ -47,11 +48,41 @@ TEST_F(FileTestsTest, FolderExistsTakesFoldersAndFilesAndATrailingBackslash) {
     EXPECT_FALSE(FolderExists(fs, "C:\\Kit\\Other"));
 }
 
-TEST(FlagTest, OnlyMinusOneIsTrue) {
-    EXPECT_TRUE(IsTrue(kTrue));
-    EXPECT_FALSE(IsTrue(kFalse));
-    EXPECT_FALSE(IsTrue(1));
-    EXPECT_EQ(ToFlag(true), -1);
+TEST(ScopeExitTest, RunsOnceHoweverTheScopeIsLeftUnlessReleased) {
+    int runs = 0;
+    {
+        ScopeExit count([&] { ++runs; });
+        EXPECT_EQ(runs, 0);
+    }
+    EXPECT_EQ(runs, 1);
+    try {
+        ScopeExit count([&] { ++runs; });
+        throw 1;
+    } catch (int) {
+    }
+    EXPECT_EQ(runs, 2);
+    {
+        ScopeExit count([&] { ++runs; });
+        count.release();
+    }
+    EXPECT_EQ(runs, 2);
+}
+
+TEST(CurrentDirectoryChangeTest, TheDirectoryBeforeComesBackAtTheEnd) {
+    MemoryFileSystem fs("C:\\Users\\me");
+    fs.AddFolder("C:\\Users\\me");
+    fs.AddFolder("C:\\Kit\\Backup");
+    {
+        CurrentDirectoryChange inBackup(fs, "C:\\Kit\\Backup");
+        EXPECT_TRUE(inBackup.Changed());
+        EXPECT_EQ(fs.CurrentDirectory(), "C:\\Kit\\Backup");
+        {
+            CurrentDirectoryChange nowhere(fs, "C:\\Kit\\Missing");
+            EXPECT_FALSE(nowhere.Changed());
+        }
+        EXPECT_EQ(fs.CurrentDirectory(), "C:\\Kit\\Backup");
+    }
+    EXPECT_EQ(fs.CurrentDirectory(), "C:\\Users\\me");
 }
 
 TEST(TextFileTest, JoinsWithCrLfAndSplitsAtCrLfOrALoneCr) {

@@ -6,6 +6,7 @@
 #include "common/win/base_window.h"
 #include "common/win/file_system_win.h"
 #include "common/win/process_win.h"
+#include "common/win/select_object.h"
 #include "common/win/topmost_win.h"
 #include "common/win/unique_handle.h"
 #include "e2e/driver.h"
@@ -81,22 +82,40 @@ TEST(SystemWinTest, ProgramFolderHasNoTrailingBackslash) {
     EXPECT_EQ(std::string(module).rfind(folder + "\\", 0), 0u);
 }
 
-TEST(SystemWinTest, SetTopmostWritesTheResultBackIntoTheFlag) {
+TEST(SystemWinTest, SetTopmostTellsWhetherWindowsAgreed) {
     HWND window = CreateWindowExA(0, "STATIC", "t", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                   nullptr, nullptr);
     ASSERT_TRUE(window);
-    Flag flag = kTrue;
-    SetTopmost(window, flag);
-    EXPECT_EQ(flag, kTrue);
+    EXPECT_TRUE(SetTopmost(window, true));
     EXPECT_TRUE(GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST);
-    flag = 1;  // anything but -1 asks for an ordinary window
-    SetTopmost(window, flag);
-    EXPECT_EQ(flag, kTrue);
+    EXPECT_TRUE(SetTopmost(window, false));
     EXPECT_FALSE(GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST);
     DestroyWindow(window);
-    flag = kTrue;
-    SetTopmost(window, flag);  // no window: Windows refuses
-    EXPECT_EQ(flag, kFalse);
+    EXPECT_FALSE(SetTopmost(window, true)) << "no window: Windows refuses";
+}
+
+// What a guard puts back is what was selected before it, once: a moved-from guard
+// puts back nothing, and a DC is never left holding an object about to be deleted.
+TEST(SelectedObjectTest, PutsBackWhatWasSelectedBeforeOnceAndInOrder) {
+    UniqueDc dc(CreateCompatibleDC(nullptr));
+    ASSERT_TRUE(dc);
+    UniqueBrush red(CreateSolidBrush(RGB(255, 0, 0)));
+    UniqueBrush blue(CreateSolidBrush(RGB(0, 0, 255)));
+    auto current = [&] { return GetCurrentObject(dc.get(), OBJ_BRUSH); };
+    const HGDIOBJ original = current();
+    SelectedObject kept;
+    {
+        SelectedObject first(dc.get(), red.get());
+        {
+            SelectedObject second(dc.get(), blue.get());
+            EXPECT_EQ(current(), blue.get());
+        }
+        EXPECT_EQ(current(), red.get());
+        kept = std::move(first);
+    }
+    EXPECT_EQ(current(), red.get()) << "the moved-from guard put something back";
+    kept = SelectedObject();
+    EXPECT_EQ(current(), original);
 }
 
 TEST(BaseWindowTest, TwipsBecomePixelsAtTheDpi) {

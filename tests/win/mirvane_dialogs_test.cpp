@@ -10,7 +10,6 @@
 #include "mirvane/win/frm_are_you_sure.h"
 #include "mirvane/win/input_box.h"
 #include "mirvane/win/keldor_ids.h"
-#include "mirvane/win/picture_control.h"
 
 namespace {
 
@@ -172,36 +171,6 @@ TEST(AreYouSureTest, OnlyItsTwoButtonsAnswerAndItSitsWhereItIsPut) {
         EXPECT_EQ(client.bottom, MulDiv(1065, dpi, 1440));
         EXPECT_FALSE(style & (WS_CAPTION | WS_SYSMENU | WS_THICKFRAME)) << "borderless";
         EXPECT_FALSE(FindWindowA("MirvaneAreYouSure", nullptr));
-    }
-}
-
-// The arrows are red when they can be used and light grey when not, at any size.
-TEST(PicturesTest, ArrowsAreRedOrLightGreyAtEverySize) {
-    for (int size : {55, 83, 110}) {
-        for (int look : {0, 1}) {
-            HDC screen = GetDC(nullptr);
-            HDC dc = CreateCompatibleDC(screen);
-            HBITMAP bitmap = CreateCompatibleBitmap(screen, size, size);
-            HGDIOBJ old = SelectObject(dc, bitmap);
-            DrawPicture(dc, size, size, Drawing::ArrowTwistRight, look);
-            int red = 0, grey = 0, yellow = 0;
-            for (int y = 0; y < size; ++y) {
-                for (int x = 0; x < size; ++x) {
-                    COLORREF p = GetPixel(dc, x, y);
-                    red += p == RGB(255, 0, 0);
-                    grey += p == RGB(192, 192, 192);
-                    yellow += p == kLightYellow;
-                }
-            }
-            SelectObject(dc, old);
-            DeleteObject(bitmap);
-            DeleteDC(dc);
-            ReleaseDC(nullptr, screen);
-            int area = size * size;
-            EXPECT_GT(look ? grey : red, area / 6) << size << " " << look;
-            EXPECT_EQ(look ? red : grey, 0) << size << " " << look;
-            EXPECT_GT(yellow, area / 3) << "on the windows' background";
-        }
     }
 }
 

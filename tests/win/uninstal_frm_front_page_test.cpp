@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "common/win/window_dc.h"
 #include "doubles/memory_file_system.h"
 #include "doubles/sealed_log.h"
 #include "doubles/uninstal_doubles.h"
@@ -110,12 +111,14 @@ TEST_F(FrmFrontPageTest, TheSubHeadingIsBoldMsSansSerifOfNineAndThreeQuarterPoin
 }
 
 TEST_F(FrmFrontPageTest, ListsHaveTheButtonFaceBackgroundAndTheKeyboardOrderIsFixed) {
-    HDC dc = GetDC(window.Item(front_page::lstFiles));
-    LRESULT brush = SendMessageA(window.hwnd(), WM_CTLCOLORLISTBOX, reinterpret_cast<WPARAM>(dc),
-                                 reinterpret_cast<LPARAM>(window.Item(front_page::lstFiles)));
-    EXPECT_EQ(reinterpret_cast<HBRUSH>(brush), GetSysColorBrush(COLOR_BTNFACE));
-    EXPECT_EQ(GetBkColor(dc), GetSysColor(COLOR_BTNFACE));
-    ReleaseDC(window.Item(front_page::lstFiles), dc);
+    {
+        WindowDc dc(window.Item(front_page::lstFiles));
+        LRESULT brush =
+            SendMessageA(window.hwnd(), WM_CTLCOLORLISTBOX, reinterpret_cast<WPARAM>(dc.get()),
+                         reinterpret_cast<LPARAM>(window.Item(front_page::lstFiles)));
+        EXPECT_EQ(reinterpret_cast<HBRUSH>(brush), GetSysColorBrush(COLOR_BTNFACE));
+        EXPECT_EQ(GetBkColor(dc.get()), GetSysColor(COLOR_BTNFACE));
+    }
 
     int order[] = {front_page::cmdUninstal, front_page::cmdCancel, front_page::lstFiles,
                    front_page::lstLinks, front_page::cmdUninstal};

@@ -1,8 +1,6 @@
 #pragma once
 #include <windows.h>
 
-#include "common/flag.h"
-
-// Makes the window always-on-top when the flag is true, an ordinary window
-// otherwise; position and size stay. The flag then tells whether Windows agreed.
-void SetTopmost(HWND window, Flag& flag);
+// Makes the window always-on-top or an ordinary window again; position and size
+// stay. Whether Windows agreed.
+bool SetTopmost(HWND window, bool topmost);

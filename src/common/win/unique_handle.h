@@ -48,11 +48,17 @@ inline void Key(HKEY key) {
 inline void GdiObject(HGDIOBJ object) {
     DeleteObject(object);
 }
+inline void Dc(HDC dc) {
+    DeleteDC(dc);
+}
 inline void Icon(HICON icon) {
     DestroyIcon(icon);
 }
 inline void Module(HMODULE module) {
     FreeLibrary(module);
+}
+inline void Menu(HMENU menu) {
+    DestroyMenu(menu);
 }
 }  // namespace closer
 
@@ -64,5 +70,9 @@ using UniqueGdiObject = Unique<HGDIOBJ, closer::GdiObject>;
 using UniqueFont = Unique<HFONT, closer::GdiObject>;
 using UniqueBrush = Unique<HBRUSH, closer::GdiObject>;
 using UniqueBitmap = Unique<HBITMAP, closer::GdiObject>;
+// A device context of our own making (CreateCompatibleDC); a window's is a WindowDc.
+using UniqueDc = Unique<HDC, closer::Dc>;
 using UniqueIcon = Unique<HICON, closer::Icon>;
 using UniqueModule = Unique<HMODULE, closer::Module>;
+// A menu until a window takes it over (release it then).
+using UniqueMenu = Unique<HMENU, closer::Menu>;

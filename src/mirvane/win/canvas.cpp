@@ -20,7 +20,8 @@ Canvas::Canvas(int width, int height, float designWidth, float designHeight, COL
       height_(std::max(height, 1)),
       scaleX_(static_cast<float>(width_ * kSuper) / designWidth),
       scaleY_(static_cast<float>(height_ * kSuper) / designHeight),
-      background_(background) {
+      background_(background),
+      dc_(CreateCompatibleDC(nullptr)) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = width_ * kSuper;
@@ -29,18 +30,12 @@ Canvas::Canvas(int width, int height, float designWidth, float designHeight, COL
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    dc_ = CreateCompatibleDC(nullptr);
-    bitmap_.reset(CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    bitmap_.reset(CreateDIBSection(dc_.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     bits_ = static_cast<std::uint32_t*>(bits);
-    oldBitmap_ = SelectObject(dc_, bitmap_.get());
+    drawingOn_ = SelectedObject(dc_.get(), bitmap_.get());
     if (bits_) std::fill_n(bits_, width_ * kSuper * height_ * kSuper, Pixel(background));
-    SetBkMode(dc_, TRANSPARENT);
-    SetPolyFillMode(dc_, WINDING);
-}
-
-Canvas::~Canvas() {
-    SelectObject(dc_, oldBitmap_);
-    DeleteDC(dc_);
+    SetBkMode(dc_.get(), TRANSPARENT);
+    SetPolyFillMode(dc_.get(), WINDING);
 }
 
 int Canvas::X(float x) const {
@@ -55,11 +50,9 @@ void Canvas::Polygon(std::span<const Pt> points, COLORREF fill) {
     device.reserve(points.size());
     for (const Pt& p : points) device.push_back({X(p.x), Y(p.y)});
     UniqueBrush brush(CreateSolidBrush(fill));
-    HGDIOBJ oldBrush = SelectObject(dc_, brush.get());
-    HGDIOBJ oldPen = SelectObject(dc_, GetStockObject(NULL_PEN));
-    ::Polygon(dc_, device.data(), static_cast<int>(device.size()));
-    SelectObject(dc_, oldPen);
-    SelectObject(dc_, oldBrush);
+    SelectedObject filling(dc_.get(), brush.get());
+    SelectedObject noPen(dc_.get(), GetStockObject(NULL_PEN));
+    ::Polygon(dc_.get(), device.data(), static_cast<int>(device.size()));
 }
 
 void Canvas::Outline(std::span<const Pt> points, COLORREF colour, float width, bool closed) {
@@ -69,34 +62,30 @@ void Canvas::Outline(std::span<const Pt> points, COLORREF colour, float width, b
     LOGBRUSH brush{BS_SOLID, colour, 0};
     UniqueGdiObject pen(ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_ROUND | PS_JOIN_ROUND,
                                      std::max(1, X(width)), &brush, 0, nullptr));
-    HGDIOBJ oldPen = SelectObject(dc_, pen.get());
-    Polyline(dc_, device.data(), static_cast<int>(device.size()));
-    SelectObject(dc_, oldPen);
+    SelectedObject drawing(dc_.get(), pen.get());
+    Polyline(dc_.get(), device.data(), static_cast<int>(device.size()));
 }
 
 void Canvas::Rect(float left, float top, float right, float bottom, COLORREF fill) {
     RECT rect{X(left), Y(top), X(right), Y(bottom)};
     UniqueBrush brush(CreateSolidBrush(fill));
-    FillRect(dc_, &rect, brush.get());
+    FillRect(dc_.get(), &rect, brush.get());
 }
 
 void Canvas::RoundRect(float left, float top, float right, float bottom, float radius,
                        COLORREF fill) {
     UniqueBrush brush(CreateSolidBrush(fill));
-    HGDIOBJ oldBrush = SelectObject(dc_, brush.get());
-    HGDIOBJ oldPen = SelectObject(dc_, GetStockObject(NULL_PEN));
-    ::RoundRect(dc_, X(left), Y(top), X(right) + 1, Y(bottom) + 1, X(radius * 2), Y(radius * 2));
-    SelectObject(dc_, oldPen);
-    SelectObject(dc_, oldBrush);
+    SelectedObject filling(dc_.get(), brush.get());
+    SelectedObject noPen(dc_.get(), GetStockObject(NULL_PEN));
+    ::RoundRect(dc_.get(), X(left), Y(top), X(right) + 1, Y(bottom) + 1, X(radius * 2),
+                Y(radius * 2));
 }
 
 void Canvas::Ellipse(float left, float top, float right, float bottom, COLORREF fill) {
     UniqueBrush brush(CreateSolidBrush(fill));
-    HGDIOBJ oldBrush = SelectObject(dc_, brush.get());
-    HGDIOBJ oldPen = SelectObject(dc_, GetStockObject(NULL_PEN));
-    ::Ellipse(dc_, X(left), Y(top), X(right) + 1, Y(bottom) + 1);
-    SelectObject(dc_, oldPen);
-    SelectObject(dc_, oldBrush);
+    SelectedObject filling(dc_.get(), brush.get());
+    SelectedObject noPen(dc_.get(), GetStockObject(NULL_PEN));
+    ::Ellipse(dc_.get(), X(left), Y(top), X(right) + 1, Y(bottom) + 1);
 }
 
 void Canvas::Text(const char* text, float left, float top, float right, float bottom, float height,
@@ -108,17 +97,15 @@ void Canvas::Text(const char* text, float left, float top, float right, float bo
         UniqueFont font(CreateFontA(-pixels, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, italic, FALSE,
                                     FALSE, DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
                                     NONANTIALIASED_QUALITY, VARIABLE_PITCH | FF_SWISS, "Tahoma"));
-        HGDIOBJ oldFont = SelectObject(dc_, font.get());
+        SelectedObject writing(dc_.get(), font.get());
         SIZE size{};
-        GetTextExtentPoint32A(dc_, text, length, &size);
+        GetTextExtentPoint32A(dc_.get(), text, length, &size);
         if (size.cx <= box.right - box.left || pixels * 15 / 16 <= 4) {
-            SetTextColor(dc_, colour);
-            DrawTextA(dc_, text, length, &box,
+            SetTextColor(dc_.get(), colour);
+            DrawTextA(dc_.get(), text, length, &box,
                       DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-            SelectObject(dc_, oldFont);
             return;
         }
-        SelectObject(dc_, oldFont);
     }
 }
 
@@ -136,8 +123,8 @@ void Canvas::ToLightGrey() {
     }
 }
 
-void Canvas::CopyTo(HDC target, int x, int y) {
-    if (!bits_) return;
+std::vector<std::uint32_t> Canvas::Pixels() const {
+    if (!bits_) return {};
     GdiFlush();
     const int superWidth = width_ * kSuper;
     std::vector<std::uint32_t> small(static_cast<std::size_t>(width_) * height_);
@@ -156,15 +143,7 @@ void Canvas::CopyTo(HDC target, int x, int y) {
             small[row * width_ + col] = ((r / n) << 16) | ((g / n) << 8) | (b / n);
         }
     }
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width_;
-    info.bmiHeader.biHeight = -height_;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    SetDIBitsToDevice(target, x, y, width_, height_, 0, 0, 0, height_, small.data(), &info,
-                      DIB_RGB_COLORS);
+    return small;
 }
 
 Pt Polar(Pt centre, float radius, float degrees) {

@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "common/win/select_object.h"
 #include "common/win/unique_handle.h"
 
 // A point of a drawing, in the drawing's own units (its pixels at 96 DPI).
@@ -20,7 +21,6 @@ class Canvas {
     Canvas(int width, int height, float designWidth, float designHeight, COLORREF background);
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
-    ~Canvas();
 
     void Polygon(std::span<const Pt> points, COLORREF fill);
     void Outline(std::span<const Pt> points, COLORREF colour, float width, bool closed = true);
@@ -33,8 +33,9 @@ class Canvas {
 
     // Turns every pixel that is not background into a light grey of its brightness.
     void ToLightGrey();
-    // Averages the drawing down to its real size and copies it to a device context.
-    void CopyTo(HDC target, int x, int y);
+    // The drawing averaged down to its real size: top-down rows of 0x00RRGGBB,
+    // none when GDI could not make the drawing.
+    std::vector<std::uint32_t> Pixels() const;
 
   private:
     int X(float x) const;
@@ -43,9 +44,9 @@ class Canvas {
     int width_, height_;
     float scaleX_, scaleY_;
     COLORREF background_;
-    HDC dc_;
+    UniqueDc dc_;
     UniqueBitmap bitmap_;
-    HGDIOBJ oldBitmap_;
+    SelectedObject drawingOn_;       // the bitmap, in dc_
     std::uint32_t* bits_ = nullptr;  // top-down 0x00RRGGBB, at the drawing scale
 };
 

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "common/win/callback_guard.h"
+#include "common/win/select_object.h"
 #include "common/win/unique_handle.h"
+#include "common/win/window_dc.h"
 
 namespace {
 
@@ -47,9 +49,8 @@ void DrawBox(HDC dc, RECT box, bool checked, UINT dpi) {
     LOGBRUSH brush{BS_SOLID, GetSysColor(COLOR_WINDOWTEXT), 0};
     UniqueGdiObject pen(ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_SQUARE | PS_JOIN_MITER,
                                      std::max(2, Scale(2, dpi)), &brush, 0, nullptr));
-    HGDIOBJ old = SelectObject(dc, pen.get());
+    SelectedObject drawing(dc, pen.get());
     Polyline(dc, tick, 3);
-    SelectObject(dc, old);
 }
 
 LRESULT CALLBACK CheckListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
@@ -108,12 +109,12 @@ void MakeCheckList(HWND list) {
 }
 
 int CheckListItemHeight(HFONT font, UINT dpi) {
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, font);
     TEXTMETRICA metrics{};
-    GetTextMetricsA(dc, &metrics);
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
+    {
+        WindowDc screen(nullptr);
+        SelectedObject measured(screen.get(), font);
+        GetTextMetricsA(screen.get(), &metrics);
+    }
     // 15 pixels at 96 DPI: the list's layout height shows three entries.
     return std::max(static_cast<int>(metrics.tmHeight) + Scale(2, dpi), Scale(15, dpi));
 }

@@ -5,6 +5,8 @@
 #include "check_list.h"
 #include "common/win/message_box_win.h"
 #include "common/win/process_win.h"
+#include "common/win/select_object.h"
+#include "common/win/window_dc.h"
 #include "form_font.h"
 #include "frm_are_you_sure.h"
 #include "input_box.h"
@@ -16,7 +18,7 @@ namespace {
 
 constexpr char kClassName[] = "MirvaneKeldor";
 
-HMENU MakeMenu() {
+UniqueMenu MakeMenu() {
     HMENU help = CreatePopupMenu();
     AppendMenuA(help, MF_STRING, keldor_id::mnuHelpMe, "Help");
     AppendMenuA(help, MF_STRING, keldor_id::mnuUninstallInfo, "Uninstall Info");
@@ -25,7 +27,7 @@ HMENU MakeMenu() {
     AppendMenuA(help, MF_STRING, keldor_id::mnuContact, "Contact");
     HMENU bar = CreateMenu();
     AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(help), "Help");
-    return bar;
+    return UniqueMenu(bar);
 }
 
 }  // namespace
@@ -40,12 +42,12 @@ bool FrmKeldor::Open(int show) {
                                                 GetSystemMetrics(SM_CXSMICON),
                                                 GetSystemMetrics(SM_CYSMICON), LR_SHARED)),
                   LightYellowBrush());
-    HMENU menu = MakeMenu();
+    UniqueMenu menu = MakeMenu();
     if (!Create(kClassName, "Mirvane", WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, 0, kKeldorWidth,
-                kKeldorHeight, nullptr, menu)) {
-        DestroyMenu(menu);
+                kKeldorHeight, nullptr, menu.get())) {
         return false;
     }
+    menu.release();  // the window's now
     CreateControls();
     shell_.SetOwner(hwnd());
     core_ = std::make_unique<KeldorCore>(KeldorCore::Ports{
@@ -83,12 +85,12 @@ void FrmKeldor::SizeLabel() {
     HWND label = Item(keldor_id::lblDoHighlight);
     char text[128];
     int length = GetWindowTextA(label, text, sizeof text);
-    HDC dc = GetDC(label);
-    HGDIOBJ old = SelectObject(dc, formFont_.get());
     SIZE size{};
-    GetTextExtentPoint32A(dc, text, length, &size);
-    SelectObject(dc, old);
-    ReleaseDC(label, dc);
+    {
+        WindowDc dc(label);
+        SelectedObject measured(dc.get(), formFont_.get());
+        GetTextExtentPoint32A(dc.get(), text, length, &size);
+    }
     int centre = Px(2167) + Px(2160) / 2;
     SetWindowPos(label, nullptr, centre - size.cx / 2, Px(2560), size.cx, size.cy,
                  SWP_NOZORDER | SWP_NOACTIVATE);
@@ -101,9 +103,8 @@ void FrmKeldor::DrawLabel(const DRAWITEMSTRUCT& item) {
     FillRect(item.hDC, &rect, LightYellowBrush());
     SetBkMode(item.hDC, TRANSPARENT);
     SetTextColor(item.hDC, GetSysColor(COLOR_BTNTEXT));
-    HGDIOBJ old = SelectObject(item.hDC, formFont_.get());
+    SelectedObject writing(item.hDC, formFont_.get());
     DrawTextA(item.hDC, text, length, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    SelectObject(item.hDC, old);
 }
 
 void FrmKeldor::OnDpiChanged() {

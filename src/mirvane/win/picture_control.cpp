@@ -2,7 +2,9 @@
 
 #include "common/win/callback_guard.h"
 #include "common/win/unique_handle.h"
+#include "common/win/window_dc.h"
 #include "keldor_ids.h"
+#include "picture_cache.h"
 
 namespace {
 
@@ -15,14 +17,12 @@ LRESULT HandlePictureMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         case WM_ERASEBKGND:
             return 1;
         case WM_PAINT: {
-            PAINTSTRUCT paint;
-            HDC dc = BeginPaint(hwnd, &paint);
+            PaintDc dc(hwnd);
             RECT client;
             GetClientRect(hwnd, &client);
-            DrawPicture(dc, client.right, client.bottom,
+            DrawPicture(dc.get(), client.right, client.bottom,
                         static_cast<Drawing>(GetWindowLongPtrA(hwnd, kDrawingSlot)),
                         static_cast<int>(GetWindowLongPtrA(hwnd, kLookSlot)));
-            EndPaint(hwnd, &paint);
             return 0;
         }
         case kPictureGetLook:
@@ -67,8 +67,4 @@ void SetPictureLook(HWND picture, int look) {
     if (GetWindowLongPtrA(picture, kLookSlot) == look) return;
     SetWindowLongPtrA(picture, kLookSlot, look);
     InvalidateRect(picture, nullptr, FALSE);
-}
-
-int PictureLook(HWND picture) {
-    return static_cast<int>(GetWindowLongPtrA(picture, kLookSlot));
 }

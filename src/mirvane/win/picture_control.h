@@ -13,4 +13,3 @@ HBRUSH LightYellowBrush();
 void SetPictureDrawing(HWND picture, Drawing drawing);
 // Repaints only when the look changes.
 void SetPictureLook(HWND picture, int look);
-int PictureLook(HWND picture);

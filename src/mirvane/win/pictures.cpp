@@ -64,8 +64,8 @@ void DrawAreYouSure(Canvas& c) {
 
 }  // namespace
 
-void DrawPicture(HDC dc, int width, int height, Drawing drawing, int look) {
-    if (width <= 0 || height <= 0) return;
+std::vector<std::uint32_t> RenderPicture(Drawing drawing, int look, int width, int height) {
+    if (width <= 0 || height <= 0) return {};
     DesignSize size = SizeOf(drawing);
     Canvas canvas(width, height, size.width, size.height, kLightYellow);
     COLORREF arrow = look ? kArrowGrey : kArrowRed;
@@ -108,5 +108,5 @@ void DrawPicture(HDC dc, int width, int height, Drawing drawing, int look) {
         case Drawing::None:
             break;
     }
-    canvas.CopyTo(dc, 0, 0);
+    return canvas.Pixels();
 }

@@ -1,6 +1,9 @@
 #pragma once
 #include <windows.h>
 
+#include <cstdint>
+#include <vector>
+
 // The pictures of Mirvane's windows, drawn at whatever pixel size their control
 // has, so they stay crisp at any DPI.
 enum class Drawing {
@@ -19,6 +22,7 @@ enum class Drawing {
 
 inline constexpr COLORREF kLightYellow = RGB(255, 255, 192);
 
-// Draws a picture filling width x height pixels of a device context, on the light
-// yellow of the windows. Look 0 is the enabled look, 1 the disabled one.
-void DrawPicture(HDC dc, int width, int height, Drawing drawing, int look);
+// Renders a picture at width x height pixels, on the light yellow of the windows:
+// top-down rows of 0x00RRGGBB, none when GDI could not draw it. Look 0 is the
+// enabled look, 1 the disabled one.
+std::vector<std::uint32_t> RenderPicture(Drawing drawing, int look, int width, int height);

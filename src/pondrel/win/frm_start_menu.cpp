@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "common/win/process_win.h"
+#include "common/win/select_object.h"
 #include "common/win/set_text.h"
+#include "common/win/window_dc.h"
 #include "page_layouts.h"
 #include "pondrel_ids.h"
 
@@ -51,14 +53,13 @@ void FrmStartMenu::MakeFonts() {
 // wider they grow to show their whole text, into the free space beside them.
 void FrmStartMenu::FitLabels() {
     auto textSize = [](HWND label, UINT format, int width) {
-        HDC dc = GetDC(label);
-        HGDIOBJ old =
-            SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(label, WM_GETFONT, 0, 0)));
         const std::string text = WindowTextOf(label);
+        WindowDc dc(label);
+        SelectedObject measured(dc.get(),
+                                reinterpret_cast<HGDIOBJ>(SendMessageA(label, WM_GETFONT, 0, 0)));
         RECT rect{0, 0, width, 0};
-        DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &rect, format | DT_CALCRECT);
-        SelectObject(dc, old);
-        ReleaseDC(label, dc);
+        DrawTextA(dc.get(), text.c_str(), static_cast<int>(text.size()), &rect,
+                  format | DT_CALCRECT);
         return SIZE{rect.right, rect.bottom};
     };
     auto place = [&](int id) {

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "common/scope_exit.h"
+
 std::optional<std::int32_t> ShellLinkRoutineWin::CreateShellLink(const std::string& folder,
                                                                  std::string& linkName,
                                                                  const std::string& target,
@@ -10,8 +12,8 @@ std::optional<std::int32_t> ShellLinkRoutineWin::CreateShellLink(const std::stri
         bound_ = true;
         // A damaged library must not bring up the loader's own error box.
         UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+        ScopeExit restoreMode([oldMode] { SetErrorMode(oldMode); });
         library_.reset(LoadLibraryA(libraryPath_.c_str()));
-        SetErrorMode(oldMode);
         if (library_) {
             routine_ = reinterpret_cast<Routine>(
                 reinterpret_cast<void*>(GetProcAddress(library_.get(), "fCreateShellLink")));

@@ -57,8 +57,8 @@ std::string UninstalSystemWin::FullPath(const std::string& path) {
     return length && length < sizeof buffer ? std::string(buffer, length) : std::string();
 }
 
-void UninstalSystemWin::SetTopmost(Flag& flag) {
-    ::SetTopmost(page_, flag);
+bool UninstalSystemWin::SetTopmost(bool topmost) {
+    return ::SetTopmost(page_, topmost);
 }
 
 bool UninstalSystemWin::SelfRemovable() {

@@ -16,7 +16,7 @@ class UninstalSystemWin final : public uninstal::UninstalSystem {
     std::optional<std::string> ToOem(const std::string& text) override;
     std::string ShellFolder(uninstal::ShellPlace place) override;
     std::string FullPath(const std::string& path) override;
-    void SetTopmost(Flag& flag) override;
+    bool SetTopmost(bool topmost) override;
     bool SelfRemovable() override;
     bool StartHidden(const std::string& batchPath) override;
 
