@@ -49,13 +49,17 @@ bool FrmFrontPage::Open(int show) {
     return true;
 }
 
-void FrmFrontPage::MakeFontAndPicture() {
+UniqueFont front_page::SubHeadingFont(UINT dpi) {
     LOGFONTA font{};
-    font.lfHeight = -MulDiv(975, static_cast<int>(dpi()), 7200);  // 9.75 point
+    font.lfHeight = -MulDiv(975, static_cast<int>(dpi), 7200);  // 9.75 point
     font.lfWeight = FW_BOLD;
     font.lfCharSet = DEFAULT_CHARSET;
     lstrcpyA(font.lfFaceName, "MS Sans Serif");
-    subHeadingFont_.reset(CreateFontIndirectA(&font));
+    return UniqueFont(CreateFontIndirectA(&font));
+}
+
+void FrmFrontPage::MakeFontAndPicture() {
+    subHeadingFont_ = SubHeadingFont(dpi());
     SendMessageA(Item(lblSubHeading), WM_SETFONT, reinterpret_cast<WPARAM>(subHeadingFont_.get()),
                  TRUE);
 

@@ -39,4 +39,8 @@ inline constexpr ControlSpec kLayout[] = {
     {lblDeskTopLink, "STATIC", "", kDataLabel | WS_BORDER, 2985, 3300, 2880, 315},
 };
 
+// The sub-heading's own font at a DPI; every other control has the window's,
+// FontAtDpi(dpi).
+UniqueFont SubHeadingFont(UINT dpi);
+
 }  // namespace front_page
