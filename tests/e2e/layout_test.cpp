@@ -16,6 +16,7 @@
 #include "e2e/mirvane_e2e.h"
 #include "e2e/pondrel_e2e.h"
 #include "mirvane/win/keldor_layout.h"
+#include "pondrel/win/fixed_page.h"
 #include "pondrel/win/page_layouts.h"
 #include "uninstal/win/front_page_layout.h"
 
@@ -116,6 +117,32 @@ bool Inside(HWND window, const RECT& place) {
            place.bottom <= client.bottom;
 }
 
+// Each static label shows its whole text: word-wrapped to the label's width the
+// text takes no more lines than its height holds, and no word is wider. The
+// program's fonts belong to its process, so each is made again here by the
+// program's own function at the DPI the test set.
+void ExpectTextsFit(HWND window, std::initializer_list<std::pair<int, HFONT>> labels) {
+    HDC dc = GetDC(nullptr);
+    for (const auto& [id, font] : labels) {
+        HWND label = GetDlgItem(window, id);
+        ASSERT_TRUE(label && font) << id;
+        RECT client;
+        GetClientRect(label, &client);
+        DWORD style = static_cast<DWORD>(GetWindowLongPtrA(label, GWL_STYLE));
+        UINT format = DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS;
+        if (style & SS_NOPREFIX) format |= DT_NOPREFIX;
+        const std::string text = Text(label);
+        HGDIOBJ old = SelectObject(dc, font);
+        RECT needed{0, 0, client.right, 0};
+        DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &needed, format);
+        SelectObject(dc, old);
+        EXPECT_TRUE(needed.bottom <= client.bottom && needed.right <= client.right)
+            << id << " \"" << text << "\" needs " << needed.right << "x" << needed.bottom
+            << " and has " << client.right << "x" << client.bottom;
+    }
+    ReleaseDC(nullptr, dc);
+}
+
 // A picture of the window at the DPI, once it has been drawn.
 void Keep(const std::string& name, HWND window, Twips px) {
     Sleep(200);
@@ -170,6 +197,18 @@ TEST_P(LayoutTest, UninstalFrontPage) {
     ASSERT_TRUE(window);
     ExpectClientSize(window, front_page::kClientWidth, front_page::kClientHeight, px);
     ExpectTable(window, front_page::kLayout, px);
+
+    using namespace front_page;
+    UniqueFont font = FontAtDpi(px.dpi);
+    UniqueFont subHeading = SubHeadingFont(px.dpi);
+    ExpectTextsFit(window, {{lblSubHeading, subHeading.get()},
+                            {lblHeading, font.get()},
+                            {lblFilesToGo, font.get()},
+                            {lblLinksToGo, font.get()},
+                            {lblFolderToGo, font.get()},
+                            {lblDeskTopLinkToGo, font.get()},
+                            {lblStartMenuFolder, font.get()},
+                            {lblDeskTopLink, font.get()}});
     Keep("uninstal", window, px);
 }
 
@@ -180,6 +219,8 @@ TEST_P(LayoutTest, PondrelBothPages) {
     ASSERT_TRUE(installer.welcome);
     ExpectClientSize(installer.welcome, kFrontPageWidth, kFrontPageHeight, px);
     ExpectTable(installer.welcome, kFrontPageLayout, px);
+    UniqueFont font = PageFont(px.dpi);
+    ExpectTextsFit(installer.welcome, {{lblWelcome, font.get()}});
     Keep("pondrel-welcome", installer.welcome, px);
 
     ASSERT_TRUE(installer.OpenFolderPage());
@@ -236,6 +277,13 @@ TEST_P(LayoutTest, PondrelBothPages) {
                 << Describe(places[other]);
         }
     }
+    UniqueFont bold = PageFont(px.dpi, true);
+    UniqueFont underlined = PageFont(px.dpi, false, true);
+    ExpectTextsFit(page, {{lblHeading, font.get()},
+                          {lblAlreadyExists, bold.get()},
+                          {lblStartMenuFolderName, font.get()},
+                          {lblUseDefaultFolderName, underlined.get()},
+                          {lblRemoveAdvice, bold.get()}});
     Keep("pondrel-folder-page", page, px);
     UniqueHandle process(OpenProcess(PROCESS_TERMINATE, FALSE, installer.app.pid()));
     TerminateProcess(process.get(), 0);
