@@ -61,12 +61,17 @@ int DirectChildren(HWND parent) {
     return count;
 }
 
+RECT TablePlace(const ControlSpec& spec, Twips px) {
+    return {px(spec.left), px(spec.top), px(spec.left) + px(spec.width),
+            px(spec.top) + px(spec.height)};
+}
+
 // Holds each control of a table in a parent: there, of the table's class, a
 // button with the table's caption, and (unless the shell sizes it) placed as the
 // table says at the DPI. Nothing is there that the table does not list. Gives
 // the controls' places by id, for the rules of those the shell sizes.
 std::map<int, RECT> ExpectTable(HWND parent, std::span<const ControlSpec> table, Twips px,
-                                std::initializer_list<int> sizedByShell = {}) {
+                                const std::vector<int>& sizedByShell = {}) {
     std::map<int, RECT> places;
     EXPECT_EQ(DirectChildren(parent), static_cast<int>(table.size()))
         << "the controls in the window are those of its table";
@@ -86,8 +91,7 @@ std::map<int, RECT> ExpectTable(HWND parent, std::span<const ControlSpec> table,
         places[spec.id] = place;
         if (std::find(sizedByShell.begin(), sizedByShell.end(), spec.id) != sizedByShell.end())
             continue;
-        RECT want{px(spec.left), px(spec.top), px(spec.left) + px(spec.width),
-                  px(spec.top) + px(spec.height)};
+        RECT want = TablePlace(spec, px);
         if ((spec.style & SS_TYPEMASK) == SS_ETCHEDHORZ && Lower(spec.className) == "static") {
             // The system draws an etched line in its own thickness, with an edge.
             EXPECT_TRUE(Near(place.left, want.left) && Near(place.top, want.top) &&
@@ -195,10 +199,37 @@ TEST_P(LayoutTest, UninstalFrontPage) {
     App app(folder / "Uninstal.exe", folder.path());
     HWND window = app.WaitWindow("Uninstal");
     ASSERT_TRUE(window);
-    ExpectClientSize(window, front_page::kClientWidth, front_page::kClientHeight, px);
-    ExpectTable(window, front_page::kLayout, px);
-
     using namespace front_page;
+    ExpectClientSize(window, kClientWidth, kClientHeight, px);
+    const int fitted[] = {lblSubHeading, lblHeading,    lblFilesToGo,
+                          lblLinksToGo,  lblFolderToGo, lblDeskTopLinkToGo};
+    auto places = ExpectTable(window, kLayout, px, {std::begin(fitted), std::end(fitted)});
+
+    // The labels take the room their texts need: each holds its table place and
+    // keeps its right edge; only the side labels widen, to the left and no
+    // further than the margin; none comes over a control it is clear of in the
+    // table.
+    for (int id : fitted) {
+        const ControlSpec& spec = *std::find_if(std::begin(kLayout), std::end(kLayout),
+                                                [id](const ControlSpec& s) { return s.id == id; });
+        const RECT& place = places[spec.id];
+        const RECT table = TablePlace(spec, px);
+        SCOPED_TRACE(std::to_string(spec.id) + " at " + Describe(place) + ", the table says " +
+                     Describe(table));
+        EXPECT_TRUE(place.top <= table.top && place.bottom >= table.bottom &&
+                    place.left <= table.left && Near(place.right, table.right));
+        if (spec.id == lblSubHeading || spec.id == lblHeading) {
+            EXPECT_TRUE(Near(place.left, table.left));
+        }
+        EXPECT_GE(place.left, px(kMargin));
+        EXPECT_TRUE(Inside(window, place));
+        for (const ControlSpec& other : kLayout) {
+            if (other.id == spec.id || Overlap(table, TablePlace(other, px))) continue;
+            EXPECT_FALSE(Overlap(place, places[other.id]))
+                << "overlaps " << other.id << " " << Describe(places[other.id]);
+        }
+    }
+
     UniqueFont font = FontAtDpi(px.dpi);
     UniqueFont subHeading = SubHeadingFont(px.dpi);
     ExpectTextsFit(window, {{lblSubHeading, subHeading.get()},

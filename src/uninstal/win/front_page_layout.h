@@ -8,6 +8,8 @@ namespace front_page {
 
 inline constexpr int kClientWidth = 6165;
 inline constexpr int kClientHeight = 4425;
+// The least room a label that grows keeps to the window's edges.
+inline constexpr int kMargin = 120;
 
 inline constexpr DWORD kLabel = WS_VISIBLE | SS_CENTER;
 inline constexpr DWORD kDataLabel = WS_VISIBLE | SS_NOPREFIX;
