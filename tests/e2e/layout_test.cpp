@@ -261,12 +261,13 @@ TEST_P(LayoutTest, PondrelBothPages) {
                               {lblHeading, lblStartMenuFolderName, lblUseDefaultFolderName});
     const RECT& edit = places[txtSubFolder];
 
-    // The heading keeps its place and width and takes as many lines as it needs,
-    // never fewer than the table's, above the name box.
+    // The heading keeps its width and takes as many lines as it needs, never
+    // fewer than the table's, above the name box; it starts where the table puts
+    // it, or higher when it would otherwise reach the flashing label.
     const RECT& heading = places[lblHeading];
-    EXPECT_TRUE(Near(heading.left, px(285)) && Near(heading.top, px(210)) &&
-                Near(heading.right, px(285) + px(5730)))
+    EXPECT_TRUE(Near(heading.left, px(285)) && Near(heading.right, px(285) + px(5730)))
         << Describe(heading);
+    EXPECT_TRUE(heading.top <= px(210) + 1 && heading.top >= px(60)) << Describe(heading);
     EXPECT_GE(heading.bottom - heading.top, px(450)) << Describe(heading);
     EXPECT_LT(heading.bottom, edit.top) << Describe(heading);
 
@@ -289,14 +290,12 @@ TEST_P(LayoutTest, PondrelBothPages) {
     EXPECT_TRUE(Inside(page, link)) << Describe(link);
     EXPECT_FALSE(Overlap(link, places[chkDesktopLink])) << Describe(link);
 
-    // None of the three covers a neighbour; but the heading, grown by a line,
-    // reaches the top of the flashing label's box, right of where its centred
-    // last line ends.
+    // None of the three covers a neighbour.
     const struct {
         int id;
         std::vector<int> neighbours;
     } apart[] = {
-        {lblHeading, {txtSubFolder, chkDesktopLink, lblStartMenuFolderName}},
+        {lblHeading, {txtSubFolder, chkDesktopLink, lblStartMenuFolderName, lblAlreadyExists}},
         {lblStartMenuFolderName, {txtSubFolder, chkDesktopLink, lblAlreadyExists}},
         {lblUseDefaultFolderName,
          {txtSubFolder, chkDesktopLink, lblRemoveAdvice, lblAlreadyExists}},
