@@ -1,7 +1,7 @@
-// Every window of the kit started at 96 and at 144 DPI: each control where the
-// window's own layout table puts it at that DPI, found by its id in the real
-// window. The few controls the shell sizes to their text are held to the rules
-// the shell documents for them instead.
+// Every window of the kit started at 96, 120, 144 and 192 DPI: each control
+// where the window's own layout table puts it at that DPI, found by its id in the
+// real window. The few controls the shell sizes to their text are held to the
+// rules the shell documents for them instead.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -320,7 +320,7 @@ TEST_P(LayoutTest, PondrelBothPages) {
     installer.app.WaitExit();
 }
 
-INSTANTIATE_TEST_SUITE_P(Dpi, LayoutTest, ::testing::Values(96, 144),
+INSTANTIATE_TEST_SUITE_P(Dpi, LayoutTest, ::testing::Values(96, 120, 144, 192),
                          [](const auto& info) { return std::to_string(info.param); });
 
 }  // namespace

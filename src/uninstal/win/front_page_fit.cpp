@@ -68,7 +68,8 @@ Room RoomAround(HWND page, HWND self, const RECT& place, int margin) {
     Room room{margin, margin, client.bottom - margin};
     int middle = (place.top + place.bottom) / 2;
     for (HWND other = GetWindow(page, GW_CHILD); other; other = GetWindow(other, GW_HWNDNEXT)) {
-        if (other == self || !IsWindowVisible(other)) continue;
+        // By style: the page itself may not be shown yet.
+        if (other == self || !(GetWindowLongPtrA(other, GWL_STYLE) & WS_VISIBLE)) continue;
         RECT rect = PlaceOf(other);
         bool besideRow = rect.top < place.bottom && rect.bottom > place.top;
         bool inColumn = rect.left < place.right && rect.right > place.left;
