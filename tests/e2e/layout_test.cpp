@@ -1,7 +1,7 @@
-// Every window of the kit started at 96 and at 144 DPI: each control where the
-// window's own layout table puts it at that DPI, found by its id in the real
-// window. The few controls the shell sizes to their text are held to the rules
-// the shell documents for them instead.
+// Every window of the kit started at 96, 120, 144 and 192 DPI: each control
+// where the window's own layout table puts it at that DPI, found by its id in the
+// real window. The few controls the shell sizes to their text are held to the
+// rules the shell documents for them instead.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +16,7 @@
 #include "e2e/mirvane_e2e.h"
 #include "e2e/pondrel_e2e.h"
 #include "mirvane/win/keldor_layout.h"
+#include "pondrel/win/fixed_page.h"
 #include "pondrel/win/page_layouts.h"
 #include "uninstal/win/front_page_layout.h"
 
@@ -60,12 +61,17 @@ int DirectChildren(HWND parent) {
     return count;
 }
 
+RECT TablePlace(const ControlSpec& spec, Twips px) {
+    return {px(spec.left), px(spec.top), px(spec.left) + px(spec.width),
+            px(spec.top) + px(spec.height)};
+}
+
 // Holds each control of a table in a parent: there, of the table's class, a
 // button with the table's caption, and (unless the shell sizes it) placed as the
 // table says at the DPI. Nothing is there that the table does not list. Gives
 // the controls' places by id, for the rules of those the shell sizes.
 std::map<int, RECT> ExpectTable(HWND parent, std::span<const ControlSpec> table, Twips px,
-                                std::initializer_list<int> sizedByShell = {}) {
+                                const std::vector<int>& sizedByShell = {}) {
     std::map<int, RECT> places;
     EXPECT_EQ(DirectChildren(parent), static_cast<int>(table.size()))
         << "the controls in the window are those of its table";
@@ -85,8 +91,7 @@ std::map<int, RECT> ExpectTable(HWND parent, std::span<const ControlSpec> table,
         places[spec.id] = place;
         if (std::find(sizedByShell.begin(), sizedByShell.end(), spec.id) != sizedByShell.end())
             continue;
-        RECT want{px(spec.left), px(spec.top), px(spec.left) + px(spec.width),
-                  px(spec.top) + px(spec.height)};
+        RECT want = TablePlace(spec, px);
         if ((spec.style & SS_TYPEMASK) == SS_ETCHEDHORZ && Lower(spec.className) == "static") {
             // The system draws an etched line in its own thickness, with an edge.
             EXPECT_TRUE(Near(place.left, want.left) && Near(place.top, want.top) &&
@@ -114,6 +119,32 @@ bool Inside(HWND window, const RECT& place) {
     GetClientRect(window, &client);
     return place.left >= 0 && place.top >= 0 && place.right <= client.right &&
            place.bottom <= client.bottom;
+}
+
+// Each static label shows its whole text: word-wrapped to the label's width the
+// text takes no more lines than its height holds, and no word is wider. The
+// program's fonts belong to its process, so each is made again here by the
+// program's own function at the DPI the test set.
+void ExpectTextsFit(HWND window, std::initializer_list<std::pair<int, HFONT>> labels) {
+    HDC dc = GetDC(nullptr);
+    for (const auto& [id, font] : labels) {
+        HWND label = GetDlgItem(window, id);
+        ASSERT_TRUE(label && font) << id;
+        RECT client;
+        GetClientRect(label, &client);
+        DWORD style = static_cast<DWORD>(GetWindowLongPtrA(label, GWL_STYLE));
+        UINT format = DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS;
+        if (style & SS_NOPREFIX) format |= DT_NOPREFIX;
+        const std::string text = Text(label);
+        HGDIOBJ old = SelectObject(dc, font);
+        RECT needed{0, 0, client.right, 0};
+        DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &needed, format);
+        SelectObject(dc, old);
+        EXPECT_TRUE(needed.bottom <= client.bottom && needed.right <= client.right)
+            << id << " \"" << text << "\" needs " << needed.right << "x" << needed.bottom
+            << " and has " << client.right << "x" << client.bottom;
+    }
+    ReleaseDC(nullptr, dc);
 }
 
 // A picture of the window at the DPI, once it has been drawn.
@@ -168,8 +199,47 @@ TEST_P(LayoutTest, UninstalFrontPage) {
     App app(folder / "Uninstal.exe", folder.path());
     HWND window = app.WaitWindow("Uninstal");
     ASSERT_TRUE(window);
-    ExpectClientSize(window, front_page::kClientWidth, front_page::kClientHeight, px);
-    ExpectTable(window, front_page::kLayout, px);
+    using namespace front_page;
+    ExpectClientSize(window, kClientWidth, kClientHeight, px);
+    const int fitted[] = {lblSubHeading, lblHeading,    lblFilesToGo,
+                          lblLinksToGo,  lblFolderToGo, lblDeskTopLinkToGo};
+    auto places = ExpectTable(window, kLayout, px, {std::begin(fitted), std::end(fitted)});
+
+    // The labels take the room their texts need: each holds its table place and
+    // keeps its right edge; only the side labels widen, to the left and no
+    // further than the margin; none comes over a control it is clear of in the
+    // table.
+    for (int id : fitted) {
+        const ControlSpec& spec = *std::find_if(std::begin(kLayout), std::end(kLayout),
+                                                [id](const ControlSpec& s) { return s.id == id; });
+        const RECT& place = places[spec.id];
+        const RECT table = TablePlace(spec, px);
+        SCOPED_TRACE(std::to_string(spec.id) + " at " + Describe(place) + ", the table says " +
+                     Describe(table));
+        EXPECT_TRUE(place.top <= table.top && place.bottom >= table.bottom &&
+                    place.left <= table.left && Near(place.right, table.right));
+        if (spec.id == lblSubHeading || spec.id == lblHeading) {
+            EXPECT_TRUE(Near(place.left, table.left));
+        }
+        EXPECT_GE(place.left, px(kMargin));
+        EXPECT_TRUE(Inside(window, place));
+        for (const ControlSpec& other : kLayout) {
+            if (other.id == spec.id || Overlap(table, TablePlace(other, px))) continue;
+            EXPECT_FALSE(Overlap(place, places[other.id]))
+                << "overlaps " << other.id << " " << Describe(places[other.id]);
+        }
+    }
+
+    UniqueFont font = FontAtDpi(px.dpi);
+    UniqueFont subHeading = SubHeadingFont(px.dpi);
+    ExpectTextsFit(window, {{lblSubHeading, subHeading.get()},
+                            {lblHeading, font.get()},
+                            {lblFilesToGo, font.get()},
+                            {lblLinksToGo, font.get()},
+                            {lblFolderToGo, font.get()},
+                            {lblDeskTopLinkToGo, font.get()},
+                            {lblStartMenuFolder, font.get()},
+                            {lblDeskTopLink, font.get()}});
     Keep("uninstal", window, px);
 }
 
@@ -180,6 +250,8 @@ TEST_P(LayoutTest, PondrelBothPages) {
     ASSERT_TRUE(installer.welcome);
     ExpectClientSize(installer.welcome, kFrontPageWidth, kFrontPageHeight, px);
     ExpectTable(installer.welcome, kFrontPageLayout, px);
+    UniqueFont font = PageFont(px.dpi);
+    ExpectTextsFit(installer.welcome, {{lblWelcome, font.get()}});
     Keep("pondrel-welcome", installer.welcome, px);
 
     ASSERT_TRUE(installer.OpenFolderPage());
@@ -189,12 +261,13 @@ TEST_P(LayoutTest, PondrelBothPages) {
                               {lblHeading, lblStartMenuFolderName, lblUseDefaultFolderName});
     const RECT& edit = places[txtSubFolder];
 
-    // The heading keeps its place and width and takes as many lines as it needs,
-    // never fewer than the table's, above the name box.
+    // The heading keeps its width and takes as many lines as it needs, never
+    // fewer than the table's, above the name box; it starts where the table puts
+    // it, or higher when it would otherwise reach the flashing label.
     const RECT& heading = places[lblHeading];
-    EXPECT_TRUE(Near(heading.left, px(285)) && Near(heading.top, px(210)) &&
-                Near(heading.right, px(285) + px(5730)))
+    EXPECT_TRUE(Near(heading.left, px(285)) && Near(heading.right, px(285) + px(5730)))
         << Describe(heading);
+    EXPECT_TRUE(heading.top <= px(210) + 1 && heading.top >= px(60)) << Describe(heading);
     EXPECT_GE(heading.bottom - heading.top, px(450)) << Describe(heading);
     EXPECT_LT(heading.bottom, edit.top) << Describe(heading);
 
@@ -217,14 +290,12 @@ TEST_P(LayoutTest, PondrelBothPages) {
     EXPECT_TRUE(Inside(page, link)) << Describe(link);
     EXPECT_FALSE(Overlap(link, places[chkDesktopLink])) << Describe(link);
 
-    // None of the three covers a neighbour; but the heading, grown by a line,
-    // reaches the top of the flashing label's box, right of where its centred
-    // last line ends.
+    // None of the three covers a neighbour.
     const struct {
         int id;
         std::vector<int> neighbours;
     } apart[] = {
-        {lblHeading, {txtSubFolder, chkDesktopLink, lblStartMenuFolderName}},
+        {lblHeading, {txtSubFolder, chkDesktopLink, lblStartMenuFolderName, lblAlreadyExists}},
         {lblStartMenuFolderName, {txtSubFolder, chkDesktopLink, lblAlreadyExists}},
         {lblUseDefaultFolderName,
          {txtSubFolder, chkDesktopLink, lblRemoveAdvice, lblAlreadyExists}},
@@ -236,13 +307,20 @@ TEST_P(LayoutTest, PondrelBothPages) {
                 << Describe(places[other]);
         }
     }
+    UniqueFont bold = PageFont(px.dpi, true);
+    UniqueFont underlined = PageFont(px.dpi, false, true);
+    ExpectTextsFit(page, {{lblHeading, font.get()},
+                          {lblAlreadyExists, bold.get()},
+                          {lblStartMenuFolderName, font.get()},
+                          {lblUseDefaultFolderName, underlined.get()},
+                          {lblRemoveAdvice, bold.get()}});
     Keep("pondrel-folder-page", page, px);
     UniqueHandle process(OpenProcess(PROCESS_TERMINATE, FALSE, installer.app.pid()));
     TerminateProcess(process.get(), 0);
     installer.app.WaitExit();
 }
 
-INSTANTIATE_TEST_SUITE_P(Dpi, LayoutTest, ::testing::Values(96, 144),
+INSTANTIATE_TEST_SUITE_P(Dpi, LayoutTest, ::testing::Values(96, 120, 144, 192),
                          [](const auto& info) { return std::to_string(info.param); });
 
 }  // namespace

@@ -74,25 +74,29 @@ void BaseWindow::LayOut(std::span<const ControlSpec> layout, HWND parent) {
     }
 }
 
-UniqueFont BaseWindow::MakeFont(const char* face, int tenthsOfPoint, bool bold,
-                                bool underline) const {
+UniqueFont FontAtDpi(UINT dpi, const char* face, int tenthsOfPoint, bool bold, bool underline) {
     // SystemParametersInfoForDpi has only a wide form.
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
     LOGFONTW font{};
-    if (SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi_)) {
+    if (SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi)) {
         font = metrics.lfMessageFont;
     } else {
-        font.lfHeight = -MulDiv(8, static_cast<int>(dpi_), 72);
+        font.lfHeight = -MulDiv(8, static_cast<int>(dpi), 72);
         lstrcpyW(font.lfFaceName, L"MS Shell Dlg 2");
     }
     // Names beyond ASCII in the ANSI code page need the font's own character set.
     font.lfCharSet = DEFAULT_CHARSET;
     if (face) MultiByteToWideChar(CP_ACP, 0, face, -1, font.lfFaceName, LF_FACESIZE);
-    if (tenthsOfPoint) font.lfHeight = -MulDiv(tenthsOfPoint, static_cast<int>(dpi_), 720);
+    if (tenthsOfPoint) font.lfHeight = -MulDiv(tenthsOfPoint, static_cast<int>(dpi), 720);
     if (bold) font.lfWeight = FW_BOLD;
     font.lfUnderline = underline;
     return UniqueFont(CreateFontIndirectW(&font));
+}
+
+UniqueFont BaseWindow::MakeFont(const char* face, int tenthsOfPoint, bool bold,
+                                bool underline) const {
+    return FontAtDpi(dpi_, face, tenthsOfPoint, bold, underline);
 }
 
 LRESULT BaseWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

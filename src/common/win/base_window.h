@@ -21,6 +21,12 @@ inline int TwipsToPixels(int twips, UINT dpi) {
     return MulDiv(twips, static_cast<int>(dpi), kTwipsPerInch);
 }
 
+// A font at a DPI: the system's message font, with the face, size in points
+// (tenths) and weight given where they are. With no face and no size it is the
+// font a window gives its controls, which other processes can make again.
+UniqueFont FontAtDpi(UINT dpi, const char* face = nullptr, int tenthsOfPoint = 0, bool bold = false,
+                     bool underline = false);
+
 // A top-level window that owns its state: one window procedure stores `this` at
 // creation and dispatches to HandleMessage. No exception leaves a callback.
 class BaseWindow {

@@ -19,9 +19,7 @@ bool FixedPage::CreatePage(const char* className, const char* caption, int clien
     return true;
 }
 
-namespace {
-
-UniqueFont FormFont(UINT dpi, bool bold, bool underline) {
+UniqueFont PageFont(UINT dpi, bool bold, bool underline) {
     LOGFONTA font{};
     font.lfHeight = -MulDiv(825, static_cast<int>(dpi), 7200);
     font.lfWeight = bold ? FW_BOLD : FW_NORMAL;
@@ -32,6 +30,8 @@ UniqueFont FormFont(UINT dpi, bool bold, bool underline) {
     return UniqueFont(CreateFontIndirectA(&font));
 }
 
+namespace {
+
 BOOL CALLBACK SetFontOf(HWND child, LPARAM font) {
     SendMessageA(child, WM_SETFONT, static_cast<WPARAM>(font), TRUE);
     return TRUE;
@@ -40,9 +40,9 @@ BOOL CALLBACK SetFontOf(HWND child, LPARAM font) {
 }  // namespace
 
 void FixedPage::UseFormFonts() {
-    formFont_ = FormFont(dpi(), false, false);
-    boldFont_ = FormFont(dpi(), true, false);
-    linkFont_ = FormFont(dpi(), false, true);
+    formFont_ = PageFont(dpi(), false, false);
+    boldFont_ = PageFont(dpi(), true, false);
+    linkFont_ = PageFont(dpi(), false, true);
     EnumChildWindows(hwnd(), SetFontOf, reinterpret_cast<LPARAM>(formFont_.get()));
 }
 

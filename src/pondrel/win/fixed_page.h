@@ -2,6 +2,9 @@
 #include "common/win/base_window.h"
 #include "common/win/unique_handle.h"
 
+// The pages' font at a DPI: "MS Sans Serif" 8.25 point, bold or underlined.
+UniqueFont PageFont(UINT dpi, bool bold = false, bool underline = false);
+
 // A page of the installer: a fixed dialog frame without minimise or maximise
 // button, no task-bar button (it is owned by a hidden window), centred, never
 // moved by the user and never closed by any request.

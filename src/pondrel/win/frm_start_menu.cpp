@@ -19,6 +19,8 @@ constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 constexpr int kOutOfSightTwips = 800;
+// The least room a label that grows keeps to the page's edges.
+constexpr int kMarginTwips = 60;
 
 }  // namespace
 
@@ -70,14 +72,17 @@ void FrmStartMenu::FitLabels() {
     };
     const RECT edit = place(txtSubFolder);
 
-    // The heading wraps onto as many lines as it needs above the name box.
+    // The heading wraps onto as many lines as it needs above the name box and the
+    // flashing label (hidden or not, it comes back); what does not fit below its
+    // place it takes from the free room above.
     RECT heading = place(lblHeading);
     SIZE size =
         textSize(Item(lblHeading), DT_WORDBREAK | DT_NOPREFIX, heading.right - heading.left);
-    int height = std::min<int>(std::max<int>(size.cy, heading.bottom - heading.top),
-                               edit.top - heading.top - 1);
-    SetWindowPos(Item(lblHeading), nullptr, 0, 0, heading.right - heading.left, height,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    int bottom = std::min<int>(edit.top - 1, place(lblAlreadyExists).top);
+    int height = std::max<int>(size.cy, heading.bottom - heading.top);
+    int top = std::max<int>(Px(kMarginTwips), std::min<int>(heading.top, bottom - height));
+    SetWindowPos(Item(lblHeading), nullptr, heading.left, top, heading.right - heading.left,
+                 std::min(height, bottom - top), SWP_NOZORDER | SWP_NOACTIVATE);
 
     // The name label takes the size of its text and stays clear of the box.
     RECT name = place(lblStartMenuFolderName);

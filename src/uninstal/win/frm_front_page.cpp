@@ -2,6 +2,7 @@
 
 #include "common/win/process_win.h"
 #include "common/win/set_text.h"
+#include "front_page_fit.h"
 #include "front_page_layout.h"
 
 using uninstal::Control;
@@ -34,6 +35,7 @@ bool FrmFrontPage::Create() {
     }
     LayOut(kLayout);
     MakeFontAndPicture();
+    FitFrontPageLabels(hwnd(), dpi());
     created_ = true;
     return true;
 }
@@ -49,13 +51,17 @@ bool FrmFrontPage::Open(int show) {
     return true;
 }
 
-void FrmFrontPage::MakeFontAndPicture() {
+UniqueFont front_page::SubHeadingFont(UINT dpi) {
     LOGFONTA font{};
-    font.lfHeight = -MulDiv(975, static_cast<int>(dpi()), 7200);  // 9.75 point
+    font.lfHeight = -MulDiv(975, static_cast<int>(dpi), 7200);  // 9.75 point
     font.lfWeight = FW_BOLD;
     font.lfCharSet = DEFAULT_CHARSET;
     lstrcpyA(font.lfFaceName, "MS Sans Serif");
-    subHeadingFont_.reset(CreateFontIndirectA(&font));
+    return UniqueFont(CreateFontIndirectA(&font));
+}
+
+void FrmFrontPage::MakeFontAndPicture() {
+    subHeadingFont_ = SubHeadingFont(dpi());
     SendMessageA(Item(lblSubHeading), WM_SETFONT, reinterpret_cast<WPARAM>(subHeadingFont_.get()),
                  TRUE);
 
@@ -69,6 +75,7 @@ void FrmFrontPage::MakeFontAndPicture() {
 
 void FrmFrontPage::OnDpiChanged() {
     MakeFontAndPicture();
+    FitFrontPageLabels(hwnd(), dpi());
 }
 
 HWND FrmFrontPage::ItemOf(Control control) const {
@@ -110,8 +117,9 @@ void FrmFrontPage::FillLists() {
 
 void FrmFrontPage::Mirror() {
     if (!created_) return;
-    SetTextIfDifferent(Item(lblSubHeading), page_.lblSubHeading.caption);
-    SetTextIfDifferent(Item(lblHeading), page_.lblHeading.caption);
+    bool newHeadings = SetTextIfDifferent(Item(lblSubHeading), page_.lblSubHeading.caption);
+    newHeadings |= SetTextIfDifferent(Item(lblHeading), page_.lblHeading.caption);
+    if (newHeadings) FitFrontPageLabels(hwnd(), dpi());
     SetTextIfDifferent(Item(lblStartMenuFolder), page_.lblStartMenuFolder.caption);
     SetTextIfDifferent(Item(lblDeskTopLink), page_.lblDeskTopLink.caption);
     for (auto [id, list] : Lists()) {

@@ -8,6 +8,8 @@ namespace front_page {
 
 inline constexpr int kClientWidth = 6165;
 inline constexpr int kClientHeight = 4425;
+// The least room a label that grows keeps to the window's edges.
+inline constexpr int kMargin = 120;
 
 inline constexpr DWORD kLabel = WS_VISIBLE | SS_CENTER;
 inline constexpr DWORD kDataLabel = WS_VISIBLE | SS_NOPREFIX;
@@ -38,5 +40,9 @@ inline constexpr ControlSpec kLayout[] = {
      3240, 2340, 390},
     {lblDeskTopLink, "STATIC", "", kDataLabel | WS_BORDER, 2985, 3300, 2880, 315},
 };
+
+// The sub-heading's own font at a DPI; every other control has the window's,
+// FontAtDpi(dpi).
+UniqueFont SubHeadingFont(UINT dpi);
 
 }  // namespace front_page
