@@ -1,6 +1,5 @@
 #include "check_list.h"
 
-#include <commctrl.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -53,10 +52,15 @@ void DrawBox(HDC dc, RECT box, bool checked, UINT dpi) {
     Polyline(dc, tick, 3);
 }
 
-LRESULT CALLBACK CheckListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                               DWORD_PTR);
+// The list box's own procedure, which the check list's passes every message on to.
+// A plain procedure subclass: the common controls' subclass helpers would load
+// their library at start and cost far more per message under Wine.
+LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto own = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    return CallWindowProcA(own, hwnd, message, wParam, lParam);
+}
 
-LRESULT HandleCheckListMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id) {
+LRESULT HandleCheckListMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_KEYDOWN:
             if (wParam == VK_SPACE) {
@@ -71,7 +75,7 @@ LRESULT HandleCheckListMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK: {
             LRESULT before = SendMessageA(hwnd, LB_GETCURSEL, 0, 0);
-            LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
+            LRESULT result = ListBoxProc(hwnd, message, wParam, lParam);
             HWND parent = GetParent(hwnd);
             if (SendMessageA(hwnd, LB_GETCURSEL, 0, 0) != before) {
                 // Some list boxes report the new entry only when the button goes up;
@@ -90,22 +94,19 @@ LRESULT HandleCheckListMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
             }
             return result;
         }
-        case WM_NCDESTROY:
-            RemoveWindowSubclass(hwnd, CheckListProc, id);
-            break;
     }
-    return DefSubclassProc(hwnd, message, wParam, lParam);
+    return ListBoxProc(hwnd, message, wParam, lParam);
 }
 
-LRESULT CALLBACK CheckListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                               DWORD_PTR) {
-    return Guarded([&] { return HandleCheckListMessage(hwnd, message, wParam, lParam, id); });
+LRESULT CALLBACK CheckListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return Guarded([&] { return HandleCheckListMessage(hwnd, message, wParam, lParam); });
 }
 
 }  // namespace
 
 void MakeCheckList(HWND list) {
-    SetWindowSubclass(list, CheckListProc, 1, 0);
+    LONG_PTR own = SetWindowLongPtrA(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CheckListProc));
+    SetWindowLongPtrA(list, GWLP_USERDATA, own);
 }
 
 int CheckListItemHeight(HFONT font, UINT dpi) {
@@ -160,10 +161,8 @@ void SetMark(HWND list, int index, bool checked) {
     }
 }
 
-// The whole list anew. Every message to the list passes its subclass, which under
-// Wine costs more than the list's own work: the subclass steps aside meanwhile.
+// The whole list anew.
 void ShowWhole(HWND list, const CheckList& state) {
-    RemoveWindowSubclass(list, CheckListProc, 1);
     SendMessageA(list, WM_SETREDRAW, FALSE, 0);
     SendMessageA(list, LB_RESETCONTENT, 0, 0);
     std::size_t bytes = 0;
@@ -174,7 +173,6 @@ void ShowWhole(HWND list, const CheckList& state) {
         if (state.checked[i]) SendMessageA(list, LB_SETITEMDATA, i, 1);
     }
     SendMessageA(list, WM_SETREDRAW, TRUE, 0);
-    MakeCheckList(list);
     InvalidateRect(list, nullptr, TRUE);
 }
 
