@@ -13,13 +13,7 @@ namespace {
 
 // A picture painted into a bitmap of its size, read back as 0x00RRGGBB rows.
 std::vector<std::uint32_t> Painted(Drawing drawing, int look, int width, int height) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = PixelsInfo(width, height);
     void* bits = nullptr;
     UniqueDc dc(CreateCompatibleDC(nullptr));
     UniqueBitmap bitmap(CreateDIBSection(dc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));

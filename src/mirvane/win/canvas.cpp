@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "pictures.h"
+
 namespace {
 
 // Drawn at this many times the real size in each direction.
@@ -22,13 +24,7 @@ Canvas::Canvas(int width, int height, float designWidth, float designHeight, COL
       scaleY_(static_cast<float>(height_ * kSuper) / designHeight),
       background_(background),
       dc_(CreateCompatibleDC(nullptr)) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width_ * kSuper;
-    info.bmiHeader.biHeight = -height_ * kSuper;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = PixelsInfo(width_ * kSuper, height_ * kSuper);
     void* bits = nullptr;
     bitmap_.reset(CreateDIBSection(dc_.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     bits_ = static_cast<std::uint32_t*>(bits);

@@ -39,13 +39,7 @@ void DrawPicture(HDC dc, int width, int height, Drawing drawing, int look) {
         rendering =
             &Renderings().emplace_back(Rendering{drawing, look, width, height, std::move(pixels)});
     }
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = PixelsInfo(width, height);
     SetDIBitsToDevice(dc, 0, 0, width, height, 0, 0, 0, height, rendering->pixels.data(), &info,
                       DIB_RGB_COLORS);
 }
