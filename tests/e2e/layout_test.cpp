@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "common/win/select_object.h"
+#include "common/win/window_dc.h"
 #include "doubles/sealed_log.h"
 #include "e2e/driver.h"
 #include "e2e/mirvane_e2e.h"
@@ -126,7 +128,7 @@ bool Inside(HWND window, const RECT& place) {
 // program's fonts belong to its process, so each is made again here by the
 // program's own function at the DPI the test set.
 void ExpectTextsFit(HWND window, std::initializer_list<std::pair<int, HFONT>> labels) {
-    HDC dc = GetDC(nullptr);
+    WindowDc dc(nullptr);
     for (const auto& [id, font] : labels) {
         HWND label = GetDlgItem(window, id);
         ASSERT_TRUE(label && font) << id;
@@ -136,15 +138,13 @@ void ExpectTextsFit(HWND window, std::initializer_list<std::pair<int, HFONT>> la
         UINT format = DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS;
         if (style & SS_NOPREFIX) format |= DT_NOPREFIX;
         const std::string text = Text(label);
-        HGDIOBJ old = SelectObject(dc, font);
+        SelectedObject selected(dc.get(), font);
         RECT needed{0, 0, client.right, 0};
-        DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &needed, format);
-        SelectObject(dc, old);
+        DrawTextA(dc.get(), text.c_str(), static_cast<int>(text.size()), &needed, format);
         EXPECT_TRUE(needed.bottom <= client.bottom && needed.right <= client.right)
             << id << " \"" << text << "\" needs " << needed.right << "x" << needed.bottom
             << " and has " << client.right << "x" << client.bottom;
     }
-    ReleaseDC(nullptr, dc);
 }
 
 // A picture of the window at the DPI, once it has been drawn.

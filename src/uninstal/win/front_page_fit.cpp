@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "common/win/select_object.h"
 #include "common/win/set_text.h"
+#include "common/win/window_dc.h"
 #include "front_page_layout.h"
 
 using namespace front_page;
@@ -46,13 +48,10 @@ RECT PlaceOf(HWND control) {
 int TextHeight(HWND label, const std::string& text, int width) {
     UINT format = DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS;
     if (GetWindowLongPtrA(label, GWL_STYLE) & SS_NOPREFIX) format |= DT_NOPREFIX;
-    HDC dc = GetDC(label);
-    HGDIOBJ old =
-        SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(label, WM_GETFONT, 0, 0)));
+    WindowDc dc(label);
+    SelectedObject font(dc.get(), reinterpret_cast<HGDIOBJ>(SendMessageA(label, WM_GETFONT, 0, 0)));
     RECT rect{0, 0, width, 0};
-    DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &rect, format);
-    SelectObject(dc, old);
-    ReleaseDC(label, dc);
+    DrawTextA(dc.get(), text.c_str(), static_cast<int>(text.size()), &rect, format);
     return rect.bottom;
 }
 
