@@ -108,7 +108,11 @@ TEST(MirvaneBackupTest, TheBackupButtonStoresTheTypedNoteAndShowsTheDonePanel) {
         [&] {
             Shown now{IsShown(window, picDone), IsShown(window, lstPreviousFolders),
                       IsShown(window, txtFreeText), FocusOf(window) == list};
-            if (now.panel && !shot) shot = !Screenshot("mirvane-done-panel", window).empty();
+            if (now.panel && !shot) {
+                // Shown is not yet painted: the picture is taken once the panel is.
+                RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+                shot = !Screenshot("mirvane-done-panel", window).empty();
+            }
             return now;
         },
         [](const std::vector<Shown>& states) {
