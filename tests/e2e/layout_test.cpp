@@ -13,6 +13,7 @@
 
 #include "common/win/select_object.h"
 #include "common/win/window_dc.h"
+#include "common/win/wrapped_label.h"
 #include "doubles/sealed_log.h"
 #include "e2e/driver.h"
 #include "e2e/mirvane_e2e.h"
@@ -123,10 +124,11 @@ bool Inside(HWND window, const RECT& place) {
            place.bottom <= client.bottom;
 }
 
-// Each static label shows its whole text: word-wrapped to the label's width the
-// text takes no more lines than its height holds, and no word is wider. The
-// program's fonts belong to its process, so each is made again here by the
-// program's own function at the DPI the test set.
+// Each static label shows its whole text: word-wrapped as the label wraps it
+// (within its margins, when the window draws it) the text takes no more lines
+// than its height holds, and no word is wider. The program's fonts belong to its
+// process, so each is made again here by the program's own function at the DPI
+// the test set.
 void ExpectTextsFit(HWND window, std::initializer_list<std::pair<int, HFONT>> labels) {
     WindowDc dc(nullptr);
     for (const auto& [id, font] : labels) {
@@ -135,15 +137,23 @@ void ExpectTextsFit(HWND window, std::initializer_list<std::pair<int, HFONT>> la
         RECT client;
         GetClientRect(label, &client);
         DWORD style = static_cast<DWORD>(GetWindowLongPtrA(label, GWL_STYLE));
-        UINT format = DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS;
-        if (style & SS_NOPREFIX) format |= DT_NOPREFIX;
         const std::string text = Text(label);
         SelectedObject selected(dc.get(), font);
-        RECT needed{0, 0, client.right, 0};
-        DrawTextA(dc.get(), text.c_str(), static_cast<int>(text.size()), &needed, format);
-        EXPECT_TRUE(needed.bottom <= client.bottom && needed.right <= client.right)
-            << id << " \"" << text << "\" needs " << needed.right << "x" << needed.bottom
-            << " and has " << client.right << "x" << client.bottom;
+        SIZE needed;
+        int width = client.right;
+        if ((style & SS_TYPEMASK) == SS_OWNERDRAW) {
+            needed = wrapped_label::Measure(dc.get(), text, client.right, style);
+            width = wrapped_label::WrapWidth(dc.get(), text, client.right, style);
+        } else {
+            UINT format = DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS;
+            if (style & SS_NOPREFIX) format |= DT_NOPREFIX;
+            RECT rect{0, 0, client.right, 0};
+            DrawTextA(dc.get(), text.c_str(), static_cast<int>(text.size()), &rect, format);
+            needed = {rect.right, rect.bottom};
+        }
+        EXPECT_TRUE(needed.cy <= client.bottom && needed.cx <= width)
+            << id << " \"" << text << "\" needs " << needed.cx << "x" << needed.cy << " and has "
+            << width << "x" << client.bottom;
     }
 }
 
