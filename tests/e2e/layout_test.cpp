@@ -157,6 +157,66 @@ void ExpectTextsFit(HWND window, std::initializer_list<std::pair<int, HFONT>> la
     }
 }
 
+// The colours of a part of the screen, row by row, as 0x00BBGGRR.
+struct ScreenPixels {
+    int width = 0, height = 0;
+    std::vector<COLORREF> colours;
+    COLORREF at(int x, int y) const { return colours[static_cast<std::size_t>(y * width + x)]; }
+};
+
+ScreenPixels PixelsOf(const RECT& area) {
+    ScreenPixels pixels{area.right - area.left, area.bottom - area.top, {}};
+    if (pixels.width <= 0 || pixels.height <= 0) return pixels;
+    WindowDc screen(nullptr);
+    UniqueDc memory(CreateCompatibleDC(screen.get()));
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = pixels.width;
+    info.bmiHeader.biHeight = -pixels.height;  // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    UniqueBitmap bitmap(CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!bitmap) return pixels;
+    {
+        SelectedObject copyInto(memory.get(), bitmap.get());
+        BitBlt(memory.get(), 0, 0, pixels.width, pixels.height, screen.get(), area.left, area.top,
+               SRCCOPY);
+        GdiFlush();
+    }
+    const auto* bgrx = static_cast<const BYTE*>(bits);
+    for (int i = 0; i < pixels.width * pixels.height; ++i, bgrx += 4) {
+        pixels.colours.push_back(RGB(bgrx[2], bgrx[1], bgrx[0]));
+    }
+    return pixels;
+}
+
+// What each label shows on the screen: its text has ink, and none of it on the
+// label's outermost columns, where a label cuts off text wider than itself.
+void ExpectInkInside(HWND window, std::span<const int> labels, COLORREF background) {
+    RedrawWindow(window, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    for (int id : labels) {
+        HWND label = GetDlgItem(window, id);
+        RECT area;
+        GetWindowRect(label, &area);
+        const ScreenPixels pixels = PixelsOf(area);
+        SCOPED_TRACE(std::to_string(id) + " \"" + Text(label) + "\" at " + Describe(area));
+        ASSERT_GT(pixels.width, 2);
+        auto inkRows = [&](int x) {
+            int rows = 0;
+            for (int y = 0; y < pixels.height; ++y) rows += pixels.at(x, y) != background;
+            return rows;
+        };
+        int ink = 0;
+        for (int x = 0; x < pixels.width; ++x) ink += inkRows(x);
+        EXPECT_GT(ink, 0) << "no text to be seen";
+        EXPECT_EQ(inkRows(0), 0) << "ink on the left edge";
+        EXPECT_EQ(inkRows(pixels.width - 1), 0) << "ink on the right edge";
+    }
+}
+
 // A picture of the window at the DPI, once it has been drawn.
 void Keep(const std::string& name, HWND window, Twips px) {
     Sleep(200);
@@ -250,6 +310,7 @@ TEST_P(LayoutTest, UninstalFrontPage) {
                             {lblDeskTopLinkToGo, font.get()},
                             {lblStartMenuFolder, font.get()},
                             {lblDeskTopLink, font.get()}});
+    ExpectInkInside(window, fitted, GetSysColor(COLOR_BTNFACE));
     Keep("uninstal", window, px);
 }
 
