@@ -13,6 +13,7 @@
 
 #include "common/win/select_object.h"
 #include "common/win/window_dc.h"
+#include "common/win/wrapped_label.h"
 #include "doubles/sealed_log.h"
 #include "e2e/driver.h"
 #include "e2e/mirvane_e2e.h"
@@ -123,10 +124,11 @@ bool Inside(HWND window, const RECT& place) {
            place.bottom <= client.bottom;
 }
 
-// Each static label shows its whole text: word-wrapped to the label's width the
-// text takes no more lines than its height holds, and no word is wider. The
-// program's fonts belong to its process, so each is made again here by the
-// program's own function at the DPI the test set.
+// Each static label shows its whole text: word-wrapped as the label wraps it
+// (within its margins, when the window draws it) the text takes no more lines
+// than its height holds, and no word is wider. The program's fonts belong to its
+// process, so each is made again here by the program's own function at the DPI
+// the test set.
 void ExpectTextsFit(HWND window, std::initializer_list<std::pair<int, HFONT>> labels) {
     WindowDc dc(nullptr);
     for (const auto& [id, font] : labels) {
@@ -135,15 +137,83 @@ void ExpectTextsFit(HWND window, std::initializer_list<std::pair<int, HFONT>> la
         RECT client;
         GetClientRect(label, &client);
         DWORD style = static_cast<DWORD>(GetWindowLongPtrA(label, GWL_STYLE));
-        UINT format = DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS;
-        if (style & SS_NOPREFIX) format |= DT_NOPREFIX;
         const std::string text = Text(label);
         SelectedObject selected(dc.get(), font);
-        RECT needed{0, 0, client.right, 0};
-        DrawTextA(dc.get(), text.c_str(), static_cast<int>(text.size()), &needed, format);
-        EXPECT_TRUE(needed.bottom <= client.bottom && needed.right <= client.right)
-            << id << " \"" << text << "\" needs " << needed.right << "x" << needed.bottom
-            << " and has " << client.right << "x" << client.bottom;
+        SIZE needed;
+        int width = client.right;
+        if ((style & SS_TYPEMASK) == SS_OWNERDRAW) {
+            needed = wrapped_label::Measure(dc.get(), text, client.right, style);
+            width = wrapped_label::WrapWidth(dc.get(), text, client.right, style);
+        } else {
+            UINT format = DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS;
+            if (style & SS_NOPREFIX) format |= DT_NOPREFIX;
+            RECT rect{0, 0, client.right, 0};
+            DrawTextA(dc.get(), text.c_str(), static_cast<int>(text.size()), &rect, format);
+            needed = {rect.right, rect.bottom};
+        }
+        EXPECT_TRUE(needed.cy <= client.bottom && needed.cx <= width)
+            << id << " \"" << text << "\" needs " << needed.cx << "x" << needed.cy << " and has "
+            << width << "x" << client.bottom;
+    }
+}
+
+// The colours of a part of the screen, row by row, as 0x00BBGGRR.
+struct ScreenPixels {
+    int width = 0, height = 0;
+    std::vector<COLORREF> colours;
+    COLORREF at(int x, int y) const { return colours[static_cast<std::size_t>(y * width + x)]; }
+};
+
+ScreenPixels PixelsOf(const RECT& area) {
+    ScreenPixels pixels{area.right - area.left, area.bottom - area.top, {}};
+    if (pixels.width <= 0 || pixels.height <= 0) return pixels;
+    WindowDc screen(nullptr);
+    UniqueDc memory(CreateCompatibleDC(screen.get()));
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = pixels.width;
+    info.bmiHeader.biHeight = -pixels.height;  // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    UniqueBitmap bitmap(CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!bitmap) return pixels;
+    {
+        SelectedObject copyInto(memory.get(), bitmap.get());
+        BitBlt(memory.get(), 0, 0, pixels.width, pixels.height, screen.get(), area.left, area.top,
+               SRCCOPY);
+        GdiFlush();
+    }
+    const auto* bgrx = static_cast<const BYTE*>(bits);
+    for (int i = 0; i < pixels.width * pixels.height; ++i, bgrx += 4) {
+        pixels.colours.push_back(RGB(bgrx[2], bgrx[1], bgrx[0]));
+    }
+    return pixels;
+}
+
+// What each label shows on the screen: its text has ink, and none of it on the
+// label's outermost columns, where a label cuts off text wider than itself.
+void ExpectInkInside(HWND window, std::span<const int> labels, COLORREF background) {
+    RedrawWindow(window, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    for (int id : labels) {
+        HWND label = GetDlgItem(window, id);
+        RECT area;
+        GetWindowRect(label, &area);
+        const ScreenPixels pixels = PixelsOf(area);
+        SCOPED_TRACE(std::to_string(id) + " \"" + Text(label) + "\" at " + Describe(area));
+        ASSERT_GT(pixels.width, 2);
+        auto inkRows = [&](int x) {
+            int rows = 0;
+            for (int y = 0; y < pixels.height; ++y) rows += pixels.at(x, y) != background;
+            return rows;
+        };
+        int ink = 0;
+        for (int x = 0; x < pixels.width; ++x) ink += inkRows(x);
+        EXPECT_GT(ink, 0) << "no text to be seen";
+        EXPECT_EQ(inkRows(0), 0) << "ink on the left edge";
+        EXPECT_EQ(inkRows(pixels.width - 1), 0) << "ink on the right edge";
     }
 }
 
@@ -240,6 +310,7 @@ TEST_P(LayoutTest, UninstalFrontPage) {
                             {lblDeskTopLinkToGo, font.get()},
                             {lblStartMenuFolder, font.get()},
                             {lblDeskTopLink, font.get()}});
+    ExpectInkInside(window, fitted, GetSysColor(COLOR_BTNFACE));
     Keep("uninstal", window, px);
 }
 

@@ -1,7 +1,9 @@
 #include "frm_front_page.h"
 
 #include "common/win/process_win.h"
+#include "common/win/select_object.h"
 #include "common/win/set_text.h"
+#include "common/win/wrapped_label.h"
 #include "front_page_fit.h"
 #include "front_page_layout.h"
 
@@ -13,6 +15,22 @@ constexpr char kClassName[] = "UninstalFrontPage";
 constexpr UINT kMirrorMessage = WM_APP + 1;
 
 using namespace front_page;
+
+// The one look of the page's labels and lists: window text on the button face.
+HBRUSH PaintLikeLabels(HDC dc) {
+    SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    return GetSysColorBrush(COLOR_BTNFACE);
+}
+
+void DrawLabel(const DRAWITEMSTRUCT& item) {
+    FillRect(item.hDC, &item.rcItem, PaintLikeLabels(item.hDC));
+    SelectedObject font(item.hDC,
+                        reinterpret_cast<HGDIOBJ>(SendMessageA(item.hwndItem, WM_GETFONT, 0, 0)));
+    wrapped_label::Draw(item.hDC, WindowTextOf(item.hwndItem), item.rcItem,
+                        static_cast<DWORD>(GetWindowLongPtrA(item.hwndItem, GWL_STYLE)),
+                        (item.itemState & ODS_NOACCEL) != 0);
+}
 
 }  // namespace
 
@@ -193,9 +211,13 @@ LRESULT FrmFrontPage::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
             break;
         case WM_CTLCOLORLISTBOX:
         case WM_CTLCOLORSTATIC:
-            SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_BTNFACE));
-            SetTextColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOWTEXT));
-            return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+            return reinterpret_cast<LRESULT>(PaintLikeLabels(reinterpret_cast<HDC>(wParam)));
+        case WM_DRAWITEM: {
+            const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+            if (item.CtlType != ODT_STATIC) break;
+            DrawLabel(item);
+            return TRUE;
+        }
         case WM_CLOSE:
             Finish(page_.OnClose());
             return 0;

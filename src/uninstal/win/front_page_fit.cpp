@@ -6,6 +6,7 @@
 #include "common/win/select_object.h"
 #include "common/win/set_text.h"
 #include "common/win/window_dc.h"
+#include "common/win/wrapped_label.h"
 #include "front_page_layout.h"
 
 using namespace front_page;
@@ -44,15 +45,13 @@ RECT PlaceOf(HWND control) {
     return rect;
 }
 
-// The height the label's text takes when wrapped as the label wraps it.
+// The height the label's text takes when wrapped as the label draws it.
 int TextHeight(HWND label, const std::string& text, int width) {
-    UINT format = DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS;
-    if (GetWindowLongPtrA(label, GWL_STYLE) & SS_NOPREFIX) format |= DT_NOPREFIX;
     WindowDc dc(label);
     SelectedObject font(dc.get(), reinterpret_cast<HGDIOBJ>(SendMessageA(label, WM_GETFONT, 0, 0)));
-    RECT rect{0, 0, width, 0};
-    DrawTextA(dc.get(), text.c_str(), static_cast<int>(text.size()), &rect, format);
-    return rect.bottom;
+    return wrapped_label::Measure(dc.get(), text, width,
+                                  static_cast<DWORD>(GetWindowLongPtrA(label, GWL_STYLE)))
+        .cy;
 }
 
 // The free room around a place: how far it may reach left, up and down before

@@ -11,8 +11,10 @@ inline constexpr int kClientHeight = 4425;
 // The least room a label that grows keeps to the window's edges.
 inline constexpr int kMargin = 120;
 
-inline constexpr DWORD kLabel = WS_VISIBLE | SS_CENTER;
 inline constexpr DWORD kDataLabel = WS_VISIBLE | SS_NOPREFIX;
+// Wrapped and centred: the page draws these itself (wrapped_label.h).
+inline constexpr DWORD kLabel = WS_VISIBLE | SS_OWNERDRAW;
+inline constexpr DWORD kDataHeading = kDataLabel | SS_OWNERDRAW;
 inline constexpr DWORD kButton = WS_VISIBLE | WS_TABSTOP | BS_NOTIFY;
 inline constexpr DWORD kList =
     WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
@@ -26,9 +28,9 @@ inline constexpr ControlSpec kLayout[] = {
     {lstLinks, "LISTBOX", "", kList, 2985, 2215, 2880, 450, WS_EX_CLIENTEDGE},
     {imgTrash, "STATIC", "", WS_VISIBLE | SS_ICON | SS_REALSIZECONTROL, 255, 60, 480, 480},
     {fraTop, "STATIC", "", WS_VISIBLE | SS_ETCHEDHORZ, 810, 165, 5115, 30},
-    {lblSubHeading, "STATIC", "", kDataLabel | SS_CENTER, 810, 240, 5115, 195},
+    {lblSubHeading, "STATIC", "", kDataHeading, 810, 240, 5115, 195},
     {fraBottom, "STATIC", "", WS_VISIBLE | SS_ETCHEDHORZ, 810, 495, 5115, 30},
-    {lblHeading, "STATIC", "#", kDataLabel | SS_CENTER, 300, 615, 5580, 1005},
+    {lblHeading, "STATIC", "#", kDataHeading, 300, 615, 5580, 1005},
     {lblFilesToGo, "STATIC", "These files will be removed from the program folder.", kLabel, 315,
      1620, 2340, 390},
     {lblLinksToGo, "STATIC", "These shortcuts will be removed from the Start Menu.", kLabel, 315,
