@@ -1,6 +1,8 @@
 #include "wrapped_label.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include "select_object.h"
 #include "unique_handle.h"
@@ -73,14 +75,35 @@ int InkOnEdges(HDC dc, const std::string& text, int width, int wrapWidth, UINT f
 }  // namespace
 
 int WrapWidth(HDC dc, const std::string& text, int width, DWORD labelStyle) {
-    int wrapWidth = width - 2 * std::max(2, width / 64);
-    // Narrower lines overshoot less: a few rounds settle it.
+    // Each answer costs a few drawings off the screen: it is worked out once per
+    // text, width, style and font, not at every paint.
+    struct Known {
+        std::string text;
+        int width;
+        DWORD style;
+        LOGFONTA font;
+        int wrapWidth;
+    };
+    static std::vector<Known> known;
+    LOGFONTA font{};
+    GetObjectA(GetCurrentObject(dc, OBJ_FONT), sizeof font, &font);
+    for (const Known& k : known) {
+        if (k.width == width && k.style == labelStyle && k.text == text &&
+            std::memcmp(&k.font, &font, sizeof font) == 0) {
+            return k.wrapWidth;
+        }
+    }
+    // One column each side keeps the ink off the label's edges where the face
+    // inks within the width it reports; narrower where it does not.
+    int wrapWidth = width - 2;
     for (int round = 0; round < 8 && wrapWidth > 0; ++round) {
         int over = InkOnEdges(dc, text, width, wrapWidth, Format(labelStyle));
         if (over == 0) break;
         wrapWidth -= 2 * over;
     }
-    return std::max(0, wrapWidth);
+    wrapWidth = std::max(0, wrapWidth);
+    known.push_back({text, width, labelStyle, font, wrapWidth});
+    return wrapWidth;
 }
 
 SIZE Measure(HDC dc, const std::string& text, int width, DWORD labelStyle) {

@@ -11,7 +11,7 @@
 namespace wrapped_label {
 
 // The width the text wraps to in a label `width` pixels wide, in the font
-// selected in `dc`: a small margin each side, more where the ink needs it.
+// selected in `dc`: a column each side, more where the ink needs it.
 int WrapWidth(HDC dc, const std::string& text, int width, DWORD labelStyle);
 
 // The text's size when wrapped as a label `width` wide draws it, in the font
