@@ -194,6 +194,13 @@ ScreenPixels PixelsOf(const RECT& area) {
 
 // What each label shows on the screen: its text has ink, and none of it on the
 // label's outermost columns, where a label cuts off text wider than itself.
+// The number of pixel rows in a column of the area that differ from the background.
+int InkRows(const ScreenPixels& pixels, int x, COLORREF background) {
+    int rows = 0;
+    for (int y = 0; y < pixels.height; ++y) rows += pixels.at(x, y) != background;
+    return rows;
+}
+
 void ExpectInkInside(HWND window, std::span<const int> labels, COLORREF background) {
     RedrawWindow(window, nullptr, nullptr,
                  RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
@@ -201,16 +208,18 @@ void ExpectInkInside(HWND window, std::span<const int> labels, COLORREF backgrou
         HWND label = GetDlgItem(window, id);
         RECT area;
         GetWindowRect(label, &area);
-        const ScreenPixels pixels = PixelsOf(area);
         SCOPED_TRACE(std::to_string(id) + " \"" + Text(label) + "\" at " + Describe(area));
-        ASSERT_GT(pixels.width, 2);
-        auto inkRows = [&](int x) {
-            int rows = 0;
-            for (int y = 0; y < pixels.height; ++y) rows += pixels.at(x, y) != background;
-            return rows;
-        };
+        // What was painted can reach the screen a moment later under Wine.
+        ScreenPixels pixels;
         int ink = 0;
-        for (int x = 0; x < pixels.width; ++x) ink += inkRows(x);
+        WaitFor([&] {
+            pixels = PixelsOf(area);
+            ink = 0;
+            for (int x = 0; x < pixels.width; ++x) ink += InkRows(pixels, x, background);
+            return ink > 0;
+        });
+        ASSERT_GT(pixels.width, 2);
+        auto inkRows = [&](int x) { return InkRows(pixels, x, background); };
         EXPECT_GT(ink, 0) << "no text to be seen";
         EXPECT_EQ(inkRows(0), 0) << "ink on the left edge";
         EXPECT_EQ(inkRows(pixels.width - 1), 0) << "ink on the right edge";
@@ -328,9 +337,27 @@ TEST_P(LayoutTest, PondrelBothPages) {
     ASSERT_TRUE(installer.OpenFolderPage());
     HWND page = installer.page;
     ExpectClientSize(page, kStartMenuWidth, kStartMenuHeight, px);
-    auto places = ExpectTable(page, kStartMenuLayout, px,
-                              {lblHeading, lblStartMenuFolderName, lblUseDefaultFolderName});
+    auto places =
+        ExpectTable(page, kStartMenuLayout, px,
+                    {lblHeading, lblStartMenuFolderName, lblUseDefaultFolderName, chkDesktopLink});
     const RECT& edit = places[txtSubFolder];
+
+    // The check box keeps its place and height and takes the free room up to the
+    // link, so its text is drawn whole whatever the face: no ink on its right edge.
+    const RECT& check = places[chkDesktopLink];
+    EXPECT_TRUE(Near(check.left, px(705)) && Near(check.top, px(1257)) &&
+                Near(check.bottom, px(1257) + px(195)))
+        << Describe(check);
+    EXPECT_GE(check.right - check.left, px(2640) - 1) << Describe(check);
+    {
+        RedrawWindow(page, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        RECT area;
+        GetWindowRect(GetDlgItem(page, chkDesktopLink), &area);
+        const ScreenPixels pixels = PixelsOf(area);
+        ASSERT_GT(pixels.width, 2);
+        EXPECT_EQ(InkRows(pixels, pixels.width - 1, GetSysColor(COLOR_BTNFACE)), 0)
+            << "the check box's text reaches its right edge: " << Describe(check);
+    }
 
     // The heading keeps its width and takes as many lines as it needs, never
     // fewer than the table's, above the name box; it starts where the table puts
@@ -370,6 +397,7 @@ TEST_P(LayoutTest, PondrelBothPages) {
         {lblStartMenuFolderName, {txtSubFolder, chkDesktopLink, lblAlreadyExists}},
         {lblUseDefaultFolderName,
          {txtSubFolder, chkDesktopLink, lblRemoveAdvice, lblAlreadyExists}},
+        {chkDesktopLink, {txtSubFolder, lblRemoveAdvice, lblStartMenuFolderName}},
     };
     for (const auto& [id, neighbours] : apart) {
         for (int other : neighbours) {

@@ -19,6 +19,7 @@ constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 constexpr int kOutOfSightTwips = 800;
+constexpr int kCheckGapTwips = 120;  // between the check box and the link
 // The least room a label that grows keeps to the page's edges.
 constexpr int kMarginTwips = 60;
 
@@ -95,6 +96,13 @@ void FrmStartMenu::FitLabels() {
     size = textSize(Item(lblUseDefaultFolderName), DT_SINGLELINE | DT_NOPREFIX, 0);
     SetWindowPos(Item(lblUseDefaultFolderName), nullptr, 0, 0,
                  std::max<int>(size.cx, link.right - link.left), link.bottom - link.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+
+    // The check box takes the free room up to the link: some faces draw wider
+    // than they measure, and a button clips its text at its edge.
+    RECT check = place(chkDesktopLink);
+    int right = std::max<int>(check.right, link.left - Px(kCheckGapTwips));
+    SetWindowPos(Item(chkDesktopLink), nullptr, 0, 0, right - check.left, check.bottom - check.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
