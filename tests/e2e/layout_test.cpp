@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/win/pixels_info.h"
 #include "common/win/select_object.h"
 #include "common/win/window_dc.h"
 #include "common/win/wrapped_label.h"
@@ -169,13 +170,7 @@ ScreenPixels PixelsOf(const RECT& area) {
     if (pixels.width <= 0 || pixels.height <= 0) return pixels;
     WindowDc screen(nullptr);
     UniqueDc memory(CreateCompatibleDC(screen.get()));
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = pixels.width;
-    info.bmiHeader.biHeight = -pixels.height;  // top row first
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = PixelsInfo(pixels.width, pixels.height);
     void* bits = nullptr;
     UniqueBitmap bitmap(CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!bitmap) return pixels;

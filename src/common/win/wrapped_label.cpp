@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "pixels_info.h"
 #include "select_object.h"
 #include "unique_handle.h"
 
@@ -36,13 +37,7 @@ int InkOnEdges(HDC dc, const std::string& text, int width, int wrapWidth, UINT f
     RECT size{0, 0, wrapWidth, 0};
     DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &size, format | DT_CALCRECT);
     int pad = width / 4 + 16;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width + 2 * pad;
-    info.bmiHeader.biHeight = -std::max(1L, size.bottom);
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = PixelsInfo(width + 2 * pad, static_cast<int>(std::max(1L, size.bottom)));
     void* bits = nullptr;
     UniqueDc memory(CreateCompatibleDC(dc));
     UniqueBitmap bitmap(CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0));

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/win/pixels_info.h"
+
 // The pictures of Mirvane's windows, drawn at whatever pixel size their control
 // has, so they stay crisp at any DPI.
 enum class Drawing {
@@ -22,17 +24,6 @@ enum class Drawing {
 
 inline constexpr COLORREF kLightYellow = RGB(255, 255, 192);
 
-// The header of a picture's pixels: 32-bit top-down rows of 0x00RRGGBB.
-inline BITMAPINFO PixelsInfo(int width, int height) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    return info;
-}
 
 // Renders a picture at width x height pixels, on the light yellow of the windows:
 // top-down rows of 0x00RRGGBB, none when GDI could not draw it. Look 0 is the
