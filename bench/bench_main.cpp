@@ -99,7 +99,8 @@ int main(int argc, char** argv) {
     const e2e::TempFolder& mostFolder = *manyFolders.back();
     e2e::TempFolder pondrelFolder;
     pondrelFolder.CopyKitFile("Pondrel.exe");
-    pondrelFolder.Write("Links.lst", "Mirvane.exe<StartMenu>Mirvane\r\nMirvane<StartMenuFolder\r\n");
+    pondrelFolder.Write("Links.lst",
+                        "Mirvane.exe<StartMenu>Mirvane\r\nMirvane<StartMenuFolder\r\n");
     e2e::TempFolder deleteFolder;
     deleteFolder.CopyKitFile("Mirvane.exe");
     MakeManyBackups(deleteFolder, 0, kMost);

@@ -26,7 +26,8 @@ void KeldorCore::FillBackupList(BackupFolders found) {
     auto& list = controls_.lstPreviousFolders;
     for (std::size_t i = 0; i < found.names.size(); ++i) {
         // Only a name whose month is 01 to 12 has a label; the scan checked those.
-        if (found.complete[i]) list.Append(BackupLabel(found.names[i], ports_.months), found.names[i]);
+        if (found.complete[i])
+            list.Append(BackupLabel(found.names[i], ports_.months), found.names[i]);
     }
     auto& raw = controls_.lstRawFolderNames;
     raw.insert(raw.end(), std::make_move_iterator(found.names.begin()),

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string>
 
-#include "common/ending.h"
 #include "backup_store.h"
+#include "common/ending.h"
 #include "common/file_system.h"
 #include "keldor_controls.h"
 #include "keldor_ports.h"

@@ -345,7 +345,8 @@ TEST_P(LayoutTest, PondrelBothPages) {
         << Describe(check);
     EXPECT_GE(check.right - check.left, px(2640) - 1) << Describe(check);
     {
-        RedrawWindow(page, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        RedrawWindow(page, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         RECT area;
         GetWindowRect(GetDlgItem(page, chkDesktopLink), &area);
         const ScreenPixels pixels = PixelsOf(area);

@@ -138,8 +138,7 @@ Immutable::Immutable(const std::string& path, bool folder)
         GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
     if (!unixName) return;
     std::wstring wide(path.size() + 1, L'\0');
-    MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide.data(),
-                        static_cast<int>(wide.size()));
+    MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide.data(), static_cast<int>(wide.size()));
     char* name = unixName(wide.c_str());
     if (!name) return;
     unix_ = name;
@@ -157,8 +156,8 @@ bool Immutable::Chattr(const char* flag) {
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
     std::string line = std::string("/usr/bin/chattr ") + flag + " \"" + unix_ + "\"";
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
-                        nullptr, nullptr, &startup, &info)) {
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                        nullptr, &startup, &info)) {
         return false;
     }
     UniqueHandle process(info.hProcess);

@@ -34,6 +34,6 @@ class BackgroundScan {
     BackupFolders found_;
     std::atomic<std::size_t> next_{0};
     std::atomic<bool> failed_{false};  // a thread could not finish: Take scans again itself
-    UniqueHandle listed_;  // set once found_ holds the candidates, or failed_ is set
+    UniqueHandle listed_;              // set once found_ holds the candidates, or failed_ is set
     std::vector<UniqueHandle> threads_;
 };

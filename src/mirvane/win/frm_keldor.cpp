@@ -1,7 +1,6 @@
 #include "frm_keldor.h"
 
 #include "background_scan.h"
-
 #include "check_list.h"
 #include "common/win/message_box_win.h"
 #include "common/win/process_win.h"
@@ -50,8 +49,8 @@ bool FrmKeldor::Open(int show) {
     menu.release();  // the window's now
     CreateControls();
     shell_.SetOwner(hwnd());
-    core_ = std::make_unique<KeldorCore>(KeldorCore::Ports{
-        fs_, runner_, clock_, shell_, *this, LocaleMonthNames(), folder});
+    core_ = std::make_unique<KeldorCore>(
+        KeldorCore::Ports{fs_, runner_, clock_, shell_, *this, LocaleMonthNames(), folder});
     core_->Load(scan.Take());
     Mirror();  // the controls take their first states from the core
     ShowWindow(hwnd(), show);
@@ -278,5 +277,3 @@ int FrmKeldor::AreYouSure() {
     int top = window.top + can.top + Px(600);
     return ShowAreYouSure(hwnd(), left, top);
 }
-
-

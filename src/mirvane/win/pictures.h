@@ -24,7 +24,6 @@ enum class Drawing {
 
 inline constexpr COLORREF kLightYellow = RGB(255, 255, 192);
 
-
 // Renders a picture at width x height pixels, on the light yellow of the windows:
 // top-down rows of 0x00RRGGBB, none when GDI could not draw it. Look 0 is the
 // enabled look, 1 the disabled one.
