@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "bare_window.h"
 #include "mirvane/backup_files.h"
 
 namespace {
@@ -42,35 +43,11 @@ int CountCompleteBackups() {
     return complete;
 }
 
-LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_DESTROY) {
-        PostQuitMessage(0);
-        return 0;
-    }
-    return DefWindowProcA(hwnd, message, wParam, lParam);
-}
-
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
     int complete = CountCompleteBackups();
-    WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = WindowProc;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    windowClass.lpszClassName = "ScanFloor";
-    if (!RegisterClassA(&windowClass)) return 1;
     char title[32];
     wsprintfA(title, "%d backups", complete);
-    HWND hwnd = CreateWindowExA(0, "ScanFloor", title, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                                CW_USEDEFAULT, 480, 320, nullptr, nullptr, instance, nullptr);
-    if (!hwnd) return 1;
-    ShowWindow(hwnd, show);
-    MSG message;
-    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-    }
-    return static_cast<int>(message.wParam);
+    return bare_window::Run(instance, show, "ScanFloor", title);
 }
