@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/win/unique_handle.h"
+#include "e2e/mirvane_e2e.h"
 #include "mirvane/win/keldor_ports_win.h"
 #include "mirvane/win/process_runner_win.h"
 
@@ -114,39 +115,29 @@ TEST(ProcessRunnerWinTest, TestKeyTellsPresentFromAbsentFromFailed) {
     }
 }
 
-// A key whose access list lets nobody read it.
-class UnreadableKey {
+// A key of the test's own, there for the test's life.
+class OwnKey {
   public:
     static constexpr char kPath[] = "Software\\Mirvane Test Unreadable";
-    UnreadableKey() {
-        RegCreateKeyExA(HKEY_CURRENT_USER, kPath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_,
-                        nullptr);
-        SECURITY_DESCRIPTOR sd;
-        InitializeSecurityDescriptor(&sd, SECURITY_DESCRIPTOR_REVISION);
-        ACL acl;
-        InitializeAcl(&acl, sizeof acl, ACL_REVISION);
-        SetSecurityDescriptorDacl(&sd, TRUE, &acl, FALSE);
-        applied = RegSetKeySecurity(key_, DACL_SECURITY_INFORMATION, &sd) == ERROR_SUCCESS;
+    OwnKey() {
+        HKEY key = nullptr;
+        if (RegCreateKeyExA(HKEY_CURRENT_USER, kPath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                            nullptr) == ERROR_SUCCESS) {
+            RegCloseKey(key);
+        }
     }
-    ~UnreadableKey() {
-        RegCloseKey(key_);
-        RegDeleteKeyA(HKEY_CURRENT_USER, kPath);
-    }
-    bool applied = false;
-
-  private:
-    HKEY key_ = nullptr;
+    ~OwnKey() { RegDeleteKeyA(HKEY_CURRENT_USER, kPath); }
 };
 
 TEST(ProcessRunnerWinTest, AKeyThatCannotBeReadIsAFailureWithWindowsReason) {
-    UnreadableKey denied;
-    ASSERT_TRUE(denied.applied);
+    OwnKey own;
+    mirvane_e2e::UnreadableKey denied(OwnKey::kPath);
+    ASSERT_TRUE(denied.denied);
     HKEY probe = nullptr;
-    LONG error = RegOpenKeyExA(HKEY_CURRENT_USER, UnreadableKey::kPath, 0, KEY_READ, &probe);
+    LONG error = RegOpenKeyExA(HKEY_CURRENT_USER, OwnKey::kPath, 0, KEY_READ, &probe);
     if (error == ERROR_SUCCESS) RegCloseKey(probe);
     ASSERT_EQ(error, ERROR_ACCESS_DENIED) << "this Windows does not enforce key access lists";
-    KeyTest test =
-        ProcessRunnerWin().TestKey(std::string("HKEY_CURRENT_USER\\") + UnreadableKey::kPath);
+    KeyTest test = ProcessRunnerWin().TestKey(std::string("HKEY_CURRENT_USER\\") + OwnKey::kPath);
     EXPECT_EQ(test.state, KeyTest::State::Failed);
     EXPECT_FALSE(test.reason.empty());
 }
