@@ -65,9 +65,9 @@ int DirectChildren(HWND parent) {
     return count;
 }
 
-RECT TablePlace(const ControlSpec& spec, Twips px) {
-    return {px(spec.left), px(spec.top), px(spec.left) + px(spec.width),
-            px(spec.top) + px(spec.height)};
+RECT TablePlace(const ControlSpec& entry, Twips px) {
+    return {px(entry.left), px(entry.top), px(entry.left) + px(entry.width),
+            px(entry.top) + px(entry.height)};
 }
 
 // Holds each control of a table in a parent: there, of the table's class, a
@@ -79,24 +79,24 @@ std::map<int, RECT> ExpectTable(HWND parent, std::span<const ControlSpec> table,
     std::map<int, RECT> places;
     EXPECT_EQ(DirectChildren(parent), static_cast<int>(table.size()))
         << "the controls in the window are those of its table";
-    for (const ControlSpec& spec : table) {
-        SCOPED_TRACE("control " + std::to_string(spec.id));
-        HWND control = GetDlgItem(parent, spec.id);
+    for (const ControlSpec& entry : table) {
+        SCOPED_TRACE("control " + std::to_string(entry.id));
+        HWND control = GetDlgItem(parent, entry.id);
         if (!control) {
             ADD_FAILURE() << "missing";
             continue;
         }
         EXPECT_EQ(GetParent(control), parent);
-        EXPECT_EQ(Lower(ClassOf(control)), Lower(spec.className));
-        if (Lower(spec.className) == "button") {
-            EXPECT_EQ(Text(control), spec.caption);
+        EXPECT_EQ(Lower(ClassOf(control)), Lower(entry.className));
+        if (Lower(entry.className) == "button") {
+            EXPECT_EQ(Text(control), entry.caption);
         }
         RECT place = PlaceIn(control);
-        places[spec.id] = place;
-        if (std::find(sizedByShell.begin(), sizedByShell.end(), spec.id) != sizedByShell.end())
+        places[entry.id] = place;
+        if (std::find(sizedByShell.begin(), sizedByShell.end(), entry.id) != sizedByShell.end())
             continue;
-        RECT want = TablePlace(spec, px);
-        if ((spec.style & SS_TYPEMASK) == SS_ETCHEDHORZ && Lower(spec.className) == "static") {
+        RECT want = TablePlace(entry, px);
+        if ((entry.style & SS_TYPEMASK) == SS_ETCHEDHORZ && Lower(entry.className) == "static") {
             // The system draws an etched line in its own thickness, with an edge.
             EXPECT_TRUE(Near(place.left, want.left) && Near(place.top, want.top) &&
                         std::abs(place.right - want.right) <= 2 && place.bottom > place.top &&
@@ -284,21 +284,21 @@ TEST_P(LayoutTest, UninstalFrontPage) {
     // further than the margin; none comes over a control it is clear of in the
     // table.
     for (int id : fitted) {
-        const ControlSpec& spec = *std::find_if(std::begin(kLayout), std::end(kLayout),
-                                                [id](const ControlSpec& s) { return s.id == id; });
-        const RECT& place = places[spec.id];
-        const RECT table = TablePlace(spec, px);
-        SCOPED_TRACE(std::to_string(spec.id) + " at " + Describe(place) + ", the table says " +
+        const ControlSpec& entry = *std::find_if(std::begin(kLayout), std::end(kLayout),
+                                                 [id](const ControlSpec& s) { return s.id == id; });
+        const RECT& place = places[entry.id];
+        const RECT table = TablePlace(entry, px);
+        SCOPED_TRACE(std::to_string(entry.id) + " at " + Describe(place) + ", the table says " +
                      Describe(table));
         EXPECT_TRUE(place.top <= table.top && place.bottom >= table.bottom &&
                     place.left <= table.left && Near(place.right, table.right));
-        if (spec.id == lblSubHeading || spec.id == lblHeading) {
+        if (entry.id == lblSubHeading || entry.id == lblHeading) {
             EXPECT_TRUE(Near(place.left, table.left));
         }
         EXPECT_GE(place.left, px(kMargin));
         EXPECT_TRUE(Inside(window, place));
         for (const ControlSpec& other : kLayout) {
-            if (other.id == spec.id || Overlap(table, TablePlace(other, px))) continue;
+            if (other.id == entry.id || Overlap(table, TablePlace(other, px))) continue;
             EXPECT_FALSE(Overlap(place, places[other.id]))
                 << "overlaps " << other.id << " " << Describe(places[other.id]);
         }

@@ -25,17 +25,17 @@ constexpr struct {
     {lblLinksToGo, true},   {lblFolderToGo, true}, {lblDeskTopLinkToGo, true},
 };
 
-const ControlSpec& SpecOf(int id) {
+const ControlSpec& TableEntryOf(int id) {
     return *std::find_if(std::begin(kLayout), std::end(kLayout),
-                         [id](const ControlSpec& spec) { return spec.id == id; });
+                         [id](const ControlSpec& entry) { return entry.id == id; });
 }
 
 RECT TablePlace(int id, UINT dpi) {
-    const ControlSpec& spec = SpecOf(id);
-    int left = TwipsToPixels(spec.left, dpi);
-    int top = TwipsToPixels(spec.top, dpi);
-    return {left, top, left + TwipsToPixels(spec.width, dpi),
-            top + TwipsToPixels(spec.height, dpi)};
+    const ControlSpec& entry = TableEntryOf(id);
+    int left = TwipsToPixels(entry.left, dpi);
+    int top = TwipsToPixels(entry.top, dpi);
+    return {left, top, left + TwipsToPixels(entry.width, dpi),
+            top + TwipsToPixels(entry.height, dpi)};
 }
 
 RECT PlaceOf(HWND control) {
