@@ -102,7 +102,8 @@ UniqueFont BaseWindow::MakeFont(const char* face, int tenthsOfPoint, bool bold,
 LRESULT BaseWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_DPICHANGED) {
         dpi_ = HIWORD(wParam);
-        font_ = MakeFont(nullptr, 0);
+        // The controls take the new font before the old one is freed.
+        UniqueFont font = MakeFont(nullptr, 0);
         const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
         SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -112,9 +113,10 @@ LRESULT BaseWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 HWND control = GetDlgItem(placed.parent, entry.id);
                 SetWindowPos(control, nullptr, Px(entry.left), Px(entry.top), Px(entry.width),
                              Px(entry.height), SWP_NOZORDER | SWP_NOACTIVATE);
-                SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), TRUE);
+                SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
             }
         }
+        font_ = std::move(font);
         OnDpiChanged();
         return 0;
     }
