@@ -415,6 +415,31 @@ TEST_P(LayoutTest, PondrelBothPages) {
     installer.app.WaitExit();
 }
 
+// A window moved to a screen of another DPI is told so: every control takes the
+// place its table gives at the new DPI.
+TEST(DpiChangeTest, MirvaneLaysItselfOutAgain) {
+    using namespace keldor_id;
+    ScreenDpi screen{96};
+    mirvane_e2e::WithOneBackup mirvane("one");
+    HWND window = mirvane.window;
+    ASSERT_TRUE(window);
+    RECT outer;
+    GetWindowRect(window, &outer);
+    RECT suggested = outer;
+    SendMessageA(window, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+    Twips px{144};
+    // The menu bar keeps the height of the screen's real DPI, so only the width of
+    // the client area is the table's exactly; its height holds the table.
+    RECT client;
+    GetClientRect(window, &client);
+    EXPECT_EQ(client.right, px(kKeldorWidth));
+    EXPECT_GE(client.bottom, px(kKeldorHeight));
+    ExpectTable(window, KeldorLayout(), px, {lblDoHighlight});
+    Keep("mirvane-dpi-changed", window, px);
+    Press(window, cmdExit);
+    EXPECT_TRUE(mirvane.app.WaitExit());
+}
+
 INSTANTIATE_TEST_SUITE_P(Dpi, LayoutTest, ::testing::Values(96, 120, 144, 192),
                          [](const auto& info) { return std::to_string(info.param); });
 
