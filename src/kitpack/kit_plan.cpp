@@ -80,7 +80,7 @@ std::string Usage() {
            "  --link T=N        a Start Menu shortcut N to the shipped file T (up to 8)\n"
            "  --desktop T=N     the desktop shortcut N to the shipped file T\n"
            "  --out DIR         where the kit is made (new or empty)\n"
-           "  --zip FILE        also pack the kit into a zip file\n"
+           "  --zip FILE        also pack the kit into a zip file (a new one)\n"
            "  --kit DIR         where the kit's own files are (default: beside kitpack)\n"
            "  --check DIR       read a packed or installed kit and say what an uninstall\n"
            "                    would remove\n"
