@@ -82,6 +82,49 @@ int Check(const std::string& where) {
     return 0;
 }
 
+#ifdef _WIN32
+// A console shows text beyond its code page only through the wide call; a file
+// or a pipe gets the UTF-8 bytes as they are. Whole lines go out at once, so no
+// letter is cut in two.
+class ConsoleText : public std::streambuf {
+  public:
+    explicit ConsoleText(HANDLE console) : console_(console) {}
+
+  protected:
+    int overflow(int c) override {
+        if (c == traits_type::eof()) return 0;
+        text_ += static_cast<char>(c);
+        if (c == '\n') sync();
+        return c;
+    }
+    std::streamsize xsputn(const char* text, std::streamsize size) override {
+        text_.append(text, static_cast<std::size_t>(size));
+        if (text_.find('\n') != std::string::npos) sync();
+        return size;
+    }
+    int sync() override {
+        const std::wstring wide = Wide(text_);
+        DWORD written = 0;
+        text_.clear();
+        return WriteConsoleW(console_, wide.data(), static_cast<DWORD>(wide.size()), &written,
+                             nullptr)
+                   ? 0
+                   : -1;
+    }
+
+  private:
+    HANDLE console_;
+    std::string text_;
+};
+
+void ShowOnConsole(std::ostream& stream, DWORD which) {
+    HANDLE handle = GetStdHandle(which);
+    DWORD mode = 0;
+    // Never freed: the streams flush into it until the process ends.
+    if (GetConsoleMode(handle, &mode)) stream.rdbuf(new ConsoleText(handle));
+}
+#endif
+
 // The arguments in UTF-8: on Windows from the wide command line, as the ANSI
 // one loses every character outside the code page.
 std::vector<std::string> Arguments(int argc, char** argv) {
@@ -119,6 +162,10 @@ fs::path ToolFolder(const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    ShowOnConsole(std::cout, STD_OUTPUT_HANDLE);
+    ShowOnConsole(std::cerr, STD_ERROR_HANDLE);
+#endif
     std::vector<std::string> args = Arguments(argc, argv);
     std::string error;
     auto options = ParseOptions(args, error);
