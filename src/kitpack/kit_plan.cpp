@@ -1,6 +1,7 @@
 #include "kit_plan.h"
 
 #include "common/install_log_format.h"
+#include "common/kit_text.h"
 #include "common/text_file.h"
 #include "folder_name.h"
 #include "installer_state.h"
@@ -16,7 +17,6 @@ namespace {
 // bytes it takes as the installer records it: three a unit in UTF-8.
 constexpr std::size_t kLongestShellPath = 260;
 constexpr std::size_t kLongestShellPathBytes = 3 * kLongestShellPath;
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::optional<LinkSpec> SplitLink(const std::string& value) {
     auto equals = value.find('=');
@@ -143,7 +143,7 @@ std::string FolderName(const Options& options) {
 }
 
 std::string KitFileBytes(const std::string& text) {
-    return IsAscii(text) ? text : std::string(kByteOrderMark) + text;
+    return IsAscii(text) ? text : std::string(kUtf8Bom) + text;
 }
 
 std::string LinksScriptText(const Options& options) {
@@ -225,7 +225,7 @@ std::string RefusalOf(const Options& options, const std::vector<std::string>& fi
     // log in UTF-8, behind a byte-order mark.
     const std::string log = InstallLogText(options.name, files);
     std::size_t longest =
-        log.size() + LongestRecords(options) + (IsAscii(log) ? kByteOrderMark.size() : 0);
+        log.size() + LongestRecords(options) + (IsAscii(log) ? kUtf8Bom.size() : 0);
     if (longest > install_log::kLongestSealedLog) {
         return "the install log could grow to " + std::to_string(longest) +
                " bytes once the installer has sealed it; it may hold at most " +
