@@ -16,14 +16,10 @@ namespace kitpack {
 
 namespace {
 
-bool SamePart(const std::string& a, const std::string& b) {
+bool SamePart(const fs::path& a, const fs::path& b) {
 #ifdef _WIN32
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
+    // As the file system compares names: without regard to case, in every script.
+    return CompareStringOrdinal(a.c_str(), -1, b.c_str(), -1, TRUE) == CSTR_EQUAL;
 #else
     return a == b;
 #endif
@@ -60,7 +56,7 @@ bool IsInside(const fs::path& path, const fs::path& folder) {
     auto at = inner.begin();
     for (const auto& part : outer) {
         if (part.empty()) continue;  // the trailing separator of "dir/"
-        if (at == inner.end() || !SamePart(Utf8Of(*at), Utf8Of(part))) return false;
+        if (at == inner.end() || !SamePart(*at, part)) return false;
         ++at;
     }
     return true;
