@@ -82,7 +82,7 @@ bool HasAllBackupFiles(FileSystem& fs, const std::string& programFolder, const s
 bool HasBackupMonth(const std::string& name) {
     if (name.size() < 4) return false;
     std::string month = name.substr(2, 2);
-    if ( !IsDigit(month[0]) || !IsDigit(month[1])) return false;
+    if (!IsDigit(month[0]) || !IsDigit(month[1])) return false;
     int number = (month[0] - '0') * 10 + (month[1] - '0');
     return number >= 1 && number <= 12;
 }

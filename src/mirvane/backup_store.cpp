@@ -131,8 +131,11 @@ std::string BackupStore::CheckExport(const std::string& folder, const BackupFile
     if (test.state == KeyTest::State::Absent) {
         ErrorCode code = fs_.TryWrite(file, kEmptyExport);
         if (!code) return {};
-        return Because("The export of the absent key \"" + std::string(key.key) + "\" could not be "
-                       "written into \"" + file + "\"", Reason(code));
+        return Because("The export of the absent key \"" + std::string(key.key) +
+                           "\" could not be "
+                           "written into \"" +
+                           file + "\"",
+                       Reason(code));
     }
     return std::string("The registry editor did not export the key \"") + key.key + "\" into \"" +
            file + "\".";

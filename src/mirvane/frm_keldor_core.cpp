@@ -29,8 +29,7 @@ void KeldorCore::Load(BackupFolders found) {
     Run([&] {
         auto& c = view_.controls();
         c.caption = "Mirvane - ver " + std::to_string(KIT_VERSION_MAJOR) + "." +
-                    std::to_string(KIT_VERSION_MINOR) + "." +
-                    std::to_string(KIT_VERSION_REVISION);
+                    std::to_string(KIT_VERSION_MINOR) + "." + std::to_string(KIT_VERSION_REVISION);
         view_.ShowList(std::move(found));
         view_.SetCurrent(-1);
         view_.SetCurrent(static_cast<int>(c.lstPreviousFolders.items.size()) - 1);

@@ -26,7 +26,7 @@ class KeldorPresenter {
                       const std::vector<std::string>& recheck = {});
     void ClearChecks();
 
-    void SetCurrent(int index);  // sets the current entry and shows its note
+    void SetCurrent(int index);              // sets the current entry and shows its note
     void SetCheck(int index, bool checked);  // by code; runs the ItemCheck handling
     void UpdateSelectionState();
 

@@ -28,9 +28,8 @@ void InstallEarlierBackupClick(KeldorContext& k) {
     }
     SetBusyLook(c, true);
     k.ui.Refresh();
-    int answer =
-        k.ui.ShowBox({"Make a backup of the current IE settings before over-writing them?",
-                      "Make a backup first?", Buttons::YesNoCancel, Icon::Question});
+    int answer = k.ui.ShowBox({"Make a backup of the current IE settings before over-writing them?",
+                               "Make a backup first?", Buttons::YesNoCancel, Icon::Question});
     if (answer == kAnswerCancel) {
         SetBusyLook(c, false);
         k.view.UpdateSelectionState();
@@ -82,8 +81,8 @@ void InstallEarlierBackupClick(KeldorContext& k) {
     // Only files the registry editor made of their keys, and our own reset file,
     // are let at the registry.
     if (auto fault = k.store.CheckContent(folderName)) {
-        return refuse("The backup \"" + label + "\" cannot be restored: " +
-                      Unsound(k, folderName, fault));
+        return refuse("The backup \"" + label +
+                      "\" cannot be restored: " + Unsound(k, folderName, fault));
     }
     k.ui.Refresh();
     std::string failure = k.store.Restore(folderName);

@@ -334,8 +334,10 @@ ErrorCode MemoryFileSystem::TryRemoveFolder(const std::string& path) {
     // A link goes as the link; its target is not looked at.
     if (it->second.linkTarget.empty() && !it->second.children.empty())
         return Set(error_code::kDirNotEmpty);
-    if (key.find('\\') == std::string::npos || !Writable(key)) return Set(error_code::kAccessDenied);
-    if (Resolve(current_) == key) return Set(error_code::kSharingViolation);  // the current directory
+    if (key.find('\\') == std::string::npos || !Writable(key))
+        return Set(error_code::kAccessDenied);
+    if (Resolve(current_) == key)
+        return Set(error_code::kSharingViolation);  // the current directory
     Unlink(key);
     return Set(0);
 }
@@ -370,19 +372,27 @@ ErrorCode MemoryFileSystem::TryWrite(const std::string& path, const std::string&
 std::string MemoryFileSystem::ErrorText(ErrorCode code) {
     // Windows' own words for the codes the double gives.
     switch (code) {
-        case 0: return "The operation completed successfully.";
-        case error_code::kFileNotFound: return "The system cannot find the file specified.";
-        case error_code::kPathNotFound: return "The system cannot find the path specified.";
-        case error_code::kAccessDenied: return "Access is denied.";
-        case 18: return "There are no more files.";
+        case 0:
+            return "The operation completed successfully.";
+        case error_code::kFileNotFound:
+            return "The system cannot find the file specified.";
+        case error_code::kPathNotFound:
+            return "The system cannot find the path specified.";
+        case error_code::kAccessDenied:
+            return "Access is denied.";
+        case 18:
+            return "There are no more files.";
         case error_code::kSharingViolation:
             return "The process cannot access the file because it is being used by another "
                    "process.";
-        case 112: return "There is not enough space on the disk.";
-        case error_code::kDirNotEmpty: return "The directory is not empty.";
+        case 112:
+            return "There is not enough space on the disk.";
+        case error_code::kDirNotEmpty:
+            return "The directory is not empty.";
         case error_code::kAlreadyExists:
             return "Cannot create a file when that file already exists.";
-        case 267: return "The directory name is invalid.";
+        case 267:
+            return "The directory name is invalid.";
     }
     return "Error " + std::to_string(code) + ".";
 }

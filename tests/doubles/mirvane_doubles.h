@@ -14,7 +14,6 @@
 // Doubles of Mirvane's ports: a registry editor that writes exports and records
 // imports, a clock that is set by the test, scripted answers for every box.
 
-
 class FakeRegistryEditor final : public ProcessRunner {
   public:
     explicit FakeRegistryEditor(MemoryFileSystem& fs) : fs_(fs) {}
@@ -35,7 +34,7 @@ class FakeRegistryEditor final : public ProcessRunner {
     ErrorCode startError = 2;
     bool startFails = false;
     std::set<int> failingStarts;
-    bool writesNothing = false;   // starts but writes no export
+    bool writesNothing = false;  // starts but writes no export
     // Keys that cannot be read, with Windows' reason: no export is written for them.
     std::map<std::string, std::string> unreadableKeys;
     // What the export of a key holds, where not its key line alone.

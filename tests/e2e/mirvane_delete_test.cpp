@@ -102,8 +102,8 @@ TEST(MirvaneDeleteTest, DeletingTheOnlyBackupMakesANewOneAtOnce) {
 
     // The window answers while the new backup is made: wait for the list to show it.
     HWND list = List(window);
-    ASSERT_TRUE(WaitFor([&] { return ListItems(list).size() == 1 && IsShown(window, cmdExit); },
-                        30000));
+    ASSERT_TRUE(
+        WaitFor([&] { return ListItems(list).size() == 1 && IsShown(window, cmdExit); }, 30000));
     auto names = BackupFolders(folder);
     ASSERT_EQ(names.size(), 1u);
     EXPECT_NE(names[0], "230115143022");

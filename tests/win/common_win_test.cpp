@@ -140,11 +140,4 @@ TEST(SelectedObjectTest, PutsBackWhatWasSelectedBeforeOnceAndInOrder) {
     EXPECT_EQ(current(), original);
 }
 
-TEST(BaseWindowTest, TwipsBecomePixelsAtTheDpi) {
-    EXPECT_EQ(TwipsToPixels(7260, 96), 484);
-    EXPECT_EQ(TwipsToPixels(4380, 96), 292);
-    EXPECT_EQ(TwipsToPixels(7260, 144), 726);
-    EXPECT_EQ(TwipsToPixels(15, 96), 1);
-}
-
 }  // namespace

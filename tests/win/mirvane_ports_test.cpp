@@ -179,8 +179,16 @@ TEST(ProcessRunnerWinTest, AKeyThatCannotBeReadIsAFailureWithWindowsReason) {
     EXPECT_FALSE(test.reason.empty());
 }
 
-TEST(LocaleMonthNamesTest, AreTheEnglishAbbreviationsInAnEnglishLocale) {
-    EXPECT_EQ(LocaleMonthNames().abbreviations, MonthNames::English().abbreviations);
+// In any locale: twelve names, each its own, so that every label names one month;
+// in an English one, the English abbreviations.
+TEST(LocaleMonthNamesTest, AreTwelveDifferentNamesAndEnglishInAnEnglishLocale) {
+    auto names = LocaleMonthNames().abbreviations;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        EXPECT_FALSE(names[i].empty()) << i;
+        for (std::size_t j = 0; j < i; ++j) EXPECT_NE(names[i], names[j]) << i << " " << j;
+    }
+    if (PRIMARYLANGID(LANGIDFROMLCID(GetUserDefaultLCID())) == LANG_ENGLISH)
+        EXPECT_EQ(names, MonthNames::English().abbreviations);
 }
 
 }  // namespace

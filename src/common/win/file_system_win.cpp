@@ -165,7 +165,8 @@ ErrorCode FileSystemWin::TryList(const std::string& pattern, std::vector<DirEntr
     UniqueFind find(FindFirstFileA(search.c_str(), &data));
     if (!find) {
         DWORD error = GetLastError();
-        return error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES ? ERROR_SUCCESS : error;
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES ? ERROR_SUCCESS
+                                                                             : error;
     }
     do {
         entries.push_back({data.cFileName, data.dwFileAttributes});

@@ -26,7 +26,8 @@ class FrmAreYouSure final : public BaseWindow {
     int Show(HWND owner, int left, int top) {
         RegisterPictureClass();
         RegisterClass(kClassName, nullptr, nullptr, LightYellowBrush());
-        if (!Create(kClassName, kAreYouSureCaption, WS_POPUP, 0, kAreYouSureWidthTwips, 1065, owner)) {
+        if (!Create(kClassName, kAreYouSureCaption, WS_POPUP, 0, kAreYouSureWidthTwips, 1065,
+                    owner)) {
             return kAnswerNo;
         }
         LayOut(kLayout);

@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-
 #include "common/win/process_win.h"
 #include "common/win/unique_handle.h"
 
@@ -30,8 +29,8 @@ void WaitHandlingMessages(HANDLE handle) {
     int quitCode = 0;
     for (;;) {
         // Messages already waiting count too, not only those that come later.
-        DWORD woken = MsgWaitForMultipleObjectsEx(1, &handle, INFINITE, QS_ALLINPUT,
-                                                  MWMO_INPUTAVAILABLE);
+        DWORD woken =
+            MsgWaitForMultipleObjectsEx(1, &handle, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
         if (woken == WAIT_OBJECT_0) break;
         if (woken != WAIT_OBJECT_0 + 1) {
             // The process must still end before the caller goes on.
@@ -64,8 +63,8 @@ ErrorCode ProcessRunnerWin::RunHidden(const std::string& program, const std::str
     PROCESS_INFORMATION info{};
     std::string line = program + " " + arguments;  // CreateProcessA may write into it
     if (!CreateProcessA(path.c_str(), line.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS,
-                        nullptr, workingFolder.empty() ? nullptr : workingFolder.c_str(),
-                        &startup, &info)) {
+                        nullptr, workingFolder.empty() ? nullptr : workingFolder.c_str(), &startup,
+                        &info)) {
         return GetLastError();
     }
     UniqueHandle process(info.hProcess);
