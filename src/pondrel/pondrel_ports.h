@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/ending.h"
 #include "common/file_system.h"
@@ -19,6 +20,12 @@ struct ShellFolderValues {
 
 enum class KnownFolder { Desktop, Programs };
 
+enum class KitClaim {
+    Claimed,        // this run works on the kit until the process ends
+    HeldByAnother,  // another installer runs on the same program folder
+    Failed,
+};
+
 // What the installer needs of Windows besides files and message boxes.
 class PondrelSystem {
   public:
@@ -28,6 +35,12 @@ class PondrelSystem {
     virtual ShellFolderValues ReadShellFolders() = 0;
     // The same folders as the shell reports them; nullopt when it cannot.
     virtual std::optional<std::string> ShellFolder(KnownFolder folder) = 0;
+    // One installer at a time for a program folder, however its path is spelt.
+    virtual KitClaim ClaimKit() = 0;
+    // The folders that the shell itself keeps in the user's Start Menu (Startup
+    // and the like), as full paths: where they are now and where they are by
+    // default.
+    virtual std::vector<std::string> ShellKeptFolders() = 0;
     // Empty when the variable is not set.
     virtual std::string EnvironmentVariable(const std::string& name) = 0;
     // The system's temporary folder, without a trailing backslash.

@@ -165,6 +165,10 @@ void FrmStartMenu::Mirror() {
             KillTimer(hwnd(), kTmrFlash);
         }
     }
+    HWND desktopBox = Item(chkDesktopLink);
+    if (static_cast<bool>(IsWindowEnabled(desktopBox)) != page_.chkDesktopLinkEnabled) {
+        EnableWindow(desktopBox, page_.chkDesktopLinkEnabled);
+    }
     bool checked = IsDlgButtonChecked(hwnd(), chkDesktopLink) == BST_CHECKED;
     if (checked != page_.chkDesktopLink) {
         CheckDlgButton(hwnd(), chkDesktopLink, page_.chkDesktopLink ? BST_CHECKED : BST_UNCHECKED);
