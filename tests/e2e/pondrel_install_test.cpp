@@ -177,7 +177,7 @@ TEST_F(PondrelInstallTest, MakesRecordsAndRemovesItselfThenUninstalTakesTheShort
     EXPECT_TRUE(WaitFor([&] { return !Exists(kit.folder) && !Exists(TempBatch()); }, 30000));
 }
 
-TEST_F(PondrelInstallTest, WithoutTheLibraryTheFailureBoxComesAndTheLogStaysAsItWas) {
+TEST_F(PondrelInstallTest, WithoutTheLibraryTheFailureBoxComesAndTheFolderIsRecorded) {
     Kit kit(kScript, /*withLibrary=*/false);
     Installer installer(kit);
     CreateShortcuts(installer);
@@ -187,11 +187,12 @@ TEST_F(PondrelInstallTest, WithoutTheLibraryTheFailureBoxComesAndTheLogStaysAsIt
               "An error occurred whilst creating shortcuts. Links must be created manually.");
     installer.AnswerBox(IDOK);
     ASSERT_TRUE(installer.app.WaitExit());
-    EXPECT_EQ(kit.Read("Instal.log"), kPackedLog);
+    EXPECT_EQ(kit.Read("Instal.log"), Sealed(kPackedLog + "Kit New Tools<StartMenuFolder\r\n" +
+                                             programs + "<StartMenuPath\r\n"));
     EXPECT_TRUE(WaitFor([&] { return !kit.Has("Pondrel.exe") && !Exists(TempBatch()); }, 30000));
     EXPECT_EQ(Names(kit.folder),
               (std::vector<std::string>{"Instal.log", "Mirvane.exe", "Uninstal.exe"}));
-    EXPECT_TRUE(Exists(startMenu)) << "the folder made stays, for shortcuts made by hand";
+    EXPECT_TRUE(Exists(startMenu)) << "the folder made stays, until it is uninstalled";
 }
 
 // Two dots lead upward only as a whole part of a path: inside a folder name they
@@ -210,8 +211,9 @@ TEST_F(PondrelInstallTest, TwoDotsInsideTheFolderNameMakeTheShortcuts) {
     Link link = ReadLink(dotted + "\\Mirvane.lnk");
     EXPECT_EQ(link.path, kit.folder + "\\Mirvane.exe");
     EXPECT_EQ(link.workingFolder, kit.folder);
-    EXPECT_EQ(kit.Read("Instal.log"), Sealed(kPackedLog + "Mirvane.lnk<StartMenuLink\r\n"
-                                                          "Kit..Tools<StartMenuFolder\r\n" +
+    EXPECT_EQ(kit.Read("Instal.log"), Sealed(kPackedLog +
+                                             "Mirvane.lnk<StartMenuLink\r\n"
+                                             "Kit..Tools<StartMenuFolder\r\n" +
                                              programs + "<StartMenuPath\r\n"));
 }
 
@@ -258,4 +260,3 @@ TEST_F(PondrelInstallTest, AFailedInstallationIsUninstalledAndLeavesNothingItMad
 }
 
 }  // namespace
-

@@ -205,10 +205,12 @@ TEST(PondrelPagesTest, DeviceNamesAndFoldersTheShellKeepsAreRefused) {
     Installer installer(kit);
     ASSERT_TRUE(installer.OpenFolderPage());
     const std::pair<std::string, std::string> cases[] = {
-        {"NUL", "Folder names cannot be device names such as CON, PRN, AUX, NUL, COM1 or LPT1, "
-                "with or without an extension."},
-        {"com1.txt", "Folder names cannot be device names such as CON, PRN, AUX, NUL, COM1 or "
-                     "LPT1, with or without an extension."},
+        {"NUL",
+         "Folder names cannot be device names such as CON, PRN, AUX, NUL, COM1 or LPT1, "
+         "with or without an extension."},
+        {"com1.txt",
+         "Folder names cannot be device names such as CON, PRN, AUX, NUL, COM1 or "
+         "LPT1, with or without an extension."},
         {startupName, "Start Menu folder \"" + startupName +
                           "\" is a folder that Windows keeps. Please choose another name."},
     };
@@ -284,8 +286,8 @@ TEST(PondrelPagesTest, ASecondInstallerAndAnInstalledKitEndAtOnce) {
 
     // The batch has taken the installer away; a copy left behind meets the sealed log.
     kit.Write("Links.lst", kScript);
-    ASSERT_TRUE(CopyFileA(KitFile("Pondrel.exe").c_str(), (kit.folder + "\\Pondrel.exe").c_str(),
-                          FALSE));
+    ASSERT_TRUE(
+        CopyFileA(KitFile("Pondrel.exe").c_str(), (kit.folder + "\\Pondrel.exe").c_str(), FALSE));
     App again(kit.folder + "\\Pondrel.exe", kit.folder);
     Box box = again.WaitBox();
     EXPECT_EQ(box.title, "Already installed");
@@ -302,4 +304,3 @@ TEST(PondrelPagesTest, ASecondInstallerAndAnInstalledKitEndAtOnce) {
 }
 
 }  // namespace
-

@@ -3,6 +3,8 @@
 #include <shlobj.h>
 #include <windows.h>
 
+#include <vector>
+
 #include "common/win/batch_win.h"
 #include "common/win/process_win.h"
 #include "common/win/unique_handle.h"
@@ -57,26 +59,36 @@ std::optional<std::string> PondrelSystemWin::ShellFolder(pondrel::KnownFolder fo
 // The lock is named after the program folder's identity on its volume, so that
 // a short name, another letter case or a second path to the folder meet it too.
 pondrel::KitClaim PondrelSystemWin::ClaimKit() {
-    std::wstring path(32768, L'\0');
-    path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
-    path.resize(path.find_last_of(L'\\') == std::wstring::npos ? 0 : path.find_last_of(L'\\'));
-    std::wstring name = L"Local\\Pondrel-";
-    UniqueFile folder(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+    std::vector<wchar_t> path(32768);
+    DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    while (length > 0 && path[length - 1] != L'\\') --length;
+    path[length > 0 ? length - 1 : 0] = L'\0';
+    // The folder's volume and file number; where they cannot be had, a hash of the
+    // path in one case.
+    DWORD parts[3] = {};
+    UniqueFile folder(CreateFileW(path.data(), FILE_READ_ATTRIBUTES,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     BY_HANDLE_FILE_INFORMATION info{};
     if (folder && GetFileInformationByHandle(folder.get(), &info)) {
-        name += std::to_wstring(info.dwVolumeSerialNumber) + L"-" +
-                std::to_wstring(info.nFileIndexHigh) + L"-" + std::to_wstring(info.nFileIndexLow);
+        parts[0] = info.dwVolumeSerialNumber;
+        parts[1] = info.nFileIndexHigh;
+        parts[2] = info.nFileIndexLow;
     } else {
-        // The path in one case; a backslash may not be in the name.
-        CharUpperBuffW(path.data(), static_cast<DWORD>(path.size()));
-        for (wchar_t& c : path) {
-            if (c == L'\\') c = L'/';
-        }
-        name += path;
+        CharUpperW(path.data());
+        std::uint64_t hash = 14695981039346656037u;
+        for (const wchar_t* c = path.data(); *c; ++c) hash = (hash ^ *c) * 1099511628211u;
+        parts[1] = static_cast<DWORD>(hash >> 32);
+        parts[2] = static_cast<DWORD>(hash);
     }
-    kitLock_.reset(CreateMutexW(nullptr, FALSE, name.c_str()));
+    wchar_t name[64] = L"Local\\Pondrel-";
+    wchar_t* end = name + lstrlenW(name);
+    for (DWORD part : parts) {
+        for (int shift = 28; shift >= 0; shift -= 4)
+            *end++ = L"0123456789ABCDEF"[(part >> shift) & 15];
+    }
+    *end = L'\0';
+    kitLock_.reset(CreateMutexW(nullptr, FALSE, name));
     DWORD error = GetLastError();
     if (!kitLock_) {
         return error == ERROR_ACCESS_DENIED ? pondrel::KitClaim::HeldByAnother
@@ -94,7 +106,10 @@ std::vector<std::string> PondrelSystemWin::ShellKeptFolders() {
     for (int csidl : {CSIDL_STARTUP, CSIDL_ALTSTARTUP, CSIDL_ADMINTOOLS}) {
         for (DWORD type : {SHGFP_TYPE_CURRENT, SHGFP_TYPE_DEFAULT}) {
             char path[MAX_PATH];
-            if (SUCCEEDED(SHGetFolderPathA(nullptr, csidl, nullptr, type, path)) && *path) {
+            // Also where a folder that is missing now would come back.
+            if (SUCCEEDED(SHGetFolderPathA(nullptr, csidl | CSIDL_FLAG_DONT_VERIFY, nullptr, type,
+                                           path)) &&
+                *path) {
                 folders.emplace_back(path);
             }
         }
