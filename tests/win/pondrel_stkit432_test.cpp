@@ -356,4 +356,3 @@ TEST_F(Stkit432Test, ATargetAtADriveRootStartsInTheRoot) {
 }
 
 }  // namespace
-
