@@ -153,7 +153,8 @@ Ending StartMenuPage::CreateShortcutClick() {
              "Select only a unique folder path", Buttons::Ok, Icon::None});
         return Ending::Stay;
     }
-    // A folder of the shell's that is missing now comes back by itself.
+    // Missing now, such a folder is made again by the shell, which puts its own
+    // shortcuts in it.
     if (ShellKeepsFolder()) {
         ports_.boxes.Show({"Start Menu folder " + Quoted(name) +
                                " is a folder that Windows keeps. Please choose another name.",
@@ -170,7 +171,7 @@ Ending StartMenuPage::CreateShortcutClick() {
         return Ending::End;
     }
     if (!ports_.fs.CreateFolder(path)) {
-        // A name Windows refuses ("CON", too long) or missing rights: say so and let
+        // A name Windows refuses (too long) or missing rights: say so and let
         // the user choose another name; nothing has been written.
         ports_.boxes.Show({"Unable to create the Start Menu folder " + Quoted(path) + ". " +
                                ports_.fs.LastErrorText() + "\r\n\r\nPlease choose another name.",
