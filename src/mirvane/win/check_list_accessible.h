@@ -1,0 +1,8 @@
+#pragma once
+#include <windows.h>
+
+// What a screen reader learns of the check list: one list item per entry, named by
+// its label, checked as marked, focused on the current entry, and a default action
+// that toggles the mark as Space does. It reads the list box itself, which
+// mirrors the core's list.
+LRESULT AnswerCheckListObject(HWND list, WPARAM wParam, LPARAM lParam);
