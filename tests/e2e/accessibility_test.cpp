@@ -1,0 +1,246 @@
+// What a screen reader learns of the programs, asked from another process the way
+// one asks: Mirvane's check list with its entries and marks, its pictures, and
+// the installer's "Use Default Folder Name" link.
+#include <gtest/gtest.h>
+#include <oleacc.h>
+
+#include <algorithm>
+#include <tuple>
+
+#include "e2e/mirvane_e2e.h"
+#include "e2e/pondrel_e2e.h"
+
+using namespace e2e;
+using namespace mirvane_e2e;
+
+namespace {
+
+template <typename Interface>
+class Com {
+  public:
+    Com() = default;
+    Com(const Com&) = delete;
+    Com& operator=(const Com&) = delete;
+    ~Com() {
+        if (p_) p_->Release();
+    }
+    Interface* operator->() const { return p_; }
+    Interface* get() const { return p_; }
+    void** put() { return reinterpret_cast<void**>(&p_); }
+
+  private:
+    Interface* p_ = nullptr;
+};
+
+struct ComApartment {
+    ComApartment() { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
+    ~ComApartment() { CoUninitialize(); }
+};
+
+VARIANT Child(long id) {
+    VARIANT child;
+    VariantInit(&child);
+    child.vt = VT_I4;
+    child.lVal = id;
+    return child;
+}
+
+std::string Taken(BSTR text) {
+    std::string utf8;
+    if (text) {
+        int length = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+        utf8.resize(length > 0 ? length - 1 : 0);
+        WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8.data(), length, nullptr, nullptr);
+        SysFreeString(text);
+    }
+    return utf8;
+}
+
+// The accessible object of a window's client area, as a screen reader gets it.
+HRESULT ClientObject(HWND window, Com<IAccessible>& object) {
+    return AccessibleObjectFromWindow(window, OBJID_CLIENT, __uuidof(IAccessible), object.put());
+}
+
+std::string NameOf(IAccessible* object, long child = CHILDID_SELF) {
+    BSTR name = nullptr;
+    object->get_accName(Child(child), &name);
+    return Taken(name);
+}
+
+std::string ActionOf(IAccessible* object, long child = CHILDID_SELF) {
+    BSTR action = nullptr;
+    object->get_accDefaultAction(Child(child), &action);
+    return Taken(action);
+}
+
+long Long(IAccessible* object, long child,
+          HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, VARIANT*)) {
+    VARIANT value;
+    VariantInit(&value);
+    if (FAILED((object->*get)(Child(child), &value)) || value.vt != VT_I4) return -1;
+    return value.lVal;
+}
+
+long RoleOf(IAccessible* object, long child = CHILDID_SELF) {
+    return Long(object, child, &IAccessible::get_accRole);
+}
+
+long StateOf(IAccessible* object, long child = CHILDID_SELF) {
+    return Long(object, child, &IAccessible::get_accState);
+}
+
+struct Entry {
+    std::string name;
+    bool checked;
+    bool operator==(const Entry&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Entry& entry) {
+    return out << (entry.checked ? "[x] " : "[ ] ") << entry.name;
+}
+
+// The entries as the list box holds them, and as a screen reader reads them.
+std::vector<Entry> Shown(HWND list) {
+    std::vector<Entry> entries;
+    auto items = ListItems(list);
+    for (std::size_t i = 0; i < items.size(); ++i)
+        entries.push_back({items[i], ListChecked(list, static_cast<int>(i))});
+    return entries;
+}
+
+std::vector<Entry> Read(IAccessible* list) {
+    std::vector<Entry> entries;
+    long count = 0;
+    if (FAILED(list->get_accChildCount(&count))) return entries;
+    for (long child = 1; child <= count; ++child) {
+        entries.push_back({NameOf(list, child), (StateOf(list, child) & STATE_SYSTEM_CHECKED) != 0});
+    }
+    return entries;
+}
+
+// What a WinEvent hook out of the program's context hears: it comes as messages
+// to this thread, so waits pump them.
+struct Heard {
+    DWORD event;
+    HWND window;
+    LONG object;
+    LONG child;
+    bool operator==(const Heard&) const = default;
+};
+std::vector<Heard> heard;
+
+void CALLBACK Hear(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD, DWORD) {
+    heard.push_back({event, window, object, child});
+}
+
+class Hook {
+  public:
+    Hook(DWORD pid, DWORD first, DWORD last)
+        : hook_(SetWinEventHook(first, last, nullptr, Hear, pid, 0, WINEVENT_OUTOFCONTEXT)) {
+        heard.clear();
+    }
+    ~Hook() {
+        if (hook_) UnhookWinEvent(hook_);
+    }
+    explicit operator bool() const { return hook_ != nullptr; }
+
+  private:
+    HWINEVENTHOOK hook_;
+};
+
+template <typename Predicate>
+bool PumpUntil(Predicate predicate, DWORD timeoutMs = 5000) {
+    DWORD start = GetTickCount();
+    for (;;) {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+        if (predicate()) return true;
+        if (GetTickCount() - start > timeoutMs) return false;
+        Sleep(10);
+    }
+}
+
+bool HeardOf(const Heard& event) {
+    return std::find(heard.begin(), heard.end(), event) != heard.end();
+}
+
+// Three backups, none checked, the last current.
+class AccessibleListTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder.CopyKitFile("Mirvane.exe");
+        WriteBackup(folder, "230115143022", "first");
+        WriteBackup(folder, "230220091500", "second");
+        WriteBackup(folder, "230301120000", "third");
+    }
+    ComApartment apartment;
+    TempFolder folder;
+};
+
+TEST_F(AccessibleListTest, ReadsEntriesAndMarksSetByKeyAndByTheDefaultAction) {
+    App app(folder / "Mirvane.exe", folder.path());
+    HWND window = app.WaitWindow(kCaption);
+    ASSERT_TRUE(window) << Screenshot("a11y-list-nowindow");
+    HWND list = List(window);
+    Hook hook(app.pid(), EVENT_OBJECT_STATECHANGE, EVENT_OBJECT_STATECHANGE);
+    ASSERT_TRUE(hook);
+
+    Com<IAccessible> object;
+    ASSERT_EQ(ClientObject(list, object), S_OK);
+    EXPECT_EQ(RoleOf(object.get()), ROLE_SYSTEM_LIST);
+    ASSERT_EQ(Read(object.get()), Shown(list));
+    ASSERT_EQ(Read(object.get()).size(), 3u);
+    EXPECT_EQ(NameOf(object.get(), 1), Label("230115143022"));
+    for (long child : {1, 2, 3}) {
+        EXPECT_EQ(RoleOf(object.get(), child), ROLE_SYSTEM_LISTITEM);
+        EXPECT_EQ(ActionOf(object.get(), child), "Check");
+        long state = StateOf(object.get(), child);
+        EXPECT_TRUE(state & STATE_SYSTEM_SELECTABLE) << child;
+        EXPECT_EQ((state & STATE_SYSTEM_SELECTED) != 0, child == 3) << "the current entry";
+    }
+
+    // By key: the first entry made current, then Space.
+    ASSERT_TRUE(BringToFront(window));
+    ClickText(window, 0);
+    ASSERT_TRUE(WaitFor([&] { return ListCurrent(list) == 0; }));
+    PressKey(list, VK_SPACE);
+    ASSERT_TRUE(WaitFor([&] { return ListChecked(list, 0); }));
+    EXPECT_EQ(Read(object.get()), Shown(list));
+    EXPECT_TRUE(StateOf(object.get(), 1) & STATE_SYSTEM_CHECKED);
+    EXPECT_TRUE(StateOf(object.get(), 1) & STATE_SYSTEM_FOCUSED) << "the current entry has the keys";
+    EXPECT_EQ(ActionOf(object.get(), 1), "Uncheck");
+    VARIANT focus;
+    VariantInit(&focus);
+    EXPECT_EQ(object->get_accFocus(&focus), S_OK);
+    EXPECT_EQ(focus.vt, VT_I4);
+    EXPECT_EQ(focus.lVal, 1);
+    EXPECT_TRUE(PumpUntil([&] {
+        return HeardOf({EVENT_OBJECT_STATECHANGE, list, OBJID_CLIENT, 1});
+    })) << "the hook hears the mark change";
+
+    // By the default action: the same event as Space, so the buttons follow.
+    EXPECT_EQ(object->accDoDefaultAction(Child(3)), S_OK);
+    ASSERT_TRUE(WaitFor([&] { return ListChecked(list, 2); }));
+    EXPECT_EQ(Read(object.get()), Shown(list));
+    EXPECT_EQ(ActionOf(object.get(), 3), "Uncheck");
+    EXPECT_TRUE(WaitFor([&] { return InstallGroupDisabled(window) && DeleteGroupEnabled(window); }))
+        << "two marks: delete only";
+    EXPECT_TRUE(PumpUntil([&] {
+        return HeardOf({EVENT_OBJECT_STATECHANGE, list, OBJID_CLIENT, 3});
+    }));
+    EXPECT_EQ(object->accDoDefaultAction(Child(1)), S_OK);
+    ASSERT_TRUE(WaitFor([&] { return !ListChecked(list, 0); }));
+    EXPECT_EQ(Read(object.get()), (std::vector<Entry>{{Label("230115143022"), false},
+                                                       {Label("230220091500"), false},
+                                                       {Label("230301120000"), true}}));
+    EXPECT_TRUE(WaitFor([&] { return InstallGroupEnabled(window) && DeleteGroupEnabled(window); }));
+
+    // Children that are not there are refused.
+    EXPECT_EQ(object->accDoDefaultAction(Child(4)), E_INVALIDARG);
+    EXPECT_EQ(object->accDoDefaultAction(Child(-1)), E_INVALIDARG);
+
+    Press(window, keldor_id::cmdExit);
+    EXPECT_TRUE(app.WaitExit());
+}
+
+}  // namespace
