@@ -5,7 +5,6 @@
 #include <oleacc.h>
 
 #include <algorithm>
-#include <tuple>
 
 #include "e2e/mirvane_e2e.h"
 #include "e2e/pondrel_e2e.h"
@@ -113,7 +112,8 @@ std::vector<Entry> Read(IAccessible* list) {
     long count = 0;
     if (FAILED(list->get_accChildCount(&count))) return entries;
     for (long child = 1; child <= count; ++child) {
-        entries.push_back({NameOf(list, child), (StateOf(list, child) & STATE_SYSTEM_CHECKED) != 0});
+        entries.push_back(
+            {NameOf(list, child), (StateOf(list, child) & STATE_SYSTEM_CHECKED) != 0});
     }
     return entries;
 }
@@ -182,7 +182,7 @@ TEST_F(AccessibleListTest, ReadsEntriesAndMarksSetByKeyAndByTheDefaultAction) {
     HWND window = app.WaitWindow(kCaption);
     ASSERT_TRUE(window) << Screenshot("a11y-list-nowindow");
     HWND list = List(window);
-    Hook hook(app.pid(), EVENT_OBJECT_STATECHANGE, EVENT_OBJECT_STATECHANGE);
+    Hook hook(app.pid(), EVENT_OBJECT_FOCUS, EVENT_OBJECT_STATECHANGE);
     ASSERT_TRUE(hook);
 
     Com<IAccessible> object;
@@ -203,11 +203,20 @@ TEST_F(AccessibleListTest, ReadsEntriesAndMarksSetByKeyAndByTheDefaultAction) {
     ASSERT_TRUE(BringToFront(window));
     ClickText(window, 0);
     ASSERT_TRUE(WaitFor([&] { return ListCurrent(list) == 0; }));
+    // Moving through the entries tells where the keyboard is.
+    PressKey(list, VK_DOWN);
+    ASSERT_TRUE(WaitFor([&] { return ListCurrent(list) == 1; }));
+    EXPECT_TRUE(PumpUntil([&] { return HeardOf({EVENT_OBJECT_FOCUS, list, OBJID_CLIENT, 2}); }));
+    PressKey(list, VK_UP);
+    ASSERT_TRUE(WaitFor([&] { return ListCurrent(list) == 0; }));
+    EXPECT_TRUE(PumpUntil([&] { return HeardOf({EVENT_OBJECT_FOCUS, list, OBJID_CLIENT, 1}); }));
+    EXPECT_FALSE(HeardOf({EVENT_OBJECT_STATECHANGE, list, OBJID_CLIENT, 1})) << "moving is no mark";
     PressKey(list, VK_SPACE);
     ASSERT_TRUE(WaitFor([&] { return ListChecked(list, 0); }));
     EXPECT_EQ(Read(object.get()), Shown(list));
     EXPECT_TRUE(StateOf(object.get(), 1) & STATE_SYSTEM_CHECKED);
-    EXPECT_TRUE(StateOf(object.get(), 1) & STATE_SYSTEM_FOCUSED) << "the current entry has the keys";
+    EXPECT_TRUE(StateOf(object.get(), 1) & STATE_SYSTEM_FOCUSED)
+        << "the current entry has the keys";
     EXPECT_EQ(ActionOf(object.get(), 1), "Uncheck");
     VARIANT focus;
     VariantInit(&focus);
@@ -231,8 +240,8 @@ TEST_F(AccessibleListTest, ReadsEntriesAndMarksSetByKeyAndByTheDefaultAction) {
     EXPECT_EQ(object->accDoDefaultAction(Child(1)), S_OK);
     ASSERT_TRUE(WaitFor([&] { return !ListChecked(list, 0); }));
     EXPECT_EQ(Read(object.get()), (std::vector<Entry>{{Label("230115143022"), false},
-                                                       {Label("230220091500"), false},
-                                                       {Label("230301120000"), true}}));
+                                                      {Label("230220091500"), false},
+                                                      {Label("230301120000"), true}}));
     EXPECT_TRUE(WaitFor([&] { return InstallGroupEnabled(window) && DeleteGroupEnabled(window); }));
 
     // Children that are not there are refused.
@@ -241,6 +250,103 @@ TEST_F(AccessibleListTest, ReadsEntriesAndMarksSetByKeyAndByTheDefaultAction) {
 
     Press(window, keldor_id::cmdExit);
     EXPECT_TRUE(app.WaitExit());
+}
+
+// Whether a picture is hidden from a screen reader: it answers, without a name
+// and with the invisible state.
+bool HiddenFromReaders(HWND picture) {
+    Com<IAccessible> object;
+    if (ClientObject(picture, object) != S_OK) return false;
+    return NameOf(object.get()).empty() && (StateOf(object.get()) & STATE_SYSTEM_INVISIBLE);
+}
+
+std::string PictureName(HWND picture) {
+    Com<IAccessible> object;
+    if (ClientObject(picture, object) != S_OK) return "(no object)";
+    return NameOf(object.get());
+}
+
+TEST_F(AccessibleListTest, ANewBackupRefillsTheListAndTheDonePictureIsNamedWhileItShows) {
+    using namespace keldor_id;
+    App app(folder / "Mirvane.exe", folder.path());
+    HWND window = app.WaitWindow(kCaption);
+    ASSERT_TRUE(window) << Screenshot("a11y-refill-nowindow");
+    HWND list = List(window);
+    HWND done = GetDlgItem(GetDlgItem(window, picDone), imgDone);
+
+    for (int id : {imgLogo, imgComputer, imgArrowTwistRight, imgArrowDoBackup, imgArrowInsert,
+                   imgArrowTwistUp, imgArrowDoDumpRight, imgArrowTrash, imgTrashCan}) {
+        EXPECT_TRUE(HiddenFromReaders(GetDlgItem(window, id))) << id;
+    }
+    EXPECT_TRUE(HiddenFromReaders(done)) << "the DONE picture is not there while hidden";
+    EXPECT_EQ(PictureName(GetDlgItem(window, imgTitle)),
+              "Backup & Restore Internet Explorer Settings");
+
+    Hook hook(app.pid(), EVENT_OBJECT_REORDER, EVENT_OBJECT_REORDER);
+    Press(window, cmdCreateNewBackup);
+    HWND box = app.WaitWindow("Add a reference note");
+    ASSERT_TRUE(box) << Screenshot("a11y-refill-nobox");
+    Press(box, IDOK);
+    // While the done panel shows, its picture is named; then the list is back.
+    // A sample counts only when the panel did not come or go while it was read.
+    struct Sample {
+        int shown;  // 1 shown, 0 hidden, -1 changing
+        std::string name;
+        bool operator==(const Sample&) const = default;
+    };
+    auto seen = Observe(
+        [&] {
+            bool before = IsShown(window, picDone);
+            std::string name = PictureName(done);
+            bool after = IsShown(window, picDone);
+            return Sample{before == after ? int(after) : -1, name};
+        },
+        [&](const std::vector<Sample>& states) {
+            bool came = std::any_of(states.begin(), states.end(),
+                                    [](const Sample& s) { return s.shown == 1; });
+            return came && states.back().shown == 0;
+        },
+        30000);
+    EXPECT_NE(std::find(seen.begin(), seen.end(), Sample{1, "DONE"}), seen.end());
+    for (const auto& [shown, name] : seen) {
+        if (shown >= 0) {
+            EXPECT_EQ(name, shown ? "DONE" : "");
+        }
+    }
+
+    EXPECT_TRUE(PumpUntil([&] {
+        return HeardOf({EVENT_OBJECT_REORDER, list, OBJID_CLIENT, CHILDID_SELF});
+    })) << "the refilled list is announced";
+    Com<IAccessible> object;
+    ASSERT_EQ(ClientObject(list, object), S_OK);
+    ASSERT_EQ(Read(object.get()).size(), 4u);
+    EXPECT_EQ(Read(object.get()), Shown(list));
+
+    Press(window, cmdExit);
+    EXPECT_TRUE(app.WaitExit());
+}
+
+TEST(AccessibleLinkTest, TheDefaultFolderLinkIsALinkWhoseDefaultActionClicksIt) {
+    using namespace pondrel_e2e;
+    ComApartment apartment;
+    Kit kit("Mirvane.exe<StartMenu>Mirvane\r\nKit Tools<StartMenuFolder\r\n");
+    Installer installer(kit);
+    ASSERT_TRUE(installer.welcome) << Screenshot("a11y-link-nowelcome");
+    ASSERT_TRUE(installer.OpenFolderPage()) << Screenshot("a11y-link-nopage");
+    HWND link = GetDlgItem(installer.page, lblUseDefaultFolderName);
+
+    Com<IAccessible> object;
+    ASSERT_EQ(ClientObject(link, object), S_OK);
+    EXPECT_EQ(RoleOf(object.get()), ROLE_SYSTEM_LINK);
+    EXPECT_EQ(NameOf(object.get()), "Use Default Folder Name");
+    EXPECT_EQ(ActionOf(object.get()), "Click");
+    EXPECT_TRUE(StateOf(object.get()) & STATE_SYSTEM_LINKED);
+
+    SetText(installer.Edit(), "Something Else");
+    ASSERT_TRUE(WaitFor([&] { return Text(installer.Edit()) == "Something Else"; }));
+    EXPECT_EQ(object->accDoDefaultAction(Child(CHILDID_SELF)), S_OK);
+    EXPECT_TRUE(WaitFor([&] { return Text(installer.Edit()) == "Kit Tools"; }))
+        << "the script's proposal is back, as after a click";
 }
 
 }  // namespace

@@ -103,7 +103,16 @@ LRESULT HandleCheckListMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 }
 
 LRESULT CALLBACK CheckListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    return Guarded([&] { return HandleCheckListMessage(hwnd, message, wParam, lParam); });
+    return Guarded([&] {
+        if (!MayMoveCurrent(message, wParam))
+            return HandleCheckListMessage(hwnd, message, wParam, lParam);
+        LRESULT before = ListBoxProc(hwnd, LB_GETCURSEL, 0, 0);
+        LRESULT result = HandleCheckListMessage(hwnd, message, wParam, lParam);
+        LRESULT after = ListBoxProc(hwnd, LB_GETCURSEL, 0, 0);
+        if (after != before || message == WM_SETFOCUS)
+            AnnounceCurrent(hwnd, static_cast<int>(after));
+        return result;
+    });
 }
 
 }  // namespace

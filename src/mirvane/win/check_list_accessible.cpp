@@ -100,3 +100,25 @@ class CheckListAccessible final : public AccessibleObject {
 LRESULT AnswerCheckListObject(HWND list, WPARAM wParam, LPARAM lParam) {
     return AnswerGetObject(wParam, lParam, [&] { return new CheckListAccessible(list); });
 }
+
+bool MayMoveCurrent(UINT message, WPARAM wParam) {
+    switch (message) {
+        case WM_KEYDOWN:
+        case WM_CHAR:
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+        case WM_LBUTTONUP:
+        case LB_SETCURSEL:
+        case WM_SETFOCUS:
+            return true;
+        case WM_MOUSEMOVE:
+            return wParam & MK_LBUTTON;  // dragging through the entries
+    }
+    return false;
+}
+
+void AnnounceCurrent(HWND list, int current) {
+    if (current < 0) return;
+    NotifyWinEvent(EVENT_OBJECT_SELECTION, list, OBJID_CLIENT, current + 1);
+    if (GetFocus() == list) NotifyWinEvent(EVENT_OBJECT_FOCUS, list, OBJID_CLIENT, current + 1);
+}

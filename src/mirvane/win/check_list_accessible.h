@@ -6,3 +6,10 @@
 // that toggles the mark as Space does. It reads the list box itself, which
 // mirrors the core's list.
 LRESULT AnswerCheckListObject(HWND list, WPARAM wParam, LPARAM lParam);
+
+// Whether a message to the list may move its current entry: keys, the mouse, the
+// mirror, and the focus coming, after which screen readers hear of the entry.
+bool MayMoveCurrent(UINT message, WPARAM wParam);
+// Tells screen readers which entry is current: the selection always, the focus
+// when the list has it.
+void AnnounceCurrent(HWND list, int current);
