@@ -244,6 +244,16 @@ TEST_F(AccessibleListTest, ReadsEntriesAndMarksSetByKeyAndByTheDefaultAction) {
                                                       {Label("230301120000"), true}}));
     EXPECT_TRUE(WaitFor([&] { return InstallGroupEnabled(window) && DeleteGroupEnabled(window); }));
 
+    // While a command waits for an answer, the marks stay as the command found them.
+    Press(window, keldor_id::cmdInstallEarlierBackup);
+    Box box = app.WaitBox();
+    ASSERT_TRUE(box) << Screenshot("a11y-list-nobox");
+    EXPECT_EQ(object->accDoDefaultAction(Child(1)), E_FAIL);
+    Sleep(200);
+    EXPECT_FALSE(ListChecked(list, 0));
+    Answer(box, IDCANCEL);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(box.hwnd) && IsWindowEnabled(window); }));
+
     // Children that are not there are refused.
     EXPECT_EQ(object->accDoDefaultAction(Child(4)), E_INVALIDARG);
     EXPECT_EQ(object->accDoDefaultAction(Child(-1)), E_INVALIDARG);
@@ -341,6 +351,16 @@ TEST(AccessibleLinkTest, TheDefaultFolderLinkIsALinkWhoseDefaultActionClicksIt) 
     EXPECT_EQ(NameOf(object.get()), "Use Default Folder Name");
     EXPECT_EQ(ActionOf(object.get()), "Click");
     EXPECT_TRUE(StateOf(object.get()) & STATE_SYSTEM_LINKED);
+
+    // Not while the page waits for an answer.
+    Press(installer.page, cmdNO);
+    Box box = installer.app.WaitBox();
+    ASSERT_TRUE(box) << Screenshot("a11y-link-nobox");
+    SetText(installer.Edit(), "Typed Meanwhile");
+    EXPECT_EQ(object->accDoDefaultAction(Child(CHILDID_SELF)), E_FAIL);
+    Sleep(200);
+    EXPECT_EQ(Text(installer.Edit()), "Typed Meanwhile");
+    installer.AnswerBox(IDNO);
 
     SetText(installer.Edit(), "Something Else");
     ASSERT_TRUE(WaitFor([&] { return Text(installer.Edit()) == "Something Else"; }));
