@@ -5,6 +5,7 @@
 #include <oleacc.h>
 
 #include <algorithm>
+#include <tuple>
 
 #include "e2e/mirvane_e2e.h"
 #include "e2e/pondrel_e2e.h"
@@ -198,6 +199,36 @@ TEST_F(AccessibleListTest, ReadsEntriesAndMarksSetByKeyAndByTheDefaultAction) {
         EXPECT_TRUE(state & STATE_SYSTEM_SELECTABLE) << child;
         EXPECT_EQ((state & STATE_SYSTEM_SELECTED) != 0, child == 3) << "the current entry";
     }
+
+    // Where an entry is, and which entry is at a point, as a reader's highlight and
+    // the mouse ask; moving from entry to entry within the list.
+    RECT item{};
+    SendMessageA(list, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&item));
+    MapWindowPoints(list, nullptr, reinterpret_cast<POINT*>(&item), 2);
+    long left = 0, top = 0, width = 0, height = 0;
+    EXPECT_EQ(object->accLocation(&left, &top, &width, &height, Child(2)), S_OK);
+    RECT located{left, top, left + width, top + height};
+    EXPECT_TRUE(EqualRect(&located, &item));
+    VARIANT at;
+    VariantInit(&at);
+    EXPECT_EQ(object->accHitTest(left + width / 2, top + height / 2, &at), S_OK);
+    EXPECT_EQ(at.vt, VT_I4);
+    EXPECT_EQ(at.lVal, 2);
+    for (auto [from, direction, to] : {std::tuple{0L, NAVDIR_FIRSTCHILD, 1L},
+                                       {0L, NAVDIR_LASTCHILD, 3L},
+                                       {1L, NAVDIR_NEXT, 2L},
+                                       {2L, NAVDIR_PREVIOUS, 1L},
+                                       {3L, NAVDIR_NEXT, -1L},
+                                       {1L, NAVDIR_PREVIOUS, -1L}}) {
+        VARIANT end;
+        VariantInit(&end);
+        HRESULT hr = object->accNavigate(direction, Child(from), &end);
+        EXPECT_EQ(to < 0 ? S_FALSE : S_OK, hr) << from << " " << direction;
+        EXPECT_EQ(end.vt == VT_I4 ? end.lVal : -1L, to) << from << " " << direction;
+    }
+    Com<IDispatch> parent;
+    EXPECT_EQ(object->get_accParent(reinterpret_cast<IDispatch**>(parent.put())), S_OK);
+    EXPECT_TRUE(parent.get());
 
     // By key: the first entry made current, then Space.
     ASSERT_TRUE(BringToFront(window));
