@@ -23,6 +23,11 @@ const Oleacc& TheOleacc() {
         // Both stay loaded: marshalled objects and their strings live on in them.
         HMODULE library = LoadLibraryW(L"oleacc.dll");
         HMODULE automation = LoadLibraryW(L"oleaut32.dll");
+        // The window's thread joins a single-threaded apartment, so that every
+        // question from another process comes in on it, between its messages.
+        auto initialize =
+            Find<decltype(&CoInitializeEx)>(LoadLibraryW(L"ole32.dll"), "CoInitializeEx");
+        if (initialize) initialize(nullptr, COINIT_APARTMENTTHREADED);
         Oleacc found;
         found.lresultFromObject =
             Find<decltype(found.lresultFromObject)>(library, "LresultFromObject");
@@ -79,11 +84,11 @@ HRESULT AccessibleObject::QueryInterface(REFIID iid, void** object) {
 }
 
 ULONG AccessibleObject::AddRef() {
-    return ++references_;
+    return InterlockedIncrement(&references_);
 }
 
 ULONG AccessibleObject::Release() {
-    ULONG left = --references_;
+    ULONG left = InterlockedDecrement(&references_);
     if (left == 0) delete this;
     return left;
 }
@@ -113,9 +118,16 @@ long AccessibleObject::ChildOf(const VARIANT& child) const {
     return child.lVal;
 }
 
+bool AccessibleObject::HasFocus() const {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return GetGUIThreadInfo(GetWindowThreadProcessId(hwnd_, nullptr), &info) &&
+           info.hwndFocus == hwnd_;
+}
+
 long AccessibleObject::WindowState() const {
     long state = STATE_SYSTEM_FOCUSABLE;
-    if (GetFocus() == hwnd_) state |= STATE_SYSTEM_FOCUSED;
+    if (HasFocus()) state |= STATE_SYSTEM_FOCUSED;
     if (!IsWindowVisible(hwnd_)) state |= STATE_SYSTEM_INVISIBLE;
     if (!IsWindowEnabled(hwnd_)) state |= STATE_SYSTEM_UNAVAILABLE;
     return state;
@@ -204,7 +216,7 @@ HRESULT AccessibleObject::get_accKeyboardShortcut(VARIANT, BSTR* shortcut) {
 HRESULT AccessibleObject::get_accFocus(VARIANT* focus) {
     if (!focus) return E_POINTER;
     Empty(focus);
-    if (!IsWindow(hwnd_) || GetFocus() != hwnd_) return S_FALSE;
+    if (!IsWindow(hwnd_) || !HasFocus()) return S_FALSE;
     long child = FocusedChild();
     GiveLong(focus, child < 0 ? CHILDID_SELF : child);
     return S_OK;

@@ -69,6 +69,8 @@ class AccessibleObject : public IAccessible {
     // The selected child; -1 for none.
     virtual long SelectedChild() const { return -1; }
 
+    // Whether the control has the keyboard focus of its thread, whichever thread asks.
+    bool HasFocus() const;
     // Focusable, focused, invisible and unavailable, as the window is.
     long WindowState() const;
     // Whether a user could act on the control now: it is shown and enabled, and so
@@ -79,7 +81,7 @@ class AccessibleObject : public IAccessible {
     // The child a VARIANT names, or -1 when it names none of ours.
     long ChildOf(const VARIANT& child) const;
 
-    ULONG references_ = 1;
+    LONG references_ = 1;
     HWND hwnd_;
 };
 

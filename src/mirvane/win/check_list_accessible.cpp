@@ -38,7 +38,7 @@ class CheckListAccessible final : public AccessibleObject {
         if (Checked(child)) state |= STATE_SYSTEM_CHECKED;
         if (child == SelectedChild()) {
             state |= STATE_SYSTEM_SELECTED;
-            if (GetFocus() == hwnd()) state |= STATE_SYSTEM_FOCUSED;
+            if (HasFocus()) state |= STATE_SYSTEM_FOCUSED;
         }
         RECT item = ItemRect(child), client{}, seen{};
         GetClientRect(hwnd(), &client);
