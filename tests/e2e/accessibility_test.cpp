@@ -400,4 +400,60 @@ TEST(AccessibleLinkTest, TheDefaultFolderLinkIsALinkWhoseDefaultActionClicksIt) 
         << "the script's proposal is back, as after a click";
 }
 
+TEST(AccessibleComputerTest, TheComputerIsNamedDoneOnlyWhileItShowsTheBurst) {
+    using namespace keldor_id;
+    ComApartment apartment;
+    TempFolder folder;
+    folder.CopyKitFile("Mirvane.exe");
+    App app(folder / "Mirvane.exe", folder.path());
+    HWND window = app.WaitWindow(kCaption);  // after the first backup, made at start-up
+    ASSERT_TRUE(window) << Screenshot("a11y-computer-nowindow");
+    HWND computer = GetDlgItem(window, imgComputer);
+    EXPECT_TRUE(HiddenFromReaders(computer));
+
+    // Checked through the reader, restored without a backup first.
+    Com<IAccessible> object;
+    ASSERT_EQ(ClientObject(List(window), object), S_OK);
+    ASSERT_EQ(object->accDoDefaultAction(Child(1)), S_OK);
+    ASSERT_TRUE(WaitFor([&] { return InstallGroupEnabled(window); }));
+    Press(window, cmdInstallEarlierBackup);
+    Box first = app.WaitBox();
+    ASSERT_TRUE(first) << Screenshot("a11y-computer-nobox");
+    Answer(first, IDOK);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(first.hwnd); }));
+    Box second = app.WaitBox();
+    ASSERT_TRUE(second);
+    Answer(second, IDNO);
+
+    // A sample counts only when the look did not change while it was read.
+    struct Sample {
+        int look;  // -1 changing
+        std::string name;
+        bool operator==(const Sample&) const = default;
+    };
+    auto seen = Observe(
+        [&] {
+            int before = PictureLook(window, imgComputer);
+            std::string name = PictureName(computer);
+            int after = PictureLook(window, imgComputer);
+            return Sample{before == after ? after : -1, name};
+        },
+        [](const std::vector<Sample>& states) {
+            bool came = std::any_of(states.begin(), states.end(),
+                                    [](const Sample& s) { return s.look == 1; });
+            return came && states.back().look == 0;
+        },
+        30000);
+    EXPECT_NE(std::find(seen.begin(), seen.end(), Sample{1, "DONE"}), seen.end());
+    for (const auto& [look, name] : seen) {
+        if (look >= 0) {
+            EXPECT_EQ(name, look == 1 ? "DONE" : "");
+        }
+    }
+    EXPECT_TRUE(HiddenFromReaders(computer));
+
+    Press(window, cmdExit);
+    EXPECT_TRUE(app.WaitExit());
+}
+
 }  // namespace
