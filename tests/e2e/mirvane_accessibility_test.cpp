@@ -1,93 +1,18 @@
-// What a screen reader learns of the programs, asked from another process the way
-// one asks: Mirvane's check list with its entries and marks, its pictures, and
-// the installer's "Use Default Folder Name" link.
+// What a screen reader learns of Mirvane's window, asked from another process the
+// way one asks: the check list with its entries and marks, and the pictures.
 #include <gtest/gtest.h>
-#include <oleacc.h>
 
 #include <algorithm>
 #include <tuple>
 
+#include "e2e/accessible_reader.h"
 #include "e2e/mirvane_e2e.h"
-#include "e2e/pondrel_e2e.h"
 
 using namespace e2e;
 using namespace mirvane_e2e;
+using namespace accessible_reader;
 
 namespace {
-
-template <typename Interface>
-class Com {
-  public:
-    Com() = default;
-    Com(const Com&) = delete;
-    Com& operator=(const Com&) = delete;
-    ~Com() {
-        if (p_) p_->Release();
-    }
-    Interface* operator->() const { return p_; }
-    Interface* get() const { return p_; }
-    void** put() { return reinterpret_cast<void**>(&p_); }
-
-  private:
-    Interface* p_ = nullptr;
-};
-
-struct ComApartment {
-    ComApartment() { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
-    ~ComApartment() { CoUninitialize(); }
-};
-
-VARIANT Child(long id) {
-    VARIANT child;
-    VariantInit(&child);
-    child.vt = VT_I4;
-    child.lVal = id;
-    return child;
-}
-
-std::string Taken(BSTR text) {
-    std::string utf8;
-    if (text) {
-        int length = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-        utf8.resize(length > 0 ? length - 1 : 0);
-        WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8.data(), length, nullptr, nullptr);
-        SysFreeString(text);
-    }
-    return utf8;
-}
-
-// The accessible object of a window's client area, as a screen reader gets it.
-HRESULT ClientObject(HWND window, Com<IAccessible>& object) {
-    return AccessibleObjectFromWindow(window, OBJID_CLIENT, __uuidof(IAccessible), object.put());
-}
-
-std::string NameOf(IAccessible* object, long child = CHILDID_SELF) {
-    BSTR name = nullptr;
-    object->get_accName(Child(child), &name);
-    return Taken(name);
-}
-
-std::string ActionOf(IAccessible* object, long child = CHILDID_SELF) {
-    BSTR action = nullptr;
-    object->get_accDefaultAction(Child(child), &action);
-    return Taken(action);
-}
-
-long Long(IAccessible* object, long child,
-          HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, VARIANT*)) {
-    VARIANT value;
-    VariantInit(&value);
-    if (FAILED((object->*get)(Child(child), &value)) || value.vt != VT_I4) return -1;
-    return value.lVal;
-}
-
-long RoleOf(IAccessible* object, long child = CHILDID_SELF) {
-    return Long(object, child, &IAccessible::get_accRole);
-}
-
-long StateOf(IAccessible* object, long child = CHILDID_SELF) {
-    return Long(object, child, &IAccessible::get_accState);
-}
 
 struct Entry {
     std::string name;
@@ -117,52 +42,6 @@ std::vector<Entry> Read(IAccessible* list) {
             {NameOf(list, child), (StateOf(list, child) & STATE_SYSTEM_CHECKED) != 0});
     }
     return entries;
-}
-
-// What a WinEvent hook out of the program's context hears: it comes as messages
-// to this thread, so waits pump them.
-struct Heard {
-    DWORD event;
-    HWND window;
-    LONG object;
-    LONG child;
-    bool operator==(const Heard&) const = default;
-};
-std::vector<Heard> heard;
-
-void CALLBACK Hear(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD, DWORD) {
-    heard.push_back({event, window, object, child});
-}
-
-class Hook {
-  public:
-    Hook(DWORD pid, DWORD first, DWORD last)
-        : hook_(SetWinEventHook(first, last, nullptr, Hear, pid, 0, WINEVENT_OUTOFCONTEXT)) {
-        heard.clear();
-    }
-    ~Hook() {
-        if (hook_) UnhookWinEvent(hook_);
-    }
-    explicit operator bool() const { return hook_ != nullptr; }
-
-  private:
-    HWINEVENTHOOK hook_;
-};
-
-template <typename Predicate>
-bool PumpUntil(Predicate predicate, DWORD timeoutMs = 5000) {
-    DWORD start = GetTickCount();
-    for (;;) {
-        MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
-        if (predicate()) return true;
-        if (GetTickCount() - start > timeoutMs) return false;
-        Sleep(10);
-    }
-}
-
-bool HeardOf(const Heard& event) {
-    return std::find(heard.begin(), heard.end(), event) != heard.end();
 }
 
 // Three backups, none checked, the last current.
@@ -367,39 +246,6 @@ TEST_F(AccessibleListTest, ANewBackupRefillsTheListAndTheDonePictureIsNamedWhile
     EXPECT_TRUE(app.WaitExit());
 }
 
-TEST(AccessibleLinkTest, TheDefaultFolderLinkIsALinkWhoseDefaultActionClicksIt) {
-    using namespace pondrel_e2e;
-    ComApartment apartment;
-    Kit kit("Mirvane.exe<StartMenu>Mirvane\r\nKit Tools<StartMenuFolder\r\n");
-    Installer installer(kit);
-    ASSERT_TRUE(installer.welcome) << Screenshot("a11y-link-nowelcome");
-    ASSERT_TRUE(installer.OpenFolderPage()) << Screenshot("a11y-link-nopage");
-    HWND link = GetDlgItem(installer.page, lblUseDefaultFolderName);
-
-    Com<IAccessible> object;
-    ASSERT_EQ(ClientObject(link, object), S_OK);
-    EXPECT_EQ(RoleOf(object.get()), ROLE_SYSTEM_LINK);
-    EXPECT_EQ(NameOf(object.get()), "Use Default Folder Name");
-    EXPECT_EQ(ActionOf(object.get()), "Click");
-    EXPECT_TRUE(StateOf(object.get()) & STATE_SYSTEM_LINKED);
-
-    // Not while the page waits for an answer.
-    Press(installer.page, cmdNO);
-    Box box = installer.app.WaitBox();
-    ASSERT_TRUE(box) << Screenshot("a11y-link-nobox");
-    SetText(installer.Edit(), "Typed Meanwhile");
-    EXPECT_EQ(object->accDoDefaultAction(Child(CHILDID_SELF)), E_FAIL);
-    Sleep(200);
-    EXPECT_EQ(Text(installer.Edit()), "Typed Meanwhile");
-    installer.AnswerBox(IDNO);
-
-    SetText(installer.Edit(), "Something Else");
-    ASSERT_TRUE(WaitFor([&] { return Text(installer.Edit()) == "Something Else"; }));
-    EXPECT_EQ(object->accDoDefaultAction(Child(CHILDID_SELF)), S_OK);
-    EXPECT_TRUE(WaitFor([&] { return Text(installer.Edit()) == "Kit Tools"; }))
-        << "the script's proposal is back, as after a click";
-}
-
 TEST(AccessibleComputerTest, TheComputerIsNamedDoneOnlyWhileItShowsTheBurst) {
     using namespace keldor_id;
     ComApartment apartment;
@@ -455,5 +301,4 @@ TEST(AccessibleComputerTest, TheComputerIsNamedDoneOnlyWhileItShowsTheBurst) {
     Press(window, cmdExit);
     EXPECT_TRUE(app.WaitExit());
 }
-
 }  // namespace
