@@ -66,15 +66,6 @@ class FrontPage {
     void RemoveInstallation();
     void ClearAndDelete(const std::string& path);
     bool FilesRemain();
-    // The self-removal batch, when it can be written and would come to its end.
-    struct SelfRemoval {
-        bool batchable = false;  // its paths hold in the OEM code page
-        bool removable = false;  // the executable and its folder let it be deleted
-        std::string temp;
-        std::string text;
-    };
-    SelfRemoval PrepareSelfRemoval();
-    void WriteAndStartBatch(const SelfRemoval& removal);
 
     FileSystem& fs_;
     MessageBoxes& boxes_;

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
+#include "common/self_removal.h"
 #include "doubles/memory_file_system.h"
 #include "doubles/sealed_log.h"
 #include "doubles/uninstal_doubles.h"
-#include "eraseme_batch.h"
 #include "uninstall_page.h"
 
 namespace {
@@ -110,7 +110,8 @@ TEST_F(RemovalTest, YesRemovesWhatIsListedReportsSuccessAndStartsTheBatch) {
     EXPECT_EQ(fs.Names(kFolder), (std::vector<std::string>{"Uninstal.exe", "200901011200"}));
     EXPECT_FALSE(fs.Has(kMenuFolder));
     EXPECT_EQ(fs.Names(kDesktop), std::vector<std::string>{"Other.lnk"});
-    EXPECT_EQ(fs.Content("C:\\Temp\\~eraseme.bat"), uninstal::EraseMeBatch(kFolder, "C:\\Temp"));
+    EXPECT_EQ(fs.Content("C:\\Temp\\~eraseme.bat"),
+              EraseMeBatch(EraseMe::Uninstaller, kFolder, "C:\\Temp"));
 }
 
 TEST_F(RemovalTest, AShortcutMadeByHandKeepsTheFolderAndGivesTheFolderWarning) {
@@ -203,7 +204,7 @@ TEST_F(RemovalTest, TheBatchGoesToTempInTheOemCodePageAndFreesTheExecutable) {
     ASSERT_TRUE(page.Open());
     boxes.answers = {kAnswerYes};
     page.OnUninstalClick();
-    std::string expected = uninstal::EraseMeBatch("C:\\Caf\x82 100%", "C:\\Temp");
+    std::string expected = EraseMeBatch(EraseMe::Uninstaller, "C:\\Caf\x82 100%", "C:\\Temp");
     EXPECT_EQ(fs.Content("C:\\Temp\\~eraseme.bat"), expected);
     EXPECT_NE(expected.find("Caf\x82 100%%\\Uninstal.exe"), std::string::npos);
     EXPECT_EQ(fs.Attributes(folder + "\\Uninstal.exe"), attr::kArchive);
@@ -291,15 +292,32 @@ TEST_F(RemovalTest, WithoutTempTheSystemTemporaryFolderTakesTheBatch) {
     Uninstal(Log());
     EXPECT_EQ(events.back(), "start C:\\Windows\\Temp\\~eraseme.bat");
     EXPECT_EQ(fs.Content("C:\\Windows\\Temp\\~eraseme.bat"),
-              uninstal::EraseMeBatch(kFolder, "C:\\Windows\\Temp"));
+              EraseMeBatch(EraseMe::Uninstaller, kFolder, "C:\\Windows\\Temp"));
 }
 
+// A batch that could not be written is not started: an earlier run's batch of
+// that name would run instead.
 TEST_F(RemovalTest, TheProgramEndsEvenWhenTheBatchCannotBeWrittenOrStarted) {
+    fs.AddFile("C:\\Temp\\~eraseme.bat", "an earlier run's batch");
     fs.readOnlyFolders.insert("C:\\Temp");
-    system.startSucceeds = false;
     EXPECT_EQ(Uninstal(Log()), Ending::End);
-    EXPECT_FALSE(fs.Has("C:\\Temp\\~eraseme.bat"));
-    EXPECT_EQ(events.back(), "start C:\\Temp\\~eraseme.bat");
+    EXPECT_EQ(fs.Content("C:\\Temp\\~eraseme.bat"), "an earlier run's batch");
+    EXPECT_EQ(events.back(), "box Successfully removed");
+
+    fs.readOnlyFolders.clear();
+    EventLog caseEvents;
+    MemoryFileSystem caseFs;
+    ScriptedBoxes caseBoxes(caseEvents);
+    FakeUninstalSystem caseSystem(caseEvents);
+    caseSystem.startSucceeds = false;
+    caseFs.AddFile(kFolder + "\\Uninstal.exe");
+    caseFs.AddFolder("C:\\Temp");
+    caseFs.AddFile(kFolder + "\\Instal.log", Log());
+    FrontPage casePage(caseFs, caseBoxes, caseSystem);
+    ASSERT_TRUE(casePage.Open());
+    caseBoxes.answers = {kAnswerYes};
+    EXPECT_EQ(casePage.OnUninstalClick(), Ending::End);
+    EXPECT_EQ(caseEvents.back(), "start C:\\Temp\\~eraseme.bat");
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <shlobj.h>
 #include <windows.h>
 
-#include "common/win/batch_win.h"
 #include "common/win/process_win.h"
 #include "common/win/unique_handle.h"
 
@@ -52,26 +51,6 @@ std::optional<std::string> PondrelSystemWin::ShellFolder(pondrel::KnownFolder fo
         return std::nullopt;
     }
     return std::string(path);
-}
-
-std::string PondrelSystemWin::EnvironmentVariable(const std::string& name) {
-    return ::EnvironmentVariable(name.c_str());
-}
-
-std::string PondrelSystemWin::SystemTempFolder() {
-    return ::SystemTempFolder();
-}
-
-std::optional<std::string> PondrelSystemWin::ToOem(const std::string& text) {
-    return ToOemExact(text);
-}
-
-bool PondrelSystemWin::StartHidden(const std::string& batchPath) {
-    return StartHiddenBatch(batchPath);
-}
-
-bool PondrelSystemWin::SelfRemovable() {
-    return OwnExecutableRemovable("~pondrel");
 }
 
 std::uint64_t PondrelSystemWin::MonotonicMilliseconds() {

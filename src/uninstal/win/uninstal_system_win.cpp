@@ -2,7 +2,6 @@
 
 #include <shlobj.h>
 
-#include "common/win/batch_win.h"
 #include "common/win/process_win.h"
 #include "common/win/topmost_win.h"
 #include "common/win/unique_handle.h"
@@ -11,22 +10,10 @@ std::string UninstalSystemWin::ProgramFolder() {
     return ::ProgramFolder();
 }
 
-std::string UninstalSystemWin::EnvironmentVariable(const std::string& name) {
-    return ::EnvironmentVariable(name.c_str());
-}
-
-std::string UninstalSystemWin::SystemTempFolder() {
-    return ::SystemTempFolder();
-}
-
 std::string UninstalSystemWin::UpperCase(const std::string& text) {
     std::string upper = text;
     if (!upper.empty()) CharUpperBuffA(upper.data(), static_cast<DWORD>(upper.size()));
     return upper;
-}
-
-std::optional<std::string> UninstalSystemWin::ToOem(const std::string& text) {
-    return ToOemExact(text);
 }
 
 std::string UninstalSystemWin::ShellFolder(uninstal::ShellPlace place) {
@@ -59,12 +46,4 @@ std::string UninstalSystemWin::FullPath(const std::string& path) {
 
 bool UninstalSystemWin::SetTopmost(bool topmost) {
     return ::SetTopmost(page_, topmost);
-}
-
-bool UninstalSystemWin::SelfRemovable() {
-    return OwnExecutableRemovable("~uninstal");
-}
-
-bool UninstalSystemWin::StartHidden(const std::string& batchPath) {
-    return StartHiddenBatch(batchPath);
 }
