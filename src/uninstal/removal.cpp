@@ -57,11 +57,12 @@ void FrontPage::RemoveInstallation() {
               "rights:\r\n" +
                   programFolder_
             : std::string();
+    const std::string left = LinksLeft();
     if (FilesRemain()) {
-        boxes_.Show({"Unable to remove all files. Program folder not deleted." + byHand,
+        boxes_.Show({"Unable to remove all files. Program folder not deleted." + left + byHand,
                      "Some files still remain", Buttons::Ok, Icon::Warning, false, true});
     } else {
-        boxes_.Show({log_.displayName + " program files successfully uninstalled." + byHand,
+        boxes_.Show({log_.displayName + " program files successfully uninstalled." + left + byHand,
                      "Successfully removed", Buttons::Ok, Icon::None, false, true});
     }
     if (removal.outcome == SelfRemovalPlan::Outcome::Unwritable) {
@@ -73,6 +74,19 @@ void FrontPage::RemoveInstallation() {
         return;
     }
     StartSelfRemoval(fs_, system_, removal);
+}
+
+// The shortcuts still there that the log placed outside the folders the
+// uninstaller may change, as one sentence for the last box; empty when none.
+std::string FrontPage::LinksLeft() {
+    std::string sentence;
+    for (const auto& link : linksLeft_) {
+        if (TryFileExists(fs_, link) == false) continue;
+        sentence += (sentence.empty() ? "" : ", ") + link;
+    }
+    if (sentence.empty()) return {};
+    return "\r\n\r\nThese shortcuts were left in place and can be deleted by hand: " + sentence +
+           ".";
 }
 
 // Ordinary files only: hidden and system files and folders do not count, nor the

@@ -6,8 +6,18 @@
 
 namespace uninstal {
 
-// The shell folders that the installer's shortcuts may live in.
-enum class ShellPlace { Programs, CommonPrograms, Desktop, CommonDesktop };
+// The shell folders that the installer's shortcuts may live in, and those that
+// the shell keeps inside the Start Menu for itself.
+enum class ShellPlace {
+    Programs,
+    CommonPrograms,
+    Desktop,
+    CommonDesktop,
+    Startup,
+    CommonStartup,
+    AdminTools,
+    CommonAdminTools,
+};
 
 // What the uninstaller needs of Windows beyond files and message boxes.
 class UninstalSystem : public SelfRemovalSystem {

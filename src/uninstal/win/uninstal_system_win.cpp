@@ -31,6 +31,18 @@ std::string UninstalSystemWin::ShellFolder(uninstal::ShellPlace place) {
         case uninstal::ShellPlace::CommonDesktop:
             csidl = CSIDL_COMMON_DESKTOPDIRECTORY;
             break;
+        case uninstal::ShellPlace::Startup:
+            csidl = CSIDL_STARTUP;
+            break;
+        case uninstal::ShellPlace::CommonStartup:
+            csidl = CSIDL_COMMON_STARTUP;
+            break;
+        case uninstal::ShellPlace::AdminTools:
+            csidl = CSIDL_ADMINTOOLS;
+            break;
+        case uninstal::ShellPlace::CommonAdminTools:
+            csidl = CSIDL_COMMON_ADMINTOOLS;
+            break;
     }
     char path[MAX_PATH];
     if (FAILED(SHGetFolderPathA(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path))) return {};
