@@ -21,7 +21,9 @@ class SelfRemovalWinTest : public ::testing::Test {
     void SetUp() override {
         char buffer[MAX_PATH];
         std::string temp(buffer, GetTempPathA(sizeof buffer, buffer));
-        base = temp + "kit-self-removal-" + std::to_string(GetCurrentProcessId());
+        // One folder per test: cmd may still stand in the last one's.
+        base = temp + "kit-self-removal-" + std::to_string(GetCurrentProcessId()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name();
         program = base + "\\Kit 100%";
         ASSERT_TRUE(CreateDirectoryA(base.c_str(), nullptr));
         ASSERT_TRUE(CreateDirectoryA(program.c_str(), nullptr));
