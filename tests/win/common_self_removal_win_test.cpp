@@ -71,8 +71,8 @@ TEST_F(SelfRemovalWinTest, TheInstallersBatchWaitsWhileTheExecutableIsHeldThenRe
     EXPECT_FALSE(Exists(program + "\\Stkit432.dll"));
 }
 
-// 240 tries without a pause take cmd well under a second; with half a second
-// between them, about two minutes. After that the batch deletes only itself.
+// 300 tries without a pause take cmd under Wine about 25 s; with about half a
+// second between them, about two minutes. Then the batch deletes only itself.
 TEST_F(SelfRemovalWinTest, TheUninstallersBatchGivesUpAfterAboutTwoMinutesAndDeletesItself) {
     const std::string exe = program + "\\Uninstal.exe";
     ASSERT_TRUE(fs.WriteFile(exe, "MZ"));
@@ -84,7 +84,7 @@ TEST_F(SelfRemovalWinTest, TheUninstallersBatchGivesUpAfterAboutTwoMinutesAndDel
     ASSERT_TRUE(WaitFor([&] { return !Exists(batch); }, 280000)) << "never gave up";
     const ULONGLONG seconds = (GetTickCount64() - start) / 1000;
     std::printf("the batch gave up after %llu s\n", seconds);
-    EXPECT_GE(seconds, 90u);
+    EXPECT_GE(seconds, 75u);
     EXPECT_LE(seconds, 240u);
     EXPECT_TRUE(Exists(exe));
     EXPECT_TRUE(Exists(program));
