@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/win/fixed_page.h"
 #include "common/win/pixels_info.h"
 #include "common/win/select_object.h"
 #include "common/win/window_dc.h"
@@ -20,7 +21,6 @@
 #include "e2e/mirvane_e2e.h"
 #include "e2e/pondrel_e2e.h"
 #include "mirvane/win/keldor_layout.h"
-#include "pondrel/win/fixed_page.h"
 #include "pondrel/win/page_layouts.h"
 #include "uninstal/win/front_page_layout.h"
 
@@ -315,6 +315,16 @@ TEST_P(LayoutTest, UninstalFrontPage) {
                             {lblStartMenuFolder, font.get()},
                             {lblDeskTopLink, font.get()}});
     ExpectInkInside(window, fitted, GetSysColor(COLOR_BTNFACE));
+    // The title bar's icon is drawn at the size this DPI asks for.
+    auto icon = reinterpret_cast<HICON>(SendMessageA(window, WM_GETICON, ICON_SMALL, 0));
+    ASSERT_TRUE(icon);
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(icon, &info));
+    BITMAP bitmap{};
+    GetObjectA(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+    if (info.hbmMask) DeleteObject(info.hbmMask);
+    EXPECT_EQ(bitmap.bmWidth, GetSystemMetricsForDpi(SM_CXSMICON, px.dpi));
     Keep("uninstal", window, px);
 }
 

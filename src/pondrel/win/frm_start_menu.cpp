@@ -25,6 +25,8 @@ constexpr int kMarginTwips = 60;
 
 }  // namespace
 
+namespace pondrel {
+
 bool FrmStartMenu::Create(HWND owner) {
     if (!CreatePage(kClassName, "Creating Start Menu Links", kStartMenuWidth, kStartMenuHeight,
                     owner)) {
@@ -255,3 +257,5 @@ LRESULT FrmStartMenu::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
     }
     return FixedPage::HandleMessage(message, wParam, lParam);
 }
+
+}  // namespace pondrel
