@@ -315,16 +315,6 @@ TEST_P(LayoutTest, UninstalFrontPage) {
                             {lblStartMenuFolder, font.get()},
                             {lblDeskTopLink, font.get()}});
     ExpectInkInside(window, fitted, GetSysColor(COLOR_BTNFACE));
-    // The title bar's icon is drawn at the size this DPI asks for.
-    auto icon = reinterpret_cast<HICON>(SendMessageA(window, WM_GETICON, ICON_SMALL, 0));
-    ASSERT_TRUE(icon);
-    ICONINFO info{};
-    ASSERT_TRUE(GetIconInfo(icon, &info));
-    BITMAP bitmap{};
-    GetObjectA(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
-    if (info.hbmColor) DeleteObject(info.hbmColor);
-    if (info.hbmMask) DeleteObject(info.hbmMask);
-    EXPECT_EQ(bitmap.bmWidth, GetSystemMetricsForDpi(SM_CXSMICON, px.dpi));
     Keep("uninstal", window, px);
 }
 

@@ -195,8 +195,8 @@ BOOL CALLBACK Unwatch(HWND control, LPARAM) {
 }
 
 // A move to a screen of another DPI: every control gets its new font before the
-// old one is freed.
-TEST_F(FrmFrontPageTest, AtANewDpiNoControlKeepsAFreedFont) {
+// old one is freed, and the small icon takes that DPI's size.
+TEST_F(FrmFrontPageTest, AtANewDpiNoControlKeepsAFreedFontAndTheSmallIconFits) {
     std::vector<bool> live;
     liveWhenReplaced = &live;
     EnumChildWindows(window.hwnd(), Watch, 0);
@@ -211,6 +211,16 @@ TEST_F(FrmFrontPageTest, AtANewDpiNoControlKeepsAFreedFont) {
     ASSERT_FALSE(live.empty());
     EXPECT_EQ(std::count(live.begin(), live.end(), false), 0);
 
+    // The title bar's icon is drawn at the size the new DPI asks for.
+    auto icon = reinterpret_cast<HICON>(SendMessageA(window.hwnd(), WM_GETICON, ICON_SMALL, 0));
+    ASSERT_TRUE(icon);
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(icon, &info));
+    BITMAP bitmap{};
+    GetObjectA(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+    if (info.hbmMask) DeleteObject(info.hbmMask);
+    EXPECT_EQ(bitmap.bmWidth, GetSystemMetricsForDpi(SM_CXSMICON, 192));
 }
 
 }  // namespace
