@@ -11,13 +11,13 @@ std::string Quoted(std::string_view path) {
 }
 
 // The batch would spin while something else holds the executable (a scanner, a
-// second copy): it pauses between tries and gives up after about two minutes.
-// Measured under Wine, the pause with cmd's own work takes 0.35 to 0.6 s.
-// ping is started by its full path, as cmd looks in the temporary folder first;
-// an address that never answers makes it wait its half-second timeout.
-constexpr int kTries = 300;
+// second copy): it pauses about a second between tries and gives up after about
+// two minutes. Without a console, timeout and choice do not wait; ping waits a
+// second between two echoes on the loopback, which needs no network. It is
+// started by its full path, as cmd looks in the temporary folder first.
+constexpr int kTries = 120;
 constexpr char kPause[] =
-    "if %tries% gtr 1 \"%SystemRoot%\\system32\\ping.exe\" -n 1 -w 500 192.0.2.1 >nul";
+    "if %tries% gtr 1 \"%SystemRoot%\\system32\\ping.exe\" -n 2 127.0.0.1 >nul";
 
 }  // namespace
 

@@ -12,8 +12,8 @@ std::string Loop(const std::string& exe) {
            "set /a tries=0\r\n"
            ":Holdit\r\n"
            "set /a tries+=1\r\n"
-           "if %tries% gtr 300 goto :Done\r\n"
-           "if %tries% gtr 1 \"%SystemRoot%\\system32\\ping.exe\" -n 1 -w 500 192.0.2.1 >nul\r\n"
+           "if %tries% gtr 120 goto :Done\r\n"
+           "if %tries% gtr 1 \"%SystemRoot%\\system32\\ping.exe\" -n 2 127.0.0.1 >nul\r\n"
            "del \"" +
            exe + "\"\r\nif exist \"" + exe + "\" goto :Holdit\r\n";
 }
