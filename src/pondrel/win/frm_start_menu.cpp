@@ -6,6 +6,7 @@
 #include "common/win/select_object.h"
 #include "common/win/set_text.h"
 #include "common/win/window_dc.h"
+#include "link_accessible.h"
 #include "page_layouts.h"
 #include "pondrel_ids.h"
 
@@ -33,6 +34,7 @@ bool FrmStartMenu::Create(HWND owner) {
         return false;
     }
     LayOut(kStartMenuLayout);
+    MakeAccessibleLink(Item(lblUseDefaultFolderName));
     MakeFonts();
     CheckDlgButton(hwnd(), chkDesktopLink, BST_CHECKED);
     // The name box drops the characters a folder name may not hold as they are
