@@ -1,24 +1,45 @@
 #include "kit_plan.h"
 
 #include "common/install_log_format.h"
+#include "common/kit_text.h"
 #include "common/text_file.h"
 #include "folder_name.h"
 #include "installer_state.h"
 #include "links_script.h"
 #include "removal_safety.h"
+#include "windows_names.h"
 
 namespace kitpack {
 
 namespace {
 
-// The longest path a shell folder value can hold, as the installer records it.
+// The longest path a shell folder value can hold, in UTF-16 units, and the most
+// bytes it takes as the installer records it: three a unit in UTF-8.
 constexpr std::size_t kLongestShellPath = 260;
+constexpr std::size_t kLongestShellPathBytes = 3 * kLongestShellPath;
 
 std::optional<LinkSpec> SplitLink(const std::string& value) {
     auto equals = value.find('=');
     if (equals == std::string::npos || equals == 0 || equals + 1 == value.size())
         return std::nullopt;
     return LinkSpec{value.substr(0, equals), value.substr(equals + 1)};
+}
+
+// A value as a message shows it: control characters as "\xNN", so the line
+// stays one line.
+std::string Quoted(const std::string& value) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string shown = "\"";
+    for (unsigned char c : value) {
+        if (c < 0x20 || c == 0x7F) {
+            shown += "\\x";
+            shown += kHex[c >> 4];
+            shown += kHex[c & 0xF];
+        } else {
+            shown += static_cast<char>(c);
+        }
+    }
+    return shown + "\"";
 }
 
 bool HasLineBreak(const std::string& value) {
@@ -35,10 +56,10 @@ std::size_t LongestRecords(const Options& options) {
     }
     if (options.desktop) {
         size += options.desktop->name.size() + kLinkExtension.size() + kDeskTopLink.size() + 2;
-        size += kLongestShellPath + kDeskTopPath.size() + 2;
+        size += kLongestShellPathBytes + kDeskTopPath.size() + 2;
     }
     size += FolderName(options).size() + kStartMenuFolder.size() + 2;
-    size += kLongestShellPath + kStartMenuPath.size() + 2;
+    size += kLongestShellPathBytes + kStartMenuPath.size() + 2;
     return size + kTrailerLength;
 }
 
@@ -59,7 +80,7 @@ std::string Usage() {
            "  --link T=N        a Start Menu shortcut N to the shipped file T (up to 8)\n"
            "  --desktop T=N     the desktop shortcut N to the shipped file T\n"
            "  --out DIR         where the kit is made (new or empty)\n"
-           "  --zip FILE        also pack the kit into a zip file\n"
+           "  --zip FILE        also pack the kit into a zip file (a new one)\n"
            "  --kit DIR         where the kit's own files are (default: beside kitpack)\n"
            "  --check DIR       read a packed or installed kit and say what an uninstall\n"
            "                    would remove\n"
@@ -121,6 +142,10 @@ std::string FolderName(const Options& options) {
     return options.folder.value_or(options.name);
 }
 
+std::string KitFileBytes(const std::string& text) {
+    return IsAscii(text) ? text : std::string(kUtf8Bom) + text;
+}
+
 std::string LinksScriptText(const Options& options) {
     std::vector<std::string> lines;
     for (const auto& link : options.links) {
@@ -131,14 +156,14 @@ std::string LinksScriptText(const Options& options) {
                         options.desktop->name);
     }
     lines.push_back(FolderName(options) + std::string(pondrel::kFolderTag));
-    return JoinLines(lines);
+    return KitFileBytes(JoinLines(lines));
 }
 
 std::string InstallLogText(const std::string& displayName, const std::vector<std::string>& files) {
     std::vector<std::string> lines = {std::string(install_log::kHeaderText),
                                       displayName + std::string(install_log::kCaption)};
     for (const auto& file : files) lines.push_back(file + std::string(install_log::kDeleteFile));
-    return JoinLines(lines);
+    return KitFileBytes(JoinLines(lines));
 }
 
 std::string RefusalOf(const Options& options, const std::vector<std::string>& files) {
@@ -151,14 +176,18 @@ std::string RefusalOf(const Options& options, const std::vector<std::string>& fi
     std::vector<LinkSpec> links = options.links;
     if (options.desktop) links.push_back(*options.desktop);
     for (const auto& link : links) {
-        values.push_back({"the shortcut name \"" + link.name + "\"", link.name});
-        values.push_back({"the shortcut target \"" + link.target + "\"", link.target});
+        values.push_back({"the shortcut name " + Quoted(link.name), link.name});
+        values.push_back({"the shortcut target " + Quoted(link.target), link.target});
     }
-    for (const auto& file : files) values.push_back({"the file name \"" + file + "\"", file});
+    for (const auto& file : files) values.push_back({"the file name " + Quoted(file), file});
     for (const auto& [what, value] : values) {
         if (value.find('<') != std::string::npos)
             return what + " holds a \"<\", which ends a value";
         if (HasLineBreak(value)) return what + " holds a line break";
+        if (auto code = ControlCharacterIn(value)) {
+            return what + " holds a control character (code " + std::to_string(*code) + ")";
+        }
+        if (!IsUtf8(value)) return what + " is not UTF-8 text";
     }
     const std::string folder = FolderName(options);
     if (folder.empty() || pondrel::HasIllegalFolderCharacter(folder) ||
@@ -167,11 +196,18 @@ std::string RefusalOf(const Options& options, const std::vector<std::string>& fi
                "\" is not a name the installer accepts (no \\ / * ? # : < > | ; , \" and no "
                "leading blank); give another with --folder";
     }
+    if (IsDeviceName(folder)) {
+        return "the Start Menu folder \"" + folder +
+               "\" is a name Windows keeps for a device; give another with --folder";
+    }
     for (const auto& link : links) {
         if (pondrel::HasIllegalFolderCharacter(link.name) ||
             !uninstal::IsSafeLinkName(link.name + std::string(install_log::kLinkExtension))) {
             return "the shortcut name \"" + link.name +
                    "\" holds a character a shortcut name cannot";
+        }
+        if (IsDeviceName(link.name)) {
+            return "the shortcut name \"" + link.name + "\" is a name Windows keeps for a device";
         }
         bool shipped = false;
         for (const auto& file : files) shipped = shipped || file == link.target;
@@ -181,8 +217,15 @@ std::string RefusalOf(const Options& options, const std::vector<std::string>& fi
         if (!uninstal::IsSafeDeleteFile(file)) {
             return "the file name \"" + file + "\" is not one the uninstaller would delete";
         }
+        if (IsDeviceName(file)) {
+            return "the file name \"" + file + "\" is a name Windows keeps for a device";
+        }
     }
-    std::size_t longest = InstallLogText(options.name, files).size() + LongestRecords(options);
+    // Shell paths outside the user's code page make the installer rewrite an ASCII
+    // log in UTF-8, behind a byte-order mark.
+    const std::string log = InstallLogText(options.name, files);
+    std::size_t longest =
+        log.size() + LongestRecords(options) + (IsAscii(log) ? kUtf8Bom.size() : 0);
     if (longest > install_log::kLongestSealedLog) {
         return "the install log could grow to " + std::to_string(longest) +
                " bytes once the installer has sealed it; it may hold at most " +

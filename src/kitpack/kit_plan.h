@@ -39,11 +39,17 @@ std::string Usage();
 // The Start Menu folder the installer will propose: --folder, or the name.
 std::string FolderName(const Options& options);
 
-// Links.lst: the Start Menu shortcuts, the desktop one and the folder, CR LF each.
+// The bytes of a kit's text file: as they are when every value is ASCII, which
+// every ANSI code page reads alike; otherwise UTF-8 after a byte-order mark, as
+// kitpack cannot know the code page of the user who installs.
+std::string KitFileBytes(const std::string& text);
+
+// Links.lst: the Start Menu shortcuts, the desktop one and the folder, CR LF
+// each, as the file's bytes.
 std::string LinksScriptText(const Options& options);
 
 // Instal.log as the installer expects it from the packer: the header line, the
-// display name and a delete line for every file shipped.
+// display name and a delete line for every file shipped, as the file's bytes.
 std::string InstallLogText(const std::string& displayName, const std::vector<std::string>& files);
 
 // Why the programs would refuse or mishandle this kit later; empty when they

@@ -1,29 +1,30 @@
 // kitpack: packs a drag-and-drop kit, or says what an uninstall of one would
 // remove. Short lines of progress on standard output, the reason of a refusal on
 // standard error with a non-zero exit.
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 
+#include "file_places.h"
 #include "install_log_reader.h"
 #include "kit_plan.h"
 #include "links_script.h"
+#include "pack.h"
 #include "removal_safety.h"
-#include "zip_writer.h"
+
+#ifdef _WIN32
+#include <windows.h>
+// Keep windows.h first.
+#include <shellapi.h>
+
+#include "common/win/wide_text.h"
+#endif
 
 namespace fs = std::filesystem;
 using namespace kitpack;
 
 namespace {
-
-// Windows names compare without regard to case.
-bool SameName(const std::string& a, const std::string& b) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [&](char x, char y) { return lower(x) == lower(y); });
-}
 
 int Refuse(const std::string& why) {
     std::cerr << "kitpack: " << why << "\n";
@@ -36,21 +37,16 @@ std::optional<std::string> ReadBytes(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-bool WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
-}
-
 std::string Shown(const std::string& value, bool safe) {
     return (safe ? "  " : "  (skipped) ") + value;
 }
 
-int Check(const fs::path& folder) {
+int Check(const std::string& where) {
+    const fs::path folder = PathOf(where);
     auto log = ReadBytes(folder / "Instal.log");
-    if (!log) return Refuse("no Instal.log in " + folder.string());
+    if (!log) return Refuse("no Instal.log in " + where);
     const uninstal::InstallLog read = uninstal::ReadInstallLog(*log);
-    std::cout << "kit: " << folder.string() << "\n";
+    std::cout << "kit: " << where << "\n";
     std::cout << "name: " << read.displayName << "\n";
     std::cout << "install log: " << (read.header.empty() ? "no header line" : "header line present")
               << ", " << (read.lengthMatches ? "sealed" : "not sealed yet (the installer seals it)")
@@ -86,84 +82,91 @@ int Check(const fs::path& folder) {
     return 0;
 }
 
-int Pack(const Options& options, const fs::path& tool) {
-    const fs::path from = options.from;
-    const fs::path kit = options.kit.empty() ? tool.parent_path() : fs::path(options.kit);
+#ifdef _WIN32
+// A console shows text beyond its code page only through the wide call; a file
+// or a pipe gets the UTF-8 bytes as they are. Whole lines go out at once, so no
+// letter is cut in two.
+class ConsoleText : public std::streambuf {
+  public:
+    explicit ConsoleText(HANDLE console) : console_(console) {}
+
+  protected:
+    int overflow(int c) override {
+        if (c == traits_type::eof()) return 0;
+        text_ += static_cast<char>(c);
+        if (c == '\n') sync();
+        return c;
+    }
+    std::streamsize xsputn(const char* text, std::streamsize size) override {
+        text_.append(text, static_cast<std::size_t>(size));
+        if (text_.find('\n') != std::string::npos) sync();
+        return size;
+    }
+    int sync() override {
+        const std::wstring wide = Wide(text_);
+        DWORD written = 0;
+        text_.clear();
+        return WriteConsoleW(console_, wide.data(), static_cast<DWORD>(wide.size()), &written,
+                             nullptr)
+                   ? 0
+                   : -1;
+    }
+
+  private:
+    HANDLE console_;
+    std::string text_;
+};
+
+void ShowOnConsole(std::ostream& stream, DWORD which) {
+    HANDLE handle = GetStdHandle(which);
+    DWORD mode = 0;
+    // Never freed: the streams flush into it until the process ends.
+    if (GetConsoleMode(handle, &mode)) stream.rdbuf(new ConsoleText(handle));
+}
+#endif
+
+// The arguments in UTF-8: on Windows from the wide command line, as the ANSI
+// one loses every character outside the code page.
+std::vector<std::string> Arguments(int argc, char** argv) {
+#ifdef _WIN32
+    (void)argc;
+    (void)argv;
+    std::vector<std::string> args;
+    int count = 0;
+    if (LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
+        for (int i = 1; i < count; ++i) args.push_back(Utf8(wide[i]));
+        LocalFree(wide);
+    }
+    return args;
+#else
+    return std::vector<std::string>(argv + 1, argv + argc);
+#endif
+}
+
+// The folder that holds kitpack itself, even when it was found on the search path.
+fs::path ToolFolder(const char* argv0) {
+#ifdef _WIN32
+    (void)argv0;
+    std::wstring path(32768, L'\0');
+    DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    path.resize(length);
+    return fs::path(path).parent_path();
+#else
     std::error_code error;
-    if (!fs::is_directory(from, error))
-        return Refuse("--from " + options.from + " is not a folder");
-
-    std::vector<std::pair<std::string, fs::path>> sources;
-    for (const auto& name : kKitFiles) {
-        if (!fs::is_regular_file(kit / name, error)) {
-            return Refuse("the kit's own file " + name + " is not in " + kit.string() +
-                          " (see --kit)");
-        }
-        sources.push_back({name, kit / name});
-    }
-    std::vector<fs::path> own;
-    for (const auto& entry : fs::directory_iterator(from, error)) own.push_back(entry.path());
-    std::sort(own.begin(), own.end());
-    for (const auto& path : own) {
-        const std::string name = path.filename().string();
-        if (!fs::is_regular_file(path, error)) {
-            return Refuse(name + " in --from is a folder; a kit is one flat folder");
-        }
-        if (name == "Instal.log" || name == "Links.lst")
-            return Refuse(name + " is written by kitpack itself");
-        for (const auto& [kitName, kitPath] : sources) {
-            if (SameName(kitName, name)) {
-                return Refuse(name + " in --from has the name of one of the kit's own files");
-            }
-        }
-        sources.push_back({name, path});
-    }
-
-    std::vector<std::string> files;
-    for (const auto& source : sources) files.push_back(source.first);
-    files.push_back("Links.lst");
-    files.push_back("Instal.log");
-    if (std::string why = RefusalOf(options, files); !why.empty()) return Refuse(why);
-
-    const fs::path out = options.out;
-    if (fs::exists(out, error) && !fs::is_empty(out, error)) {
-        return Refuse("--out " + options.out + " is not empty");
-    }
-    fs::create_directories(out, error);
-    if (error) return Refuse("cannot make " + options.out + ": " + error.message());
-
-    std::vector<std::pair<std::string, std::string>> archive;
-    for (const auto& [name, path] : sources) {
-        auto bytes = ReadBytes(path);
-        if (!bytes || !WriteBytes(out / name, *bytes))
-            return Refuse("cannot copy " + path.string());
-        archive.push_back({name, *bytes});
-        std::cout << "copied " << name << "\n";
-    }
-    const std::string script = LinksScriptText(options);
-    const std::string log = InstallLogText(options.name, files);
-    if (!WriteBytes(out / "Links.lst", script) || !WriteBytes(out / "Instal.log", log)) {
-        return Refuse("cannot write the shortcut script or the install log in " + options.out);
-    }
-    archive.push_back({"Links.lst", script});
-    archive.push_back({"Instal.log", log});
-    std::cout << "wrote Links.lst (" << options.links.size() << " Start Menu shortcut(s)"
-              << (options.desktop ? ", one on the desktop" : "") << ", folder \""
-              << FolderName(options) << "\")\n";
-    std::cout << "wrote Instal.log (" << files.size() << " files to delete on uninstall)\n";
-    if (!options.zip.empty()) {
-        if (!WriteBytes(options.zip, ZipArchive(archive)))
-            return Refuse("cannot write " + options.zip);
-        std::cout << "zipped into " << options.zip << "\n";
-    }
-    std::cout << "kit ready in " << options.out << "\n";
-    return 0;
+    fs::path self = fs::read_symlink("/proc/self/exe", error);
+    if (error) self = fs::absolute(argv0, error);
+    return self.parent_path();
+#endif
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+#ifdef _WIN32
+    ShowOnConsole(std::cout, STD_OUTPUT_HANDLE);
+    ShowOnConsole(std::cerr, STD_ERROR_HANDLE);
+#endif
+    std::vector<std::string> args = Arguments(argc, argv);
     std::string error;
     auto options = ParseOptions(args, error);
     if (!options) return Refuse(error + "\n" + Usage());
@@ -172,5 +175,6 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!options->check.empty()) return Check(options->check);
-    return Pack(*options, fs::absolute(argv[0]));
+    const fs::path kit = options->kit.empty() ? ToolFolder(argv[0]) : PathOf(options->kit);
+    return Pack(*options, kit, std::cout, std::cerr);
 }

@@ -15,6 +15,11 @@ inline bool HasIllegalFolderCharacter(std::string_view name) {
     return name.find_first_of(kIllegalFolderCharacters) != std::string_view::npos;
 }
 
+// Whether Windows takes the name for a device in any folder: the part before its
+// first dot, without trailing blanks, is CON, PRN, AUX, NUL, COM0 to COM9 or LPT0
+// to LPT9 (the digits 1 to 3 also as superscripts), CONIN$ or CONOUT$, in any case.
+bool IsDeviceName(std::string_view name);
+
 // The name without its leading blanks (code 32 only); trailing ones stay.
 inline std::string StripLeadingSpaces(std::string_view name) {
     auto first = name.find_first_not_of(' ');

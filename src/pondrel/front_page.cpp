@@ -1,5 +1,7 @@
 #include "front_page.h"
 
+#include "common/install_log_format.h"
+#include "install_log_writer.h"
 #include "links_script.h"
 
 namespace pondrel {
@@ -25,8 +27,29 @@ MessageBoxSpec FatalBox(const std::string& text) {
 
 }  // namespace
 
+// A second installer on the same kit, or one on a kit already installed, ends
+// before it touches anything.
 Ending Main(Ports ports, FrontPage& frontPage) {
-    ports.fs.DeleteFiles(ports.system.ProgramFolder() + "\\CheckPeg");
+    switch (ports.system.ClaimKit()) {
+        case KitClaim::Claimed:
+            break;
+        case KitClaim::HeldByAnother:
+            ports.boxes.Show({"The installer is already running for this program folder.",
+                              "Already running", Buttons::Ok, Icon::Warning});
+            return Ending::End;
+        case KitClaim::Failed:
+            ports.boxes.Show(FatalBox(
+                "Unable to make sure that the installer runs only once for this program folder. "
+                "Cannot continue"));
+            return Ending::End;
+    }
+    const std::string programFolder = ports.system.ProgramFolder();
+    auto log = ports.fs.ReadFile(programFolder + "\\" + std::string(install_log::kFileName));
+    if (log && IsSealedLog(*log)) {
+        ports.boxes.Show(kAlreadyInstalledBox);
+        return Ending::End;
+    }
+    ports.fs.DeleteFiles(programFolder + "\\CheckPeg");
     if (frontPage.Initialize() == Ending::End) return Ending::End;
     frontPage.Load();
     frontPage.visible = true;
@@ -78,6 +101,12 @@ bool FrontPage::ReadLinksScript() {
     state_.desktopTarget = std::move(script->desktopTarget);
     state_.desktopLinkName = std::move(script->desktopLinkName);
     for (const auto& name : script->folderNames) folderPage_.SetSubFolderText(name);
+    // Without a desktop line there is no desktop shortcut to offer.
+    if (!script->desktopLine) {
+        folderPage_.EnsureLoaded();
+        folderPage_.chkDesktopLink = false;
+        folderPage_.chkDesktopLinkEnabled = false;
+    }
     return true;
 }
 

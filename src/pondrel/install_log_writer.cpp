@@ -25,24 +25,65 @@ LogWrite Seal(FileSystem& fs, const std::string& path, std::size_t length,
                                                                            : LogWrite::Failed;
 }
 
-}  // namespace
-
-std::string ShortcutRecords(const InstallerState& state, const std::string& folderName,
-                            bool desktopLink) {
+// The block of records; madeOnly leaves out the shortcuts not made, and each name
+// is taken growth characters longer than it is.
+std::string Records(const InstallerState& state, const std::string& folderName, bool desktopLink,
+                    bool madeOnly, std::size_t growth) {
     using namespace install_log;
+    auto link = [&](const std::string& name, std::string_view tag) {
+        return Record(name + std::string(growth, ' ') + std::string(kLinkExtension), tag) +
+               std::string(kCrLf);
+    };
     std::string block;
-    for (const auto& link : state.links) {
-        block +=
-            Record(link.name + std::string(kLinkExtension), kStartMenuLink) + std::string(kCrLf);
+    for (const auto& shortcut : state.links) {
+        if (shortcut.created || !madeOnly) block += link(shortcut.name, kStartMenuLink);
     }
     if (desktopLink) {
-        block += Record(state.desktopLinkName + std::string(kLinkExtension), kDeskTopLink) +
-                 std::string(kCrLf);
+        block += link(state.desktopLinkName, kDeskTopLink);
         block += Record(state.desktopPath, kDeskTopPath) + std::string(kCrLf);
     }
     block += Record(folderName, kStartMenuFolder) + std::string(kCrLf);
     block += Record(state.programsPath, kStartMenuPath);
     return block;
+}
+
+}  // namespace
+
+std::string ShortcutRecords(const InstallerState& state, const std::string& folderName,
+                            bool desktopLink) {
+    return Records(state, folderName, desktopLink, false, 0);
+}
+
+std::string MadeShortcutRecords(const InstallerState& state, const std::string& folderName,
+                                bool desktopMade) {
+    return Records(state, folderName, desktopMade, true, 0);
+}
+
+std::string LongestShortcutRecords(const InstallerState& state, const std::string& folderName) {
+    return Records(state, folderName, true, false, kLongestFreeNameSuffix);
+}
+
+bool IsSealedLog(std::string_view log) {
+    using install_log::kTrailerLength;
+    if (log.size() < kTrailerLength) return false;
+    std::string_view trailer = log.substr(log.size() - kTrailerLength);
+    if (trailer.substr(0, 3) != "\r\n#" || trailer.substr(8) != kCrLf) return false;
+    std::size_t number = 0;
+    for (char digit : trailer.substr(3, 5)) {
+        if (digit < '0' || digit > '9') return false;
+        number = number * 10 + static_cast<std::size_t>(digit - '0');
+    }
+    return number == log.size();
+}
+
+LogWrite CheckLogSealable(FileSystem& fs, const std::string& path, const std::string& records) {
+    auto log = fs.ReadFile(path);
+    if (!log || !HasHeader(*log)) return LogWrite::NoHeader;
+    if (IsSealedLog(*log)) return LogWrite::AlreadySealed;
+    if (log->size() + records.size() + kCrLf.size() > install_log::kLongestUnsealedLog) {
+        return LogWrite::TooLong;
+    }
+    return LogWrite::Sealed;
 }
 
 std::string LengthTrailer(std::size_t lengthBeforeSealing) {
@@ -55,6 +96,7 @@ std::string LengthTrailer(std::size_t lengthBeforeSealing) {
 LogWrite SealInstallLog(FileSystem& fs, const std::string& path) {
     auto log = fs.ReadFile(path);
     if (!log || !HasHeader(*log)) return LogWrite::NoHeader;
+    if (IsSealedLog(*log)) return LogWrite::AlreadySealed;
     return Seal(fs, path, log->size(), "");
 }
 
@@ -66,6 +108,7 @@ LogWrite AppendShortcutRecords(FileSystem& fs, const std::string& path,
         // A missing log is made with the records alone.
         return fs.AppendFile(path, block) ? LogWrite::NoHeader : LogWrite::Failed;
     }
+    if (IsSealedLog(*log)) return LogWrite::AlreadySealed;
     return Seal(fs, path, log->size(), block);
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "common/file_system.h"
+#include "common/message_box.h"
 #include "installer_state.h"
 
 namespace pondrel {
@@ -13,18 +15,46 @@ namespace pondrel {
 std::string ShortcutRecords(const InstallerState& state, const std::string& folderName,
                             bool desktopLink);
 
+// What an installer says when the log shows that the installation was finished
+// by an earlier run; it then ends without changing anything.
+inline const MessageBoxSpec kAlreadyInstalledBox{
+    "This program is already installed: its install log has been completed. To install it "
+    "again, uninstall it first.",
+    "Already installed", Buttons::Ok, Icon::None};
+
+// Only the shortcuts made so far, and the desktop lines only when its shortcut
+// was made: what an installation that gave up leaves to be uninstalled.
+std::string MadeShortcutRecords(const InstallerState& state, const std::string& folderName,
+                                bool desktopMade);
+
+// The records at their longest: every shortcut and the desktop one, each name as
+// long as the shell-link library may make it when it takes a free name.
+std::string LongestShortcutRecords(const InstallerState& state, const std::string& folderName);
+
+// The shell-link library's free names go up to "Name (99)".
+inline constexpr std::size_t kLongestFreeNameSuffix = 5;
+
 // CR LF, "#", the sealed length in five digits, CR LF.
 std::string LengthTrailer(std::size_t lengthBeforeSealing);
 
 enum class LogWrite {
     Sealed,
-    NoHeader,  // the first line is not the install log's header
-    TooLong,   // the trailer's five digits could not hold the sealed length
-    Failed,    // Windows refused the write; the log is as it was
+    NoHeader,       // the first line is not the install log's header
+    TooLong,        // the trailer's five digits could not hold the sealed length
+    Failed,         // Windows refused the write; the log is as it was
+    AlreadySealed,  // an earlier run finished the installation: nothing is added
 };
 
+// Whether the log ends with a trailer that holds its length: an installer has
+// sealed it already.
+bool IsSealedLog(std::string_view log);
+
+// Whether the log at path can take records as long as these and be sealed,
+// without writing anything: Sealed when it can.
+LogWrite CheckLogSealable(FileSystem& fs, const std::string& path, const std::string& records);
+
 // Appends the length trailer to the log at path, when its first line is the
-// header and the sealed log stays within the limit.
+// header, it is not sealed yet and the sealed log stays within the limit.
 LogWrite SealInstallLog(FileSystem& fs, const std::string& path);
 
 // Appends the records, a line end and the trailer in one write. A log without its

@@ -12,6 +12,7 @@ std::optional<LinksScript> ParseLinksScript(std::string_view text) {
             script.links.push_back({line.substr(0, at), line.substr(at + kStartMenuTag.size())});
         }
         if (auto at = line.find(kDesktopTag); at != std::string::npos) {
+            script.desktopLine = true;
             script.desktopTarget = line.substr(0, at);
             script.desktopLinkName = line.substr(at + kDesktopTag.size());
         }

@@ -20,6 +20,7 @@ struct LinksScript {
     std::string desktopTarget;  // the last desktop line wins
     std::string desktopLinkName;
     std::vector<std::string> folderNames;  // every folder line's name, in order
+    bool desktopLine = false;              // some line held the desktop tag
     bool operator==(const LinksScript&) const = default;
 };
 

@@ -1,7 +1,6 @@
 // CreateShortcuts: the Start Menu shortcuts and the desktop one, in passes. A pass
 // tries only what is still missing; up to ten passes can succeed, an eleventh
 // makes its tries and then always gives up.
-#include "common/install_log_format.h"
 #include "start_menu_page.h"
 
 namespace pondrel {
@@ -39,11 +38,14 @@ Ending StartMenuPage::CreateShortcuts() {
         }
         if (passCount > kSucceedingPasses) return ShortcutsFailed();
         if (state_.desktopLinkDone && allCreated) {
+            // Recorded and sealed before the box: a program ended while the box is
+            // up leaves an installation that can be uninstalled.
+            auto records = ShortcutRecords(state_, txtSubFolder.text, chkDesktopLink);
+            if (!ReportLogWrite(AppendShortcutRecords(ports_.fs, LogPath(), records))) {
+                return Ending::End;
+            }
             ports_.boxes.Show(
                 {"Shortcuts were successfully created.", "Success", Buttons::Ok, Icon::None});
-            const std::string log = programFolder_ + "\\" + std::string(install_log::kFileName);
-            auto records = ShortcutRecords(state_, txtSubFolder.text, chkDesktopLink);
-            if (!ReportLogWrite(AppendShortcutRecords(ports_.fs, log, records))) return Ending::End;
             return Finish();
         }
         PauseBetweenPasses();
@@ -60,11 +62,17 @@ void StartMenuPage::PauseBetweenPasses() {
     }
 }
 
-// Also the end when the shell-link library or its routine cannot be had.
+// What was made (the folder, the shortcuts made so far) is recorded and sealed
+// before the box, so that the uninstaller can take exactly that away again. Also
+// the end when the shell-link library or its routine cannot be had.
 Ending StartMenuPage::ShortcutsFailed() {
+    const bool desktopMade = chkDesktopLink && state_.desktopLinkDone;
+    const LogWrite written = AppendShortcutRecords(
+        ports_.fs, LogPath(), MadeShortcutRecords(state_, txtSubFolder.text, desktopMade));
     ports_.boxes.Show(
         {"An error occurred whilst creating shortcuts. Links must be created manually.",
          "Shortcut error - operation aborted", Buttons::Ok, Icon::Error});
+    if (!ReportLogWrite(written)) return Ending::End;
     return Finish();
 }
 

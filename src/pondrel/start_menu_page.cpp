@@ -25,8 +25,29 @@ constexpr int kFlashInterval = 200;
 constexpr char kLogFatalText[] =
     "A fatal error occurred when creating the Instal Log. Cannot continue.";
 
+const MessageBoxSpec kDeviceNameBox{
+    "Folder names cannot be device names such as CON, PRN, AUX, NUL, COM1 or LPT1, with or "
+    "without an extension.",
+    "Illegal folder name", Buttons::Ok, Icon::Error};
+
 std::string Quoted(const std::string& name) {
     return "\"" + name + "\"";
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+}
+
+// A path as Windows compares it: any case, without the trailing dots and blanks
+// that it drops from a name, without a trailing backslash.
+std::string Comparable(std::string path) {
+    while (!path.empty() && (path.back() == '.' || path.back() == ' ' || path.back() == '\\')) {
+        path.pop_back();
+    }
+    return Lower(std::move(path));
 }
 
 }  // namespace
@@ -62,6 +83,21 @@ bool StartMenuPage::SubFolderKeyPress(char typed) const {
 
 std::string StartMenuPage::FolderPath() const {
     return state_.programsPath + "\\" + txtSubFolder.text;
+}
+
+std::string StartMenuPage::LogPath() const {
+    return programFolder_ + "\\" + std::string(install_log::kFileName);
+}
+
+// The folder is, or holds, one that the shell keeps (Startup and the like): the
+// kit's folder is removed with everything the log names in it.
+bool StartMenuPage::ShellKeepsFolder() {
+    const std::string folder = Comparable(FolderPath());
+    for (const std::string& kept : ports_.system.ShellKeptFolders()) {
+        const std::string path = Comparable(kept);
+        if (path == folder || path.starts_with(folder + "\\")) return true;
+    }
+    return false;
 }
 
 void StartMenuPage::ShowFolderExists() {
@@ -107,18 +143,35 @@ Ending StartMenuPage::CreateShortcutClick() {
     }
     const std::string name = txtSubFolder.text;
     const std::string path = FolderPath();
+    if (IsDeviceName(name)) {
+        ports_.boxes.Show(kDeviceNameBox);
+        return Ending::Stay;
+    }
     if (FolderExists(ports_.fs, path)) {
         ports_.boxes.Show(
             {"Start Menu folder " + Quoted(name) + " already exists. Cannot continue.",
              "Select only a unique folder path", Buttons::Ok, Icon::None});
         return Ending::Stay;
     }
+    // Missing now, such a folder is made again by the shell, which puts its own
+    // shortcuts in it.
+    if (ShellKeepsFolder()) {
+        ports_.boxes.Show({"Start Menu folder " + Quoted(name) +
+                               " is a folder that Windows keeps. Please choose another name.",
+                           "Select only a unique folder path", Buttons::Ok, Icon::None});
+        return Ending::Stay;
+    }
     if (ports_.boxes.Show({"Confirm to create Start Menu folder " + Quoted(name) + " ?",
                            "Confirm to create folder", Buttons::YesNo, Icon::None}) != kAnswerYes) {
         return Ending::Stay;
     }
+    // Whether the log can take the records is known before anything is made.
+    if (!ReportLogWrite(
+            CheckLogSealable(ports_.fs, LogPath(), LongestShortcutRecords(state_, name)))) {
+        return Ending::End;
+    }
     if (!ports_.fs.CreateFolder(path)) {
-        // A name Windows refuses ("CON", too long) or missing rights: say so and let
+        // A name Windows refuses (too long) or missing rights: say so and let
         // the user choose another name; nothing has been written.
         ports_.boxes.Show({"Unable to create the Start Menu folder " + Quoted(path) + ". " +
                                ports_.fs.LastErrorText() + "\r\n\r\nPlease choose another name.",
@@ -133,8 +186,7 @@ Ending StartMenuPage::ExitWithoutShortcutClick() {
     if (ports_.boxes.Show(kExitWithoutShortcutBox) != kAnswerYes) return Ending::Stay;
     outOfSight = true;
     ports_.ui.Refresh();
-    const std::string log = programFolder_ + "\\" + std::string(install_log::kFileName);
-    if (!ReportLogWrite(SealInstallLog(ports_.fs, log))) return Ending::End;
+    if (!ReportLogWrite(SealInstallLog(ports_.fs, LogPath()))) return Ending::End;
     return Finish();
 }
 
@@ -153,6 +205,9 @@ bool StartMenuPage::ReportLogWrite(LogWrite result) {
                 {"The install log is too long to be sealed: it may hold at most 99,989 "
                  "bytes before sealing. Cannot continue.",
                  "Error", Buttons::Ok, Icon::Error});
+            return false;
+        case LogWrite::AlreadySealed:
+            ports_.boxes.Show(kAlreadyInstalledBox);
             return false;
         case LogWrite::NoHeader:
             ports_.boxes.Show({kLogFatalText, "Error", Buttons::Ok, Icon::Error});

@@ -42,6 +42,7 @@ class StartMenuPage {
     bool lblAlreadyExistsVisible = false;
     int tmrFlashInterval = 0;  // milliseconds; 0 stops it
     bool chkDesktopLink = true;
+    bool chkDesktopLinkEnabled = true;
     bool visible = false;
     bool topmost = false;
     bool outOfSight = false;  // moved beyond the right edge of the screen
@@ -52,6 +53,8 @@ class StartMenuPage {
     void ShowFolderExists();
     Validation ValidateFolderName(const std::string& name);
     std::string FolderPath() const;
+    std::string LogPath() const;
+    bool ShellKeepsFolder();
     Ending CreateShortcuts();
     void PauseBetweenPasses();
     Ending ShortcutsFailed();

@@ -42,27 +42,59 @@ bool HasAnyOf(const char* text, const char* characters) {
     return false;
 }
 
-bool HasTwoDots(const char* text) {
-    for (; *text; ++text) {
-        if (text[0] == '.' && text[1] == '.') return true;
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Whether text[0, length) is word, in any case.
+bool IsWord(const char* text, int length, const char* word) {
+    int i = 0;
+    for (; i < length && word[i]; ++i) {
+        if (Lower(text[i]) != word[i]) return false;
     }
-    return false;
+    return i == length && !word[i];
+}
+
+// A name that Windows takes for a device whatever its folder: the part before
+// its first dot, without trailing blanks, is CON, NUL, COM1 and the like.
+bool IsDeviceName(const char* name, int length) {
+    int base = 0;
+    while (base < length && name[base] != '.') ++base;
+    while (base > 0 && name[base - 1] == ' ') --base;
+    for (const char* device : {"con", "prn", "aux", "nul", "conin$", "conout$"}) {
+        if (IsWord(name, base, device)) return true;
+    }
+    if (base != 4 || !(IsWord(name, 3, "com") || IsWord(name, 3, "lpt"))) return false;
+    char last = name[3];
+    return (last >= '0' && last <= '9') || last == '\xB9' || last == '\xB2' || last == '\xB3';
 }
 
 bool PlainName(const char* name) {
-    return *name && !HasAnyOf(name, "\\/:*?\"<>|");
+    return *name && !HasAnyOf(name, "\\/:*?\"<>|") && !IsDeviceName(name, lstrlenA(name));
+}
+
+// No part of the folder may lead upward or name a device.
+bool PlainParts(const char* folder) {
+    for (const char* part = folder; *part;) {
+        int length = 0;
+        while (part[length] && part[length] != '\\') ++length;
+        if (IsWord(part, length, "..") || IsDeviceName(part, length)) return false;
+        part += length;
+        if (*part) ++part;
+    }
+    return true;
 }
 
 // The folder that the caller names, or false when it leaves the places the
 // routine may write to (the programs folder and the desktop). On current Windows
-// "..\..\Desktop" from the programs folder no longer reaches the desktop, so that
+// "..\\..\\Desktop" from the programs folder no longer reaches the desktop, so that
 // one name is mapped to it.
 bool ResolveFolder(const char* folder, Path& path) {
     if (lstrcmpiA(folder, "..\\..\\Desktop") == 0) {
         return SUCCEEDED(
             SHGetFolderPathA(nullptr, CSIDL_DESKTOPDIRECTORY, nullptr, SHGFP_TYPE_CURRENT, path));
     }
-    if (HasTwoDots(folder) || HasAnyOf(folder, ":/")) return false;
+    if (!PlainParts(folder) || HasAnyOf(folder, ":/")) return false;
     if (FAILED(SHGetFolderPathA(nullptr, CSIDL_PROGRAMS, nullptr, SHGFP_TYPE_CURRENT, path))) {
         return false;
     }
@@ -80,7 +112,42 @@ bool TargetFolder(const char* target, Path& folder) {
     int slash = length;
     while (slash > 0 && target[slash - 1] != '\\') --slash;
     lstrcpynA(folder, target, slash > 0 ? slash : 1);
+    // "C:" alone is the drive's current folder, not its root.
+    if (slash == 3 && target[1] == ':') lstrcpynA(folder, target, 4);
     return true;
+}
+
+constexpr int kLastFreeNumber = 99;
+
+// The name with " (number)" after it from the second try on; false when the
+// result would not fit.
+bool NumberedName(const char* name, int number, Path& numbered) {
+    int length = 0;
+    numbered[0] = '\0';
+    if (!Append(numbered, length, name)) return false;
+    if (number < 2) return true;
+    char suffix[8] = " (";
+    int end = 2;
+    if (number >= 10) suffix[end++] = static_cast<char>('0' + number / 10);
+    suffix[end++] = static_cast<char>('0' + number % 10);
+    suffix[end++] = ')';
+    suffix[end] = '\0';
+    return Append(numbered, length, suffix);
+}
+
+enum class Claim { Made, Taken, Failed };
+
+// Makes the shortcut's file empty, so that nothing else can take the name
+// before the shortcut is saved into it; a name that opens a device is no file.
+Claim ClaimFile(const char* path) {
+    UniqueFile file(
+        CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) {
+        DWORD error = GetLastError();
+        return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? Claim::Taken
+                                                                           : Claim::Failed;
+    }
+    return GetFileType(file.get()) == FILE_TYPE_DISK ? Claim::Made : Claim::Failed;
 }
 
 bool SaveLink(const wchar_t* file, const char* target, const char* folder, const char* arguments) {
@@ -109,25 +176,42 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD, LPVOID) {
     return TRUE;
 }
 
-extern "C" int WINAPI fCreateShellLink(const char* folder, const char* linkName, const char* target,
+extern "C" int WINAPI fCreateShellLink(const char* folder, char* linkName, const char* target,
                                        const char* arguments) {
-    const char* name = OrEmpty(linkName);
-    Path file;
-    if (!PlainName(name) || !ResolveFolder(OrEmpty(folder), file)) return 0;
-    DWORD attributes = GetFileAttributesA(file);
+    const char* name = linkName ? linkName : "";
+    Path place;
+    if (!PlainName(name) || !ResolveFolder(OrEmpty(folder), place)) return 0;
+    DWORD attributes = GetFileAttributesA(place);
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return 0;
-    int length = lstrlenA(file);
-    if (!Append(file, length, "\\") || !Append(file, length, name) ||
-        !Append(file, length, ".lnk")) {
-        return 0;
-    }
-    wchar_t wideFile[MAX_PATH];
-    if (!MultiByteToWideChar(CP_ACP, 0, file, -1, wideFile, MAX_PATH)) return 0;
     Path workingFolder;
     if (!TargetFolder(OrEmpty(target), workingFolder)) return 0;
 
-    HRESULT init = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    bool saved = SaveLink(wideFile, OrEmpty(target), workingFolder, OrEmpty(arguments));
-    if (SUCCEEDED(init)) CoUninitialize();
-    return saved ? 1 : 0;
+    // The first free name: a file of the user's is never replaced.
+    Path freeName;
+    Path file;
+    Claim claim = Claim::Taken;
+    for (int number = 1; claim == Claim::Taken && number <= kLastFreeNumber; ++number) {
+        int length = lstrlenA(place);
+        lstrcpynA(file, place, MAX_PATH);
+        if (!NumberedName(name, number, freeName) || !Append(file, length, "\\") ||
+            !Append(file, length, freeName) || !Append(file, length, ".lnk")) {
+            return 0;
+        }
+        claim = ClaimFile(file);
+    }
+    if (claim != Claim::Made) return 0;
+
+    wchar_t wideFile[MAX_PATH];
+    bool saved = MultiByteToWideChar(CP_ACP, 0, file, -1, wideFile, MAX_PATH) != 0;
+    if (saved) {
+        HRESULT init = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        saved = SaveLink(wideFile, OrEmpty(target), workingFolder, OrEmpty(arguments));
+        if (SUCCEEDED(init)) CoUninitialize();
+    }
+    if (!saved) {
+        DeleteFileA(file);
+        return 0;
+    }
+    if (lstrcmpA(freeName, name) != 0) lstrcpynA(linkName, freeName, MAX_PATH);
+    return 1;
 }

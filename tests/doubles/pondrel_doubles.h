@@ -20,6 +20,11 @@ class FakePondrelSystem final : public pondrel::PondrelSystem {
                                                                   : "shell programs");
         return folder == pondrel::KnownFolder::Desktop ? shellDesktop : shellPrograms;
     }
+    pondrel::KitClaim ClaimKit() override {
+        events_.push_back("claim kit");
+        return kitClaim;
+    }
+    std::vector<std::string> ShellKeptFolders() override { return keptFolders; }
     std::string EnvironmentVariable(const std::string& name) override {
         auto it = environment.find(name);
         return it == environment.end() ? std::string() : it->second;
@@ -54,6 +59,10 @@ class FakePondrelSystem final : public pondrel::PondrelSystem {
     std::map<std::string, std::string> environment{{"Temp", "C:\\Temp"}};
     std::string systemTemp = "C:\\Windows\\Temp";
     bool selfRemovable = true;
+    pondrel::KitClaim kitClaim = pondrel::KitClaim::Claimed;
+    std::vector<std::string> keptFolders{
+        "C:\\users\\ann\\Start Menu\\Programs\\Startup",
+        "C:\\users\\ann\\Start Menu\\Programs\\Administrative Tools\\"};
     std::uint64_t now = 1000;
     std::uint64_t waited = 0;
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ class ScriptedBoxes final : public MessageBoxes {
     int Show(const MessageBoxSpec& box) override {
         shown.push_back(box);
         events_.push_back("box " + box.title);
+        if (onShow) onShow(box);
         if (answers.empty()) return kAnswerOk;
         int answer = answers.front();
         answers.pop_front();
@@ -28,6 +30,8 @@ class ScriptedBoxes final : public MessageBoxes {
     }
     std::deque<int> answers;
     std::vector<MessageBoxSpec> shown;
+    // Looks at the program's state while the box is up.
+    std::function<void(const MessageBoxSpec&)> onShow;
 
   private:
     EventLog& events_;

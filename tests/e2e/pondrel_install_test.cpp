@@ -64,7 +64,13 @@ class PondrelInstallTest : public ::testing::Test {
   protected:
     void SetUp() override { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
     void TearDown() override {
-        DeleteFileA((desktop + "\\Kit Mirvane.lnk").c_str());
+        for (const char* link : {"\\Kit Mirvane.lnk", "\\Kit Mirvane (2).lnk"}) {
+            DeleteFileA((desktop + link).c_str());
+        }
+        if (!dotted.empty()) {
+            DeleteFileA((dotted + "\\Mirvane.lnk").c_str());
+            RemoveDirectoryA(dotted.c_str());
+        }
         for (const char* link : {"\\Mirvane.lnk", "\\Uninstall Mirvane.lnk"}) {
             DeleteFileA((startMenu + link).c_str());
         }
@@ -72,10 +78,10 @@ class PondrelInstallTest : public ::testing::Test {
         CoUninitialize();
     }
     // The welcome page, the folder page with a new name, and its confirmation.
-    void CreateShortcuts(Installer& installer) {
+    void CreateShortcuts(Installer& installer, const std::string& name = "Kit New Tools") {
         ASSERT_TRUE(installer.welcome) << Screenshot("pondrel-install-no-welcome");
         ASSERT_TRUE(installer.OpenFolderPage());
-        SetText(installer.Edit(), "Kit New Tools");
+        SetText(installer.Edit(), name);
         Press(installer.page, cmdExit);
         Box confirm = installer.app.WaitBox();
         ASSERT_EQ(confirm.title, "Confirm to create folder");
@@ -85,6 +91,23 @@ class PondrelInstallTest : public ::testing::Test {
     const std::string programs = ShellFolder(CSIDL_PROGRAMS);
     const std::string desktop = ShellFolder(CSIDL_DESKTOPDIRECTORY);
     const std::string startMenu = programs + "\\Kit New Tools";
+    std::string dotted;
+
+    // Uninstal, confirmed, up to its result box; gives the box's title.
+    static std::string Uninstall(const Kit& kit) {
+        App uninstal(kit.folder + "\\Uninstal.exe", kit.folder);
+        HWND page = uninstal.WaitWindow("Uninstal");
+        if (!page) return Screenshot("pondrel-install-no-uninstal");
+        PostMessageA(GetDlgItem(page, 101), BM_CLICK, 0, 0);  // cmdUninstal
+        Box confirm = uninstal.WaitBox();
+        if (confirm.title != "Confirm uninstal") return confirm.title;
+        Answer(confirm, IDYES);
+        WaitFor([&] { return !IsWindow(confirm.hwnd); });
+        Box result = uninstal.WaitBox();
+        Answer(result, IDOK);
+        uninstal.WaitExit();
+        return result.title;
+    }
 };
 
 TEST_F(PondrelInstallTest, MakesRecordsAndRemovesItselfThenUninstalTakesTheShortcutsAway) {
@@ -154,7 +177,7 @@ TEST_F(PondrelInstallTest, MakesRecordsAndRemovesItselfThenUninstalTakesTheShort
     EXPECT_TRUE(WaitFor([&] { return !Exists(kit.folder) && !Exists(TempBatch()); }, 30000));
 }
 
-TEST_F(PondrelInstallTest, WithoutTheLibraryTheFailureBoxComesAndTheLogStaysAsItWas) {
+TEST_F(PondrelInstallTest, WithoutTheLibraryTheFailureBoxComesAndTheFolderIsRecorded) {
     Kit kit(kScript, /*withLibrary=*/false);
     Installer installer(kit);
     CreateShortcuts(installer);
@@ -164,11 +187,76 @@ TEST_F(PondrelInstallTest, WithoutTheLibraryTheFailureBoxComesAndTheLogStaysAsIt
               "An error occurred whilst creating shortcuts. Links must be created manually.");
     installer.AnswerBox(IDOK);
     ASSERT_TRUE(installer.app.WaitExit());
-    EXPECT_EQ(kit.Read("Instal.log"), kPackedLog);
+    EXPECT_EQ(kit.Read("Instal.log"), Sealed(kPackedLog + "Kit New Tools<StartMenuFolder\r\n" +
+                                             programs + "<StartMenuPath\r\n"));
     EXPECT_TRUE(WaitFor([&] { return !kit.Has("Pondrel.exe") && !Exists(TempBatch()); }, 30000));
     EXPECT_EQ(Names(kit.folder),
               (std::vector<std::string>{"Instal.log", "Mirvane.exe", "Uninstal.exe"}));
-    EXPECT_TRUE(Exists(startMenu)) << "the folder made stays, for shortcuts made by hand";
+    EXPECT_TRUE(Exists(startMenu)) << "the folder made stays, until it is uninstalled";
+}
+
+// Two dots lead upward only as a whole part of a path: inside a folder name they
+// are plain characters.
+TEST_F(PondrelInstallTest, TwoDotsInsideTheFolderNameMakeTheShortcuts) {
+    Kit kit("Mirvane.exe<StartMenu>Mirvane\r\nKit Tools<StartMenuFolder\r\n");
+    dotted = programs + "\\Kit..Tools";
+    {
+        Installer installer(kit);
+        CreateShortcuts(installer, "Kit..Tools");
+        Box success = installer.app.WaitBox();
+        EXPECT_EQ(success.title, "Success") << success.text;
+        installer.AnswerBox(IDOK);
+        ASSERT_TRUE(installer.app.WaitExit());
+    }
+    Link link = ReadLink(dotted + "\\Mirvane.lnk");
+    EXPECT_EQ(link.path, kit.folder + "\\Mirvane.exe");
+    EXPECT_EQ(link.workingFolder, kit.folder);
+    EXPECT_EQ(kit.Read("Instal.log"), Sealed(kPackedLog +
+                                             "Mirvane.lnk<StartMenuLink\r\n"
+                                             "Kit..Tools<StartMenuFolder\r\n" +
+                                             programs + "<StartMenuPath\r\n"));
+}
+
+// A shortcut that can never be made (a device's name) ends in the failure box;
+// what was made is recorded, and the uninstaller takes exactly that away: the
+// user's own desktop shortcut of the same name, which the installer did not
+// replace, stays.
+TEST_F(PondrelInstallTest, AFailedInstallationIsUninstalledAndLeavesNothingItMade) {
+    const std::string mine = desktop + "\\Kit Mirvane.lnk";
+    ASSERT_TRUE(Put(mine, "the user's own"));
+    Kit kit(
+        "Mirvane.exe<StartMenu>Mirvane\r\n"
+        "Uninstal.exe<StartMenu>NUL\r\n"
+        "Mirvane.exe<Desktop>Kit Mirvane\r\n"
+        "Kit Tools<StartMenuFolder\r\n");
+    {
+        Installer installer(kit);
+        CreateShortcuts(installer);
+        Box failure = installer.app.WaitBox(20000);
+        EXPECT_EQ(failure.title, "Shortcut error - operation aborted");
+        // Sealed while the box is up.
+        EXPECT_TRUE(uninstal::ReadInstallLog(kit.Read("Instal.log")).Accepted());
+        installer.AnswerBox(IDOK);
+        ASSERT_TRUE(installer.app.WaitExit());
+    }
+    EXPECT_EQ(Names(startMenu), std::vector<std::string>{"Mirvane.lnk"});
+    EXPECT_EQ(ReadLink(desktop + "\\Kit Mirvane (2).lnk").path, kit.folder + "\\Mirvane.exe");
+    EXPECT_EQ(kit.Read("Instal.log"), Sealed(kPackedLog +
+                                             "Mirvane.lnk<StartMenuLink\r\n"
+                                             "Kit Mirvane (2).lnk<DeskTopLink\r\n" +
+                                             desktop +
+                                             "<DeskTopPath\r\n"
+                                             "Kit New Tools<StartMenuFolder\r\n" +
+                                             programs + "<StartMenuPath\r\n"));
+    EXPECT_TRUE(WaitFor([&] { return !kit.Has("Pondrel.exe") && !Exists(TempBatch()); }, 30000));
+
+    EXPECT_EQ(Uninstall(kit), "Successfully removed");
+    EXPECT_FALSE(Exists(startMenu));
+    EXPECT_FALSE(Exists(desktop + "\\Kit Mirvane (2).lnk"));
+    TempFolder reader;
+    EXPECT_TRUE(CopyFileA(mine.c_str(), (reader / "mine").c_str(), FALSE));
+    EXPECT_EQ(reader.Read("mine"), "the user's own");
+    EXPECT_TRUE(WaitFor([&] { return !Exists(kit.folder) && !Exists(TempBatch()); }, 30000));
 }
 
 }  // namespace

@@ -150,18 +150,18 @@ TEST(PondrelPagesTest, ANameWindowsRefusesGetsAClearBoxAndThePageStays) {
     Kit kit(kScript);
     Installer installer(kit);
     ASSERT_TRUE(installer.OpenFolderPage());
-    SetText(installer.Edit(), "CON");
+    const std::string tooLong(300, 'n');
+    SetText(installer.Edit(), tooLong);
     // Enter in the name box presses the create button.
     SetFocus(installer.Edit());
     PressKey(installer.Edit(), VK_RETURN);
     Box box = installer.app.WaitBox();
     ASSERT_EQ(box.title, "Confirm to create folder");
-    EXPECT_EQ(box.text, "Confirm to create Start Menu folder \"CON\" ?");
     installer.AnswerBox(IDYES);
     box = installer.app.WaitBox();
     EXPECT_EQ(box.title, "Cannot create folder");
-    EXPECT_NE(box.text.find("\\CON\". "), std::string::npos) << box.text;
-    Screenshot("pondrel-con", nullptr);
+    EXPECT_NE(box.text.find("\\" + tooLong + "\". "), std::string::npos) << box.text;
+    Screenshot("pondrel-too-long", nullptr);
     installer.AnswerBox(IDOK);
     EXPECT_TRUE(IsWindowVisible(installer.page));
     EXPECT_EQ(kit.Read("Instal.log"), kPackedLog);
@@ -187,6 +187,120 @@ TEST(PondrelPagesTest, LeavingWithoutShortcutsSealsTheLogAndTheInstallerGoes) {
     EXPECT_FALSE(kit.Has("Stkit432.dll"));
     EXPECT_TRUE(kit.Has("Mirvane.exe"));
     EXPECT_TRUE(kit.Has("Uninstal.exe"));
+}
+
+// A device's name, or a folder that the shell keeps in the Start Menu, is never
+// the kit's folder: nothing is made and the page stays.
+TEST(PondrelPagesTest, DeviceNamesAndFoldersTheShellKeepsAreRefused) {
+    // The Startup folder, which a fresh profile may not have made yet.
+    const std::string startup = ShellFolder(CSIDL_STARTUP);
+    ASSERT_FALSE(startup.empty());
+    const bool hadStartup = Exists(startup);
+    if (hadStartup) {
+        ASSERT_TRUE(RemoveDirectoryA(startup.c_str())) << "Startup is not empty";
+    }
+    const std::string startupName = startup.substr(startup.find_last_of('\\') + 1);
+
+    Kit kit(kScript);
+    Installer installer(kit);
+    ASSERT_TRUE(installer.OpenFolderPage());
+    const std::pair<std::string, std::string> cases[] = {
+        {"NUL",
+         "Folder names cannot be device names such as CON, PRN, AUX, NUL, COM1 or LPT1, "
+         "with or without an extension."},
+        {"com1.txt",
+         "Folder names cannot be device names such as CON, PRN, AUX, NUL, COM1 or "
+         "LPT1, with or without an extension."},
+        {startupName, "Start Menu folder \"" + startupName +
+                          "\" is a folder that Windows keeps. Please choose another name."},
+    };
+    for (const auto& [name, text] : cases) {
+        SCOPED_TRACE(name);
+        SetText(installer.Edit(), name);
+        Press(installer.page, cmdExit);
+        Box box = installer.app.WaitBox();
+        EXPECT_EQ(box.text, text);
+        Screenshot("pondrel-refused-" + name.substr(0, 3));
+        installer.AnswerBox(IDOK);
+        EXPECT_TRUE(IsWindowVisible(installer.page));
+    }
+    EXPECT_FALSE(Exists(startup));
+    if (hadStartup) {
+        CreateDirectoryA(startup.c_str(), nullptr);
+    }
+    EXPECT_EQ(kit.Read("Instal.log"), kPackedLog);
+}
+
+// Without a desktop line in the script the page offers no desktop shortcut.
+TEST(PondrelPagesTest, WithoutADesktopLineTheDesktopBoxIsClearedAndDisabled) {
+    struct Case {
+        std::string script;
+        bool offered;
+    } cases[] = {
+        {kScript, false},
+        {kScript + "Mirvane.exe<Desktop>Kit Mirvane\r\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.offered ? "with a desktop line" : "without");
+        Kit kit(c.script);
+        Installer installer(kit);
+        ASSERT_TRUE(installer.OpenFolderPage());
+        EXPECT_EQ(IsDlgButtonChecked(installer.page, chkDesktopLink) == BST_CHECKED, c.offered);
+        EXPECT_EQ(IsEnabled(installer.page, chkDesktopLink), c.offered);
+        if (!c.offered) Screenshot("pondrel-no-desktop-line", installer.page);
+    }
+}
+
+TEST(PondrelPagesTest, TabGoesThroughTheFolderPageInItsOrder) {
+    Kit kit(kScript + "Mirvane.exe<Desktop>Kit Mirvane\r\n");
+    Installer installer(kit);
+    ASSERT_TRUE(installer.OpenFolderPage());
+    for (int id : {cmdExit, txtSubFolder, chkDesktopLink, cmdNO, cmdExit}) {
+        HWND expected = GetDlgItem(installer.page, id);
+        EXPECT_TRUE(WaitFor([&] { return FocusOf(installer.page) == expected; }, 3000)) << id;
+        PressKey(FocusOf(installer.page), VK_TAB);
+    }
+}
+
+// One installer at a time for a kit, and none on a kit that is installed: each
+// says so and ends, and the kit is as it was.
+TEST(PondrelPagesTest, ASecondInstallerAndAnInstalledKitEndAtOnce) {
+    Kit kit(kScript);
+    {
+        Installer first(kit);
+        ASSERT_TRUE(first.welcome);
+        App second(kit.folder + "\\Pondrel.exe", kit.folder);
+        Box box = second.WaitBox();
+        EXPECT_EQ(box.title, "Already running");
+        EXPECT_EQ(box.text, "The installer is already running for this program folder.");
+        Answer(box, IDOK);
+        EXPECT_TRUE(second.WaitExit());
+        EXPECT_TRUE(IsWindowVisible(first.welcome)) << "the first goes on";
+        ASSERT_TRUE(first.OpenFolderPage());
+        Press(first.page, cmdNO);
+        first.AnswerBox(IDYES);
+        ASSERT_TRUE(first.app.WaitExit());
+    }
+    const std::string sealed = kit.Read("Instal.log");
+    ASSERT_EQ(sealed, Sealed(kPackedLog));
+
+    // The batch has taken the installer away; a copy left behind meets the sealed log.
+    kit.Write("Links.lst", kScript);
+    ASSERT_TRUE(
+        CopyFileA(KitFile("Pondrel.exe").c_str(), (kit.folder + "\\Pondrel.exe").c_str(), FALSE));
+    App again(kit.folder + "\\Pondrel.exe", kit.folder);
+    Box box = again.WaitBox();
+    EXPECT_EQ(box.title, "Already installed");
+    EXPECT_EQ(box.text,
+              "This program is already installed: its install log has been completed. To install "
+              "it again, uninstall it first.");
+    Screenshot("pondrel-already-installed");
+    Answer(box, IDOK);
+    EXPECT_TRUE(again.WaitExit());
+    EXPECT_TRUE(again.Windows().empty());
+    EXPECT_EQ(kit.Read("Instal.log"), sealed);
+    EXPECT_TRUE(kit.Has("Links.lst"));
+    EXPECT_TRUE(kit.Has("Pondrel.exe"));
 }
 
 }  // namespace

@@ -2,9 +2,13 @@
 // refuses what they would refuse or mishandle later.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "install_log_reader.h"
 #include "kit_plan.h"
 #include "links_script.h"
+#include "windows_names.h"
+#include "zip_check.h"
 #include "zip_writer.h"
 
 using namespace kitpack;
@@ -83,6 +87,31 @@ TEST(KitPlanTest, RefusesWhatTheProgramsWouldRefuseLater) {
         {"a log past the sealing limit",
          {"--name", std::string(99900, 'x'), "--folder", "F"},
          "the install log could grow"},
+        {"a device as folder",
+         {"--folder", "con"},
+         "the Start Menu folder \"con\" is a name Windows"},
+        {"a device with an extension as folder",
+         {"--folder", "Nul.Tools"},
+         "the Start Menu folder \"Nul.Tools\" is a name Windows"},
+        {"a device as shortcut name",
+         {"--link", "Tool.exe=com9"},
+         "the shortcut name \"com9\" is a"},
+        {"a device with blanks and dots as desktop shortcut",
+         {"--desktop", "Tool.exe=PRN ."},
+         "the shortcut name \"PRN .\" is a name Windows"},
+        {"a superscript port as shortcut name",
+         {"--link", "Tool.exe=LPT\xC2\xB2"},
+         "the shortcut name \"LPT\xC2\xB2\" is a name Windows"},
+        {"a tab in the name", {"--name", "A\tB", "--folder", "AB"}, "the name holds a control"},
+        {"a DEL in a shortcut name",
+         {"--link", "Tool.exe=A\x7F"},
+         "the shortcut name \"A\\x7F\" holds a control character (code 127)"},
+        {"a C1 control in the folder",
+         {"--folder", "A\xC2\x85"},
+         "the folder holds a control character (code 133)"},
+        {"a name that is not UTF-8",
+         {"--name", "Caf\xE9", "--folder", "F"},
+         "the name is not UTF-8"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = {"--from", "own", "--name", "My Tool", "--out", "kit"};
@@ -112,14 +141,103 @@ TEST(KitPlanTest, TheCommandLineMistakesAreNamed) {
     EXPECT_EQ(ParseOptions({"--check", "kit"}, error)->check, "kit");
 }
 
-TEST(KitPlanTest, TheZipHoldsEachFileStored) {
-    const std::string zip = ZipArchive({{"a.txt", "hello"}, {"Links.lst", ""}});
-    EXPECT_EQ(zip.substr(0, 4), std::string("PK\x03\x04", 4));
-    EXPECT_NE(zip.find("a.txthello"), std::string::npos);
+TEST(KitPlanTest, NamesThatAreNotDevicesStayNames) {
+    for (const char* name : {"Console", "CONX", "COM0", "COM10", "LPT", "NULL.txt", " NUL",
+                             "COM\xC2\xB9x", "Café", "My Tools"}) {
+        EXPECT_FALSE(IsDeviceName(name)) << name;
+    }
+    for (const char* name : {"CON", "con.txt", "Aux.tar.gz", "NUL...", "nul  ", "COM1", "lpt9.log",
+                             "COM\xC2\xB3", "PRN:"}) {
+        EXPECT_TRUE(IsDeviceName(name)) << name;
+    }
+}
+
+TEST(KitPlanTest, TheLogLimitCountsTheBytesAsWritten) {
+    // A name of this length passes as ASCII; with one letter beyond ASCII the log
+    // gains a mark and a byte, and crosses the limit by one.
+    Options options = Packed();
+    options.links.clear();
+    options.desktop.reset();
+    options.folder = "F";
+    std::size_t fits = 1;  // the longest ASCII name that passes
+    for (std::size_t refused = 99999; refused - fits > 1;) {
+        const std::size_t size = (fits + refused) / 2;
+        options.name = std::string(size, 'x');
+        (RefusalOf(options, Files()).empty() ? fits : refused) = size;
+    }
+    options.name = std::string(fits, 'x');
+    EXPECT_EQ(RefusalOf(options, Files()), "");
+    options.name = std::string(fits - 2, 'x') + "\xC3\xA9";  // the same bytes, one letter é
+    const std::string log = InstallLogText(options.name, Files());
+    EXPECT_EQ(log.substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_EQ(RefusalOf(options, Files()), "");
+    options.name = std::string(fits - 1, 'x') + "\xC3\xA9";
+    EXPECT_EQ(RefusalOf(options, Files()).rfind("the install log could grow", 0), 0u);
+}
+
+TEST(KitPlanTest, TheZipHoldsEachFileStoredAndReadsBack) {
+    std::stringstream zip;
+    ZipWriter writer(zip);
+    std::istringstream hello("hello");
+    std::istringstream empty("");
+    ASSERT_TRUE(writer.Add("a.txt", 5, Crc32(0, "hello"), hello));
+    ASSERT_TRUE(writer.Add("Café.txt", 0, 0, empty));
+    ASSERT_TRUE(writer.Finish());
+    const std::string bytes = zip.str();
+    EXPECT_EQ(bytes.substr(0, 4), std::string("PK\x03\x04", 4));
+    EXPECT_NE(bytes.find("a.txthello"), std::string::npos);
     // CRC-32 of "hello" is 0x3610A686, little-endian after the method and time.
-    EXPECT_NE(zip.find(std::string("\x86\xA6\x10\x36", 4)), std::string::npos);
-    EXPECT_EQ(zip.substr(zip.size() - 22, 4), std::string("PK\x05\x06", 4));
-    EXPECT_EQ(static_cast<unsigned char>(zip[zip.size() - 12]), 2u) << "two entries";
+    EXPECT_EQ(Crc32(Crc32(0, "hel"), "lo"), 0x3610A686u);
+    EXPECT_NE(bytes.find(std::string("\x86\xA6\x10\x36", 4)), std::string::npos);
+    EXPECT_EQ(bytes.substr(bytes.size() - 22, 4), std::string("PK\x05\x06", 4));
+    EXPECT_EQ(static_cast<unsigned char>(bytes[bytes.size() - 12]), 2u) << "two entries";
+    // The name beyond ASCII is marked UTF-8; the ASCII one is not.
+    EXPECT_EQ(bytes[6], 0);
+    EXPECT_EQ(bytes.substr(35 + 5 + 6, 2), std::string("\x00\x08", 2));
+
+    const std::vector<ZipEntry> expected = {{"a.txt", 5, 0x3610A686u}, {"Café.txt", 0, 0}};
+    std::istringstream back(bytes);
+    EXPECT_EQ(ZipCheck(back, expected), "");
+}
+
+TEST(KitPlanTest, AZipThatDoesNotReadBackIsCaught) {
+    std::stringstream zip;
+    ZipWriter writer(zip);
+    std::istringstream data("hello");
+    ASSERT_TRUE(writer.Add("a.txt", 5, 0x3610A686u, data));
+    ASSERT_TRUE(writer.Finish());
+    const std::string good = zip.str();
+    const std::vector<ZipEntry> expected = {{"a.txt", 5, 0x3610A686u}};
+    std::string flipped = good;
+    flipped[good.find("hello")] = 'j';
+    std::string renamed = good;
+    renamed[good.rfind("a.txt")] = 'b';
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::vector<ZipEntry> expected;
+        const char* wrong;
+    } cases[] = {
+        {"a byte changed", flipped, expected, "the bytes of a.txt fail their CRC-32"},
+        {"cut short", good.substr(0, good.size() - 1), expected, "no end record"},
+        {"empty", "", expected, "no end record"},
+        {"an entry too few", good, {expected[0], {"b.txt", 0, 0}}, "1 entries instead of 2"},
+        {"misnamed in the directory", renamed, expected,
+         "the entry for a.txt is missing or misnamed"},
+        {"another size",
+         good,
+         {{"a.txt", 4, 0x3610A686u}},
+         "the directory's entry for a.txt does not match the file"},
+    };
+    for (const auto& c : cases) {
+        std::istringstream in(c.bytes);
+        EXPECT_EQ(ZipCheck(in, c.expected), c.wrong) << c.what;
+    }
+    // A writer given bytes that are not what their CRC says stops.
+    std::stringstream other;
+    ZipWriter stopped(other);
+    std::istringstream changed("jello");
+    EXPECT_FALSE(stopped.Add("a.txt", 5, 0x3610A686u, changed));
 }
 
 }  // namespace

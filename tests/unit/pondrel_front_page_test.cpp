@@ -120,4 +120,46 @@ TEST_F(FrontPageTest, ShellFoldersComeFromTheRegistryOrElseFromTheShell) {
     }
 }
 
+// A second installer on the same kit, or one on a kit whose log an earlier run
+// sealed, ends at once: no page, nothing deleted, nothing appended.
+TEST_F(FrontPageTest, AnotherRunOrAnInstalledKitEndsBeforeAnythingIsTouched) {
+    struct Case {
+        const char* name;
+        KitClaim claim;
+        std::string log;
+        MessageBoxSpec box;
+    } cases[] = {
+        {"another installer runs",
+         KitClaim::HeldByAnother,
+         packedLog,
+         {"The installer is already running for this program folder.", "Already running",
+          Buttons::Ok, Icon::Warning}},
+        {"the kit cannot be claimed",
+         KitClaim::Failed,
+         packedLog,
+         {"Unable to make sure that the installer runs only once for this program folder. "
+          "Cannot continue",
+          "Fatal error", Buttons::Ok, Icon::Error}},
+        {"the log is sealed",
+         KitClaim::Claimed,
+         Sealed(packedLog),
+         {"This program is already installed: its install log has been completed. To install "
+          "it again, uninstall it first.",
+          "Already installed", Buttons::Ok, Icon::None}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Installer fresh;
+        fresh.system.kitClaim = c.claim;
+        fresh.fs.WriteFile(log, c.log);
+        fresh.fs.AddFile(folder + "\\CheckPeg");
+        EXPECT_EQ(fresh.Start(kScript), Ending::End);
+        EXPECT_EQ(fresh.boxes.shown, std::vector<MessageBoxSpec>{c.box});
+        EXPECT_FALSE(fresh.frontPage.visible);
+        EXPECT_TRUE(fresh.fs.Has(folder + "\\CheckPeg"));
+        EXPECT_TRUE(fresh.fs.Has(folder + "\\Links.lst"));
+        EXPECT_EQ(fresh.fs.Content(log), c.log);
+    }
+}
+
 }  // namespace

@@ -2,6 +2,8 @@
 // reader so that the two cannot drift apart.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "doubles/memory_file_system.h"
 #include "doubles/sealed_log.h"
 #include "install_log_reader.h"
@@ -51,6 +53,20 @@ TEST(InstallLogWriterTest, TheRecordsBlockLineByLine) {
     for (const auto& c : cases) {
         EXPECT_EQ(ShortcutRecords(c.state, " My Tools ", c.desktop), c.expected) << c.name;
     }
+}
+
+TEST(InstallLogWriterTest, AfterAFailureOnlyWhatWasMadeIsRecorded) {
+    InstallerState state = TwoShortcuts();
+    state.links[1].created = true;
+    EXPECT_EQ(MadeShortcutRecords(state, "My Tools", true),
+              "Uninstall Mirvane.lnk<StartMenuLink\r\n"
+              "Mirvane.lnk<DeskTopLink\r\n"
+              "C:\\users\\ann\\Desktop<DeskTopPath\r\n"
+              "My Tools<StartMenuFolder\r\n"
+              "C:\\users\\ann\\Start Menu\\Programs<StartMenuPath");
+    EXPECT_EQ(MadeShortcutRecords(TwoShortcuts(), "My Tools", false),
+              "My Tools<StartMenuFolder\r\n"
+              "C:\\users\\ann\\Start Menu\\Programs<StartMenuPath");
 }
 
 std::string LogOfLength(std::size_t length) {
@@ -152,6 +168,70 @@ TEST(InstallLogWriterTest, AFailedOrRefusedAppendLeavesTheLogAsItWas) {
         EXPECT_EQ(AppendShortcutRecords(fs, kLog, records), LogWrite::NoHeader);
         EXPECT_EQ(fs.Content(kLog), "Mirvane<Caption\r\n" + records + "\r\n");
     }
+}
+
+// A log that an earlier run sealed is never added to: neither records nor a
+// second trailer, and the check before anything is made says so.
+TEST(InstallLogWriterTest, ASealedLogIsNeverAppendedTo) {
+    const std::string packed = kLogHeader + "\r\nMirvane<Caption\r\n";
+    const std::string records = ShortcutRecords(TwoShortcuts(), "My Tools", true);
+    struct Case {
+        const char* name;
+        std::string log;
+        bool sealed;
+    } cases[] = {
+        {"sealed without records", Sealed(packed), true},
+        {"sealed with records", Sealed(packed + records + "\r\n"), true},
+        {"packed, not sealed", packed, false},
+        {"a line added after the trailer", Sealed(packed) + "x<DeleteFile\r\n", false},
+        {"a trailer that does not hold the length", packed + "\r\n#00999\r\n", false},
+        {"digits without the trailer's form", packed + "1234567890\r\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IsSealedLog(c.log), c.sealed);
+        MemoryFileSystem fs;
+        fs.AddFile(kLog, c.log);
+        const LogWrite expected = c.sealed ? LogWrite::AlreadySealed : LogWrite::Sealed;
+        EXPECT_EQ(CheckLogSealable(fs, kLog, records), expected);
+        EXPECT_EQ(fs.Content(kLog), c.log) << "the check writes nothing";
+        if (!c.sealed) continue;
+        EXPECT_EQ(AppendShortcutRecords(fs, kLog, records), LogWrite::AlreadySealed);
+        EXPECT_EQ(SealInstallLog(fs, kLog), LogWrite::AlreadySealed);
+        EXPECT_EQ(fs.Content(kLog), c.log);
+    }
+}
+
+TEST(InstallLogWriterTest, TheCheckBeforeAnythingIsMadeKnowsTheLimitAndTheHeader) {
+    const std::string records = ShortcutRecords(TwoShortcuts(), "My Tools", true);
+    // The records, their line end and the trailer fill the log up to its limit.
+    const std::size_t fits = 99989 - records.size() - 2;
+    struct Case {
+        const char* name;
+        std::optional<std::string> log;
+        LogWrite result;
+    } cases[] = {
+        {"fits exactly", LogOfLength(fits), LogWrite::Sealed},
+        {"one byte more", LogOfLength(fits + 1), LogWrite::TooLong},
+        {"no header", std::string("Mirvane<Caption\r\n"), LogWrite::NoHeader},
+        {"no log", std::nullopt, LogWrite::NoHeader},
+    };
+    for (const auto& c : cases) {
+        MemoryFileSystem fs;
+        if (c.log) fs.AddFile(kLog, *c.log);
+        EXPECT_EQ(CheckLogSealable(fs, kLog, records), c.result) << c.name;
+        EXPECT_EQ(fs.Has(kLog), c.log.has_value()) << c.name;
+        if (c.result == LogWrite::Sealed) {
+            EXPECT_EQ(AppendShortcutRecords(fs, kLog, records), LogWrite::Sealed) << c.name;
+            EXPECT_TRUE(uninstal::ReadInstallLog(fs.Content(kLog)).Accepted()) << c.name;
+        }
+    }
+    // The longest records leave room for every name to take a free name.
+    InstallerState state = TwoShortcuts();
+    const std::string longest = LongestShortcutRecords(state, "My Tools");
+    for (auto& link : state.links) link.name += " (99)";
+    state.desktopLinkName += " (99)";
+    EXPECT_EQ(longest.size(), ShortcutRecords(state, "My Tools", true).size());
 }
 
 }  // namespace

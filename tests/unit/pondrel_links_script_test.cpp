@@ -24,7 +24,7 @@ TEST(LinksScriptTest, ReadsTheThreeTagsAsWritten) {
         {"one of each",
          "Mirvane.exe<StartMenu>Mirvane\r\nMirvane.exe<Desktop>Mirvane\r\nMirvane<"
          "StartMenuFolder\r\n",
-         LinksScript{{{"Mirvane.exe", "Mirvane"}}, "Mirvane.exe", "Mirvane", {"Mirvane"}}},
+         LinksScript{{{"Mirvane.exe", "Mirvane"}}, "Mirvane.exe", "Mirvane", {"Mirvane"}, true}},
         {"eight Start Menu lines", Lines(8, "a.exe<StartMenu>A"),
          LinksScript{std::vector<pondrel::Shortcut>(8, {"a.exe", "A"}), "", "", {}}},
         {"a ninth is a corrupted script", Lines(9, "a.exe<StartMenu>A"), std::nullopt},
@@ -32,18 +32,20 @@ TEST(LinksScriptTest, ReadsTheThreeTagsAsWritten) {
         {"two folder lines, both kept in order", "One<StartMenuFolder\r\nTwo<StartMenuFolder x\r\n",
          LinksScript{{}, "", "", {"One", "Two"}}},
         {"two desktop lines: the later wins", "a<Desktop>A\r\nb<Desktop>B\r\n",
-         LinksScript{{}, "b", "B", {}}},
+         LinksScript{{}, "b", "B", {}, true}},
         {"tags in other letter case are no tags",
          "a<startmenu>A\r\nb<DESKTOP>B\r\nc<startmenufolder\r\n", LinksScript{}},
         {"a line beginning with the tag has an empty target", "<StartMenu>Readme\r\n",
          LinksScript{{{"", "Readme"}}, "", "", {}}},
         {"blanks and a second tag stay in the name", " a.exe <StartMenu> A <Desktop>B \r\n",
-         LinksScript{{{" a.exe ", " A <Desktop>B "}}, " a.exe <StartMenu> A ", "B ", {}}},
+         LinksScript{{{" a.exe ", " A <Desktop>B "}}, " a.exe <StartMenu> A ", "B ", {}, true}},
         {"a folder line is no shortcut line", "Tools<StartMenuFolder\r\n",
          LinksScript{{}, "", "", {"Tools"}}},
         {"a last line without its end counts", "a<StartMenu>A",
          LinksScript{{{"a", "A"}}, "", "", {}}},
         {"an empty script", "", LinksScript{}},
+        {"a desktop line with neither target nor name still counts", "<Desktop>\r\n",
+         LinksScript{{}, "", "", {}, true}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ParseLinksScript(c.text), c.expected) << c.name;

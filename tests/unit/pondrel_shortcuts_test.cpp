@@ -1,4 +1,8 @@
 // The shortcut passes against a scripted shell-link routine.
+#include <algorithm>
+#include <optional>
+
+#include "install_log_reader.h"
 #include "pondrel_fixture.h"
 
 using namespace pondrel;
@@ -73,7 +77,15 @@ TEST_F(ShortcutsTest, FailedShortcutsAreRetriedUpToTheEleventhPass) {
         EXPECT_EQ(fresh.Outcome(), c.outcome);
         EXPECT_EQ(fresh.CallsFor(c.failing), c.calls);
         EXPECT_EQ(fresh.system.waited, c.waited);
-        EXPECT_EQ(fresh.fs.Content(log) != packedLog, std::string(c.outcome) == "Success");
+        // Either way the log is sealed and names the failing shortcut once it
+        // exists.
+        auto read = uninstal::ReadInstallLog(fresh.fs.Content(log));
+        EXPECT_TRUE(read.Accepted());
+        auto& listed = read.startMenuLinks;
+        bool failingListed =
+            std::find(listed.begin(), listed.end(), failing + ".lnk") != listed.end() ||
+            read.desktopLink == failing + ".lnk";
+        EXPECT_EQ(failingListed, madeOnPass != 0);
         // Made shortcuts are not made again.
         for (const char* other : {"Mirvane", "Uninstall Mirvane", "Mirvane on the desktop"}) {
             if (other != failing) {
@@ -92,8 +104,9 @@ TEST_F(ShortcutsTest, TheFailureBoxNamesTheManualWay) {
               (MessageBoxSpec{
                   "An error occurred whilst creating shortcuts. Links must be created manually.",
                   "Shortcut error - operation aborted", Buttons::Ok, Icon::Error}));
-    EXPECT_EQ(fs.Content(log), packedLog);
-    EXPECT_TRUE(fs.Has(programs + "\\New Tools")) << "the folder made stays";
+    EXPECT_EQ(fs.Content(log), Sealed(packedLog + "New Tools<StartMenuFolder\r\n" + programs +
+                                      "<StartMenuPath\r\n"));
+    EXPECT_TRUE(fs.Has(programs + "\\New Tools")) << "the folder made stays, for the uninstaller";
 }
 
 TEST_F(ShortcutsTest, WithoutTheDesktopBoxNoDesktopShortcutIsMadeOrRecorded) {
@@ -107,16 +120,23 @@ TEST_F(ShortcutsTest, WithoutTheDesktopBoxNoDesktopShortcutIsMadeOrRecorded) {
     EXPECT_EQ(Outcome(), "Success");
 }
 
-TEST_F(ShortcutsTest, ADesktopShortcutWithoutAScriptLineGetsAnEmptyName) {
-    links.answer = [](const ScriptedShellLinks::Call& call, int) {
-        return call.linkName.empty() ? 0 : 1;
-    };
-    ASSERT_EQ(CreateIn("New Tools", "Mirvane.exe<StartMenu>Mirvane\r\n"), Ending::End);
-    const auto& desktop = links.calls[1];
-    EXPECT_EQ(desktop.folder, "..\\..\\Desktop");
-    EXPECT_EQ(desktop.linkName, "");
-    EXPECT_EQ(desktop.target, folder + "\\");
-    EXPECT_EQ(Outcome(), "Shortcut error - operation aborted");
+// A desktop shortcut with an empty name and the program folder as its target
+// would fail every installation made with the page's defaults.
+TEST_F(ShortcutsTest, WithoutADesktopLineTheDesktopBoxStartsClearedAndDisabled) {
+    OpenFolderPage("Mirvane.exe<StartMenu>Mirvane\r\n");
+    EXPECT_FALSE(folderPage.chkDesktopLink);
+    EXPECT_FALSE(folderPage.chkDesktopLinkEnabled);
+    folderPage.SubFolderChange("New Tools");
+    boxes.answers = {kAnswerYes};
+    ASSERT_EQ(folderPage.CreateShortcutClick(), Ending::End);
+    EXPECT_EQ(links.calls.size(), 1u);
+    EXPECT_EQ(Outcome(), "Success");
+    EXPECT_EQ(fs.Content(log).find("<DeskTop"), std::string::npos);
+
+    Installer withLine;
+    withLine.OpenFolderPage("Mirvane.exe<StartMenu>Mirvane\r\n<Desktop>\r\n");
+    EXPECT_TRUE(withLine.folderPage.chkDesktopLink);
+    EXPECT_TRUE(withLine.folderPage.chkDesktopLinkEnabled);
 }
 
 TEST_F(ShortcutsTest, NoStartMenuLinesAndNoDesktopMeansSuccessWithoutACall) {
@@ -146,19 +166,121 @@ TEST_F(ShortcutsTest, AMissingLibraryGivesTheFailureBoxAndFinishes) {
     ASSERT_EQ(CreateIn("New Tools"), Ending::End);
     EXPECT_EQ(links.calls.size(), 1u);
     EXPECT_EQ(Outcome(), "Shortcut error - operation aborted");
-    EXPECT_EQ(fs.Content(log), packedLog);
+    EXPECT_EQ(fs.Content(log), Sealed(packedLog + "New Tools<StartMenuFolder\r\n" + programs +
+                                      "<StartMenuPath\r\n"));
     EXPECT_FALSE(fs.Has(folder + "\\Links.lst"));
     EXPECT_TRUE(fs.Has("C:\\Temp\\~eraseme.bat"));
 }
 
-TEST_F(ShortcutsTest, ALogWithoutHeaderKeepsTheRecordsAndSkipsTheFinish) {
-    fs.WriteFile(log, "Mirvane<Caption\r\n");
-    ASSERT_EQ(CreateIn("New Tools"), Ending::End);
-    EXPECT_EQ(boxes.Titles(),
-              (std::vector<std::string>{"Confirm to create folder", "Success", "Error"}));
-    EXPECT_NE(fs.Content(log).find("<StartMenuPath\r\n"), std::string::npos);
-    EXPECT_EQ(fs.Content(log).find('#'), std::string::npos);
-    EXPECT_TRUE(fs.Has(folder + "\\Links.lst"));
+// Whether the log can be sealed is known before the folder or any shortcut is
+// made; the program then ends without finishing, so the kit stays for a new try.
+TEST_F(ShortcutsTest, ALogThatCannotBeSealedStopsTheInstallationBeforeAnythingIsMade) {
+    const std::string records =
+        "Mirvane.lnk<StartMenuLink\r\n"
+        "Uninstall Mirvane.lnk<StartMenuLink\r\n"
+        "Mirvane on the desktop.lnk<DeskTopLink\r\n"
+        "C:\\users\\ann\\Desktop<DeskTopPath\r\n"
+        "New Tools<StartMenuFolder\r\n" +
+        programs + "<StartMenuPath\r\n";
+    // Room for these records with one byte to spare, not for the free names that
+    // the library may give them.
+    const std::string full =
+        packedLog + std::string(99989 - 1 - packedLog.size() - records.size() - 2, 'x') + "\r\n";
+    struct Case {
+        const char* name;
+        std::optional<std::string> log;
+        std::string title;
+    } cases[] = {
+        {"no header", std::string("Mirvane<Caption\r\n"), "Error"},
+        {"no log", std::nullopt, "Error"},
+        // Sealed by another way in after this installer had started.
+        {"already sealed", Sealed(packedLog), "Already installed"},
+        {"too long for the longest records", full, "Error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Installer fresh;
+        fresh.OpenFolderPage(kScript);
+        fresh.fs.DeleteFiles(log);
+        if (c.log) fresh.fs.AddFile(log, *c.log);
+        fresh.folderPage.SubFolderChange("New Tools");
+        fresh.boxes.answers = {kAnswerYes};
+        EXPECT_EQ(fresh.folderPage.CreateShortcutClick(), Ending::End);
+        EXPECT_EQ(fresh.boxes.Titles(),
+                  (std::vector<std::string>{"Confirm to create folder", c.title}));
+        EXPECT_FALSE(fresh.fs.Has(programs + "\\New Tools"));
+        EXPECT_TRUE(fresh.links.calls.empty());
+        EXPECT_EQ(fresh.fs.Has(log), c.log.has_value());
+        if (c.log) {
+            EXPECT_EQ(fresh.fs.Content(log), *c.log);
+        }
+        EXPECT_TRUE(fresh.fs.Has(folder + "\\Links.lst"));
+    }
+}
+
+// Sealed before either box: a program ended while its box is up leaves a log the
+// uninstaller accepts.
+TEST_F(ShortcutsTest, TheLogIsSealedBeforeTheSuccessOrFailureBox) {
+    for (bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "failure" : "success");
+        Installer fresh;
+        if (fails) fresh.links.answer = [](const ScriptedShellLinks::Call&, int) { return 0; };
+        std::vector<bool> acceptedAtBox;
+        fresh.boxes.onShow = [&](const MessageBoxSpec& box) {
+            if (box.title == "Success" || box.title == "Shortcut error - operation aborted") {
+                acceptedAtBox.push_back(uninstal::ReadInstallLog(fresh.fs.Content(log)).Accepted());
+            }
+        };
+        ASSERT_EQ(fresh.CreateIn("New Tools", kScript), Ending::End);
+        EXPECT_EQ(acceptedAtBox, std::vector<bool>{true});
+    }
+}
+
+// After a failure the log names exactly what exists, so that the uninstaller
+// removes that and nothing else.
+TEST_F(ShortcutsTest, AFailedInstallationRecordsWhatWasMade) {
+    const std::string desktop = "C:\\users\\ann\\Desktop";
+    struct Case {
+        const char* name;
+        const char* neverMade;
+        bool desktopBox;
+        std::vector<std::string> links;
+        std::string desktopLink;
+    } cases[] = {
+        {"a Start Menu shortcut missing",
+         "Uninstall Mirvane",
+         true,
+         {"Mirvane.lnk"},
+         "Mirvane on the desktop.lnk"},
+        {"the desktop shortcut missing",
+         "Mirvane on the desktop",
+         true,
+         {"Mirvane.lnk", "Uninstall Mirvane.lnk"},
+         ""},
+        {"desktop box cleared", "Mirvane", false, {"Uninstall Mirvane.lnk"}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Installer fresh;
+        std::string neverMade = c.neverMade;
+        fresh.links.answer = [&](const ScriptedShellLinks::Call& call, int) {
+            return call.linkName == neverMade ? 0 : 1;
+        };
+        fresh.OpenFolderPage(kScript);
+        fresh.folderPage.DesktopLinkClick(c.desktopBox);
+        fresh.folderPage.SubFolderChange("New Tools");
+        fresh.boxes.answers = {kAnswerYes};
+        ASSERT_EQ(fresh.folderPage.CreateShortcutClick(), Ending::End);
+        EXPECT_EQ(fresh.Outcome(), "Shortcut error - operation aborted");
+        auto read = uninstal::ReadInstallLog(fresh.fs.Content(log));
+        EXPECT_TRUE(read.Accepted());
+        EXPECT_EQ(read.startMenuLinks, c.links);
+        EXPECT_EQ(read.desktopLink, c.desktopLink);
+        EXPECT_EQ(read.desktopPath, c.desktopLink.empty() ? "" : desktop);
+        EXPECT_EQ(read.startMenuFolder, "New Tools");
+        EXPECT_EQ(read.startMenuPath, programs);
+        EXPECT_FALSE(fresh.fs.Has(folder + "\\Links.lst")) << "the failure still finishes";
+    }
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "folder_name.h"
 #include "pondrel_fixture.h"
 
 using namespace pondrel;
@@ -134,12 +135,12 @@ TEST_F(StartMenuPageTest, AnExistingNameIsRefusedWithItsNameQuoted) {
 
 TEST_F(StartMenuPageTest, AFolderWindowsRefusesIsReportedAndThePageStays) {
     fs.readOnlyFolders.insert(programs);
-    folderPage.SubFolderChange("CON");
+    folderPage.SubFolderChange("New Tools");
     boxes.answers = {kAnswerYes};
     EXPECT_EQ(folderPage.CreateShortcutClick(), Ending::Stay);
     ASSERT_EQ(boxes.shown.size(), 2u);
     EXPECT_EQ(boxes.shown[1].title, "Cannot create folder");
-    EXPECT_NE(boxes.shown[1].text.find("\"" + programs + "\\CON\""), std::string::npos);
+    EXPECT_NE(boxes.shown[1].text.find("\"" + programs + "\\New Tools\""), std::string::npos);
     EXPECT_EQ(fs.Content(log), packedLog);
     EXPECT_TRUE(links.calls.empty());
     EXPECT_FALSE(BatchStarted());
@@ -189,6 +190,71 @@ TEST_F(StartMenuPageTest, ALogThatCannotBeSealedEndsWithItsBoxAndNoFinish) {
               0u);
     EXPECT_EQ(fs.Content(log), packedLog);
     EXPECT_FALSE(BatchStarted());
+}
+
+TEST(FolderNameTest, DeviceNamesWithOrWithoutAnExtension) {
+    for (const char* device : {"NUL", "nul", "CON", "Prn", "AUX", "COM1", "com9", "LPT1", "lpt0",
+                               "COM\xB9", "LPT\xC2\xB3", "CONIN$", "conout$", "NUL.txt",
+                               "con.lnk.x", "NUL ", "NUL .txt", "NUL.", "Aux  .  "}) {
+        EXPECT_TRUE(IsDeviceName(device)) << device;
+    }
+    for (const char* name : {"", "NULL", "Console", "COM10", "COM", "LPTA", " NUL", "_CON",
+                             "Kit..Tools", "nul-files", "Tools.NUL", "COM1x"}) {
+        EXPECT_FALSE(IsDeviceName(name)) << name;
+    }
+}
+
+// Names that would make no folder of the kit's own: a device, or a folder that
+// the shell keeps (its removal would take the user's shortcuts there with it).
+TEST_F(StartMenuPageTest, DeviceNamesAndFoldersTheShellKeepsAreRefused) {
+    const MessageBoxSpec device{
+        "Folder names cannot be device names such as CON, PRN, AUX, NUL, COM1 or LPT1, with or "
+        "without an extension.",
+        "Illegal folder name", Buttons::Ok, Icon::Error};
+    auto kept = [](const std::string& name) {
+        return MessageBoxSpec{"Start Menu folder \"" + name +
+                                  "\" is a folder that Windows keeps. Please choose another name.",
+                              "Select only a unique folder path", Buttons::Ok, Icon::None};
+    };
+    const std::pair<const char*, MessageBoxSpec> cases[] = {
+        {"NUL", device},
+        {"com1.lnk", device},
+        {"Lpt9 ", device},
+        {"Startup", kept("Startup")},
+        {"STARTUP", kept("STARTUP")},
+        {"Startup. .", kept("Startup. .")},
+        {"Administrative Tools", kept("Administrative Tools")},
+    };
+    for (const auto& [name, box] : cases) {
+        SCOPED_TRACE(name);
+        folderPage.SubFolderChange(name);
+        boxes.shown.clear();
+        boxes.answers = {kAnswerYes};
+        EXPECT_EQ(folderPage.CreateShortcutClick(), Ending::Stay);
+        EXPECT_EQ(boxes.shown, std::vector<MessageBoxSpec>{box});
+        EXPECT_FALSE(fs.Has(programs + "\\" + name));
+    }
+    EXPECT_FALSE(state.nameRefusedBefore) << "no offer of the manual way for these";
+    EXPECT_TRUE(links.calls.empty());
+    EXPECT_EQ(fs.Content(log), packedLog);
+
+    // Names that only look like them are the kit's own.
+    for (const char* name : {"Startup Tools", "Kit..Tools", "NULL"}) {
+        SCOPED_TRACE(name);
+        Installer fresh;
+        EXPECT_EQ(fresh.CreateIn(name, "Mirvane.exe<StartMenu>Mirvane\r\n"), Ending::End);
+        EXPECT_EQ(fresh.Outcome(), "Success");
+        EXPECT_EQ(fresh.links.calls.at(0).folder, std::string("\\") + name);
+    }
+}
+
+TEST_F(StartMenuPageTest, LeavingWithoutShortcutsNeverSealsASealedLogAgain) {
+    fs.WriteFile(log, Sealed(packedLog));
+    boxes.answers = {kAnswerYes};
+    EXPECT_EQ(folderPage.ExitWithoutShortcutClick(), Ending::End);
+    EXPECT_EQ(boxes.Titles(), (std::vector<std::string>{"Are you sure?", "Already installed"}));
+    EXPECT_EQ(fs.Content(log), Sealed(packedLog));
+    EXPECT_TRUE(fs.Has(folder + "\\Links.lst"));
 }
 
 }  // namespace

@@ -17,8 +17,9 @@
 namespace {
 
 using e2e::Exists;
+using e2e::Put;
 
-using CreateShellLink = int(WINAPI*)(const char*, const char*, const char*, const char*);
+using CreateShellLink = int(WINAPI*)(const char*, char*, const char*, const char*);
 
 std::string KitFile(const char* name) {
     std::string path = KIT_BINARY_DIR;
@@ -141,6 +142,17 @@ class Stkit432Test : public ::testing::Test {
     // The Start Menu folder made for this test, as the installer makes it.
     std::string Folder() const { return programs_ + "\\" + subFolder_; }
 
+    // The routine as the installer calls it: the name in a buffer of MAX_PATH
+    // characters, taken back afterwards.
+    int Create(const std::string& folder, std::string& name, const std::string& target,
+               const char* arguments = "") {
+        std::vector<char> buffer(name.begin(), name.end());
+        buffer.resize(MAX_PATH, '\0');
+        int result = create_(folder.c_str(), buffer.data(), target.c_str(), arguments);
+        name = buffer.data();
+        return result;
+    }
+
     UniqueModule library_;
     CreateShellLink create_ = nullptr;
     std::string programs_, desktop_, program_, target_, subFolder_;
@@ -209,6 +221,12 @@ TEST_F(Stkit432Test, RefusesAndWritesNothing) {
         {"wildcard in the name", sub, "Mirvane*", target_},
         {"pipe in the name", sub, "Mir|vane", target_},
         {"back into the same folder", sub + "\\..\\" + subFolder_, "Mirvane", target_},
+        {"up at the end", sub + "\\..", "Mirvane", target_},
+        {"device as the name", sub, "NUL", target_},
+        {"device with an extension", sub, "con.txt", target_},
+        {"device in another case", sub, "Com1", target_},
+        {"device with blanks", sub, "lpt1 ", target_},
+        {"device as a folder", sub + "\\NUL", "Mirvane", target_},
         {"up to the Start Menu", "\\..", "Mirvane", target_},
         {"below the desktop", "..\\..\\Desktop\\..\\Desktop", "Mirvane", target_},
         {"slash as separator", "/" + subFolder_, "Mirvane", target_},
@@ -227,8 +245,13 @@ TEST_F(Stkit432Test, RefusesAndWritesNothing) {
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        const char* name = c.name ? c.name->c_str() : nullptr;
-        EXPECT_EQ(create_(c.folder.c_str(), name, c.target.c_str(), ""), 0);
+        std::string name = c.name.value_or("");
+        if (c.name) {
+            EXPECT_EQ(Create(c.folder, name, c.target), 0);
+            EXPECT_EQ(name, *c.name);
+        } else {
+            EXPECT_EQ(create_(c.folder.c_str(), nullptr, c.target.c_str(), ""), 0);
+        }
         for (size_t i = 0; i < watched.size(); ++i) EXPECT_EQ(Entries(watched[i]), before[i]);
     }
     EXPECT_EQ(create_(nullptr, nullptr, nullptr, nullptr), 0);
@@ -255,7 +278,8 @@ TEST_F(Stkit432Test, LeavesTheCallersComAsItFound) {
             ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, *c.callerInit)));
         }
 
-        EXPECT_EQ(create_(("\\" + subFolder_).c_str(), name.c_str(), target_.c_str(), ""), 1);
+        std::string taken = name;
+        EXPECT_EQ(Create("\\" + subFolder_, taken, target_), 1);
 
         HRESULT probe = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
         EXPECT_EQ(probe, c.probe);
@@ -263,6 +287,72 @@ TEST_F(Stkit432Test, LeavesTheCallersComAsItFound) {
         if (c.callerInit) CoUninitialize();
         EXPECT_TRUE(Exists(Folder() + "\\" + name + ".lnk"));
     }
+}
+
+// Two dots lead upward only as a whole part of the folder; inside a name they
+// are plain characters.
+TEST_F(Stkit432Test, TwoDotsInsideANameAreAPlainName) {
+    const std::string dotted = subFolder_ + "\\Kit..Tools";
+    ASSERT_TRUE(CreateDirectoryA((programs_ + "\\" + dotted).c_str(), nullptr));
+    for (const char* linkName : {"Mirvane..Help", "..Mirvane", "Mirvane.."}) {
+        SCOPED_TRACE(linkName);
+        std::string name = linkName;
+        EXPECT_EQ(Create("\\" + dotted, name, target_), 1);
+        EXPECT_EQ(name, linkName);
+        std::optional<Link> link = ReadLink(programs_ + "\\" + dotted + "\\" + name + ".lnk");
+        ASSERT_TRUE(link);
+        EXPECT_STRCASEEQ(link->path.c_str(), target_.c_str());
+    }
+}
+
+// A file of the user's is never replaced: the shortcut takes the next free name
+// and leaves it in the name buffer.
+TEST_F(Stkit432Test, AnExistingFileKeepsItsNameAndTheShortcutTakesTheNextFreeOne) {
+    const std::string mine = Folder() + "\\Tool.lnk";
+    ASSERT_TRUE(Put(mine, "the user's own"));
+    const char* expected[] = {"Tool (2)", "Tool (3)"};
+    for (const char* taken : expected) {
+        std::string name = "Tool";
+        EXPECT_EQ(Create("\\" + subFolder_, name, target_), 1);
+        EXPECT_EQ(name, taken);
+        std::optional<Link> link = ReadLink(Folder() + "\\" + name + ".lnk");
+        ASSERT_TRUE(link);
+        EXPECT_STRCASEEQ(link->path.c_str(), target_.c_str());
+    }
+    std::string bytes(64, '\0');
+    UniqueFile file(CreateFileA(mine.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    DWORD read = 0;
+    ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
+    EXPECT_EQ(bytes.substr(0, read), "the user's own");
+
+    // A folder of the name is no place for the shortcut either; and with every
+    // free name up to 99 taken, nothing is made.
+    ASSERT_TRUE(CreateDirectoryA((Folder() + "\\Kit.lnk").c_str(), nullptr));
+    for (int number = 2; number <= 99; ++number) {
+        ASSERT_TRUE(Put(Folder() + "\\Full (" + std::to_string(number) + ").lnk", ""));
+    }
+    ASSERT_TRUE(Put(Folder() + "\\Full.lnk", ""));
+    std::string kit = "Kit";
+    EXPECT_EQ(Create("\\" + subFolder_, kit, target_), 1);
+    EXPECT_EQ(kit, "Kit (2)");
+    const std::set<std::string> before = Entries(Folder());
+    std::string full = "Full";
+    EXPECT_EQ(Create("\\" + subFolder_, full, target_), 0);
+    EXPECT_EQ(full, "Full");
+    EXPECT_EQ(Entries(Folder()), before);
+}
+
+// "C:" alone would start the program in the drive's current folder.
+TEST_F(Stkit432Test, ATargetAtADriveRootStartsInTheRoot) {
+    const std::string root = "C:\\kit-stkit-" + std::to_string(GetCurrentProcessId()) + ".exe";
+    ASSERT_TRUE(Put(root, "program"));
+    std::string name = "At The Root";
+    EXPECT_EQ(Create("\\" + subFolder_, name, root), 1);
+    std::optional<Link> link = ReadLink(Folder() + "\\At The Root.lnk");
+    DeleteFileA(root.c_str());
+    ASSERT_TRUE(link);
+    EXPECT_STRCASEEQ(link->path.c_str(), root.c_str());
+    EXPECT_EQ(link->workingFolder, "C:\\");
 }
 
 }  // namespace

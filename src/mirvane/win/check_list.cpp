@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "check_list_accessible.h"
 #include "common/win/callback_guard.h"
 #include "common/win/select_object.h"
 #include "common/win/unique_handle.h"
@@ -62,6 +63,9 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT HandleCheckListMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+        case WM_GETOBJECT:
+            if (LRESULT answer = AnswerCheckListObject(hwnd, wParam, lParam)) return answer;
+            break;
         case WM_KEYDOWN:
             if (wParam == VK_SPACE) {
                 LRESULT current = SendMessageA(hwnd, LB_GETCURSEL, 0, 0);
@@ -99,7 +103,16 @@ LRESULT HandleCheckListMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 }
 
 LRESULT CALLBACK CheckListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    return Guarded([&] { return HandleCheckListMessage(hwnd, message, wParam, lParam); });
+    return Guarded([&] {
+        if (!MayMoveCurrent(message, wParam))
+            return HandleCheckListMessage(hwnd, message, wParam, lParam);
+        LRESULT before = ListBoxProc(hwnd, LB_GETCURSEL, 0, 0);
+        LRESULT result = HandleCheckListMessage(hwnd, message, wParam, lParam);
+        LRESULT after = ListBoxProc(hwnd, LB_GETCURSEL, 0, 0);
+        if (after != before || message == WM_SETFOCUS)
+            AnnounceCurrent(hwnd, static_cast<int>(after));
+        return result;
+    });
 }
 
 }  // namespace
@@ -155,6 +168,7 @@ namespace {
 
 void SetMark(HWND list, int index, bool checked) {
     SendMessageA(list, LB_SETITEMDATA, index, checked ? 1 : 0);
+    NotifyWinEvent(EVENT_OBJECT_STATECHANGE, list, OBJID_CLIENT, index + 1);
     RECT item{};
     if (SendMessageA(list, LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&item)) != LB_ERR) {
         InvalidateRect(list, &item, TRUE);
@@ -180,6 +194,7 @@ void ShowWhole(HWND list, const CheckList& state) {
 
 void MirrorCheckList(HWND list, CheckList& state) {
     int count = static_cast<int>(state.items.size());
+    bool refilled = state.changes.reset;  // screen readers then read the entries anew
     if (!state.changes.reset) {
         bool several = state.changes.edits.size() > 1;
         if (several) SendMessageA(list, WM_SETREDRAW, FALSE, 0);
@@ -189,9 +204,11 @@ void MirrorCheckList(HWND list, CheckList& state) {
                     SendMessageA(list, LB_INSERTSTRING, edit.index,
                                  reinterpret_cast<LPARAM>(edit.text.c_str()));
                     if (edit.checked) SendMessageA(list, LB_SETITEMDATA, edit.index, 1);
+                    refilled = true;
                     break;
                 case ListEdit::Kind::Remove:
                     SendMessageA(list, LB_DELETESTRING, edit.index, 0);
+                    refilled = true;
                     break;
                 case ListEdit::Kind::Check:
                     SetMark(list, edit.index, edit.checked);
@@ -206,11 +223,13 @@ void MirrorCheckList(HWND list, CheckList& state) {
     // A list that went its own way is shown whole again.
     if (state.changes.reset || SendMessageA(list, LB_GETCOUNT, 0, 0) != count) {
         ShowWhole(list, state);
+        refilled = true;
     }
+    if (refilled) NotifyWinEvent(EVENT_OBJECT_REORDER, list, OBJID_CLIENT, CHILDID_SELF);
     state.changes.Clear();
     if (SendMessageA(list, LB_GETCURSEL, 0, 0) != state.current) {
         SendMessageA(list, LB_SETCURSEL, state.current, 0);
     }
-    if (IsWindowVisible(list) != state.visible)
+    if (((GetWindowLongPtrA(list, GWL_STYLE) & WS_VISIBLE) != 0) != state.visible)
         ShowWindow(list, state.visible ? SW_SHOWNA : SW_HIDE);
 }

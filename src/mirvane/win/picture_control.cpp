@@ -4,6 +4,7 @@
 #include "common/win/unique_handle.h"
 #include "common/win/window_dc.h"
 #include "keldor_ids.h"
+#include "picture_accessible.h"
 #include "picture_cache.h"
 
 namespace {
@@ -27,6 +28,9 @@ LRESULT HandlePictureMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         }
         case kPictureGetLook:
             return GetWindowLongPtrA(hwnd, kLookSlot);
+        case WM_GETOBJECT:
+            if (LRESULT answer = AnswerPictureObject(hwnd, wParam, lParam)) return answer;
+            break;
     }
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
@@ -67,4 +71,12 @@ void SetPictureLook(HWND picture, int look) {
     if (GetWindowLongPtrA(picture, kLookSlot) == look) return;
     SetWindowLongPtrA(picture, kLookSlot, look);
     InvalidateRect(picture, nullptr, FALSE);
+}
+
+Drawing PictureDrawing(HWND picture) {
+    return static_cast<Drawing>(GetWindowLongPtrA(picture, kDrawingSlot));
+}
+
+int PictureLook(HWND picture) {
+    return static_cast<int>(GetWindowLongPtrA(picture, kLookSlot));
 }

@@ -13,3 +13,5 @@ HBRUSH LightYellowBrush();
 void SetPictureDrawing(HWND picture, Drawing drawing);
 // Repaints only when the look changes.
 void SetPictureLook(HWND picture, int look);
+Drawing PictureDrawing(HWND picture);
+int PictureLook(HWND picture);

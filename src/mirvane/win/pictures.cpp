@@ -34,7 +34,7 @@ DesignSize SizeOf(Drawing drawing) {
 }
 
 void DrawTitle(Canvas& c) {
-    const char* text = "Backup & Restore Internet Explorer Settings";
+    const char* text = kTitleText;
     c.Text(text, 1.5f, 1.5f, 414.5f, 34.5f, 26, RGB(160, 176, 255), true, true);
     c.Text(text, 0, 0, 413, 33, 26, RGB(0, 0, 200), true, true);
 }

@@ -23,6 +23,8 @@ enum class Drawing {
 };
 
 inline constexpr COLORREF kLightYellow = RGB(255, 255, 192);
+// What the title banner says, which screen readers read out too.
+inline constexpr char kTitleText[] = "Backup & Restore Internet Explorer Settings";
 
 // Renders a picture at width x height pixels, on the light yellow of the windows:
 // top-down rows of 0x00RRGGBB, none when GDI could not draw it. Look 0 is the

@@ -6,6 +6,7 @@
 #include "common/win/select_object.h"
 #include "common/win/set_text.h"
 #include "common/win/window_dc.h"
+#include "link_accessible.h"
 #include "page_layouts.h"
 #include "pondrel_ids.h"
 
@@ -25,12 +26,15 @@ constexpr int kMarginTwips = 60;
 
 }  // namespace
 
+namespace pondrel {
+
 bool FrmStartMenu::Create(HWND owner) {
     if (!CreatePage(kClassName, "Creating Start Menu Links", kStartMenuWidth, kStartMenuHeight,
                     owner)) {
         return false;
     }
     LayOut(kStartMenuLayout);
+    MakeAccessibleLink(Item(lblUseDefaultFolderName));
     MakeFonts();
     CheckDlgButton(hwnd(), chkDesktopLink, BST_CHECKED);
     // The name box drops the characters a folder name may not hold as they are
@@ -165,6 +169,10 @@ void FrmStartMenu::Mirror() {
             KillTimer(hwnd(), kTmrFlash);
         }
     }
+    HWND desktopBox = Item(chkDesktopLink);
+    if (static_cast<bool>(IsWindowEnabled(desktopBox)) != page_.chkDesktopLinkEnabled) {
+        EnableWindow(desktopBox, page_.chkDesktopLinkEnabled);
+    }
     bool checked = IsDlgButtonChecked(hwnd(), chkDesktopLink) == BST_CHECKED;
     if (checked != page_.chkDesktopLink) {
         CheckDlgButton(hwnd(), chkDesktopLink, page_.chkDesktopLink ? BST_CHECKED : BST_UNCHECKED);
@@ -255,3 +263,5 @@ LRESULT FrmStartMenu::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
     }
     return FixedPage::HandleMessage(message, wParam, lParam);
 }
+
+}  // namespace pondrel

@@ -1,5 +1,6 @@
 #include "shell_link_routine_win.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "common/scope_exit.h"
@@ -20,8 +21,9 @@ std::optional<std::int32_t> ShellLinkRoutineWin::CreateShellLink(const std::stri
         }
     }
     if (!routine_) return std::nullopt;
+    // Room for the free name that the routine may leave in the buffer.
     std::vector<char> name(linkName.begin(), linkName.end());
-    name.push_back('\0');
+    name.resize(std::max<std::size_t>(name.size() + 1, MAX_PATH), '\0');
     std::int32_t result = routine_(folder.c_str(), name.data(), target.c_str(), arguments.c_str());
     linkName = name.data();
     return result;

@@ -1,0 +1,296 @@
+#include "pack.h"
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "common/scope_exit.h"
+#include "file_places.h"
+#include "windows_names.h"
+#include "zip_check.h"
+#include "zip_writer.h"
+
+namespace fs = std::filesystem;
+
+namespace kitpack {
+
+namespace {
+
+constexpr std::size_t kChunk = 64 * 1024;
+
+// Windows names compare without regard to case.
+bool SameName(const std::string& a, const std::string& b) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+struct Source {
+    std::string name;
+    fs::path path;
+    std::uint64_t size = 0;
+};
+
+// Copies a file into the new kit in pieces, taking its size and CRC-32 on the way.
+bool CopyInto(const fs::path& from, const fs::path& to, ZipEntry& entry) {
+    std::ifstream in(from, std::ios::binary);
+    std::ofstream out(to, std::ios::binary);
+    if (!in || !out) return false;
+    std::vector<char> buffer(kChunk);
+    entry.size = 0;
+    entry.crc = 0;
+    while (in) {
+        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        const auto got = static_cast<std::size_t>(in.gcount());
+        if (got == 0) break;
+        entry.crc = Crc32(entry.crc, std::string_view(buffer.data(), got));
+        entry.size += got;
+        out.write(buffer.data(), static_cast<std::streamsize>(got));
+    }
+    out.close();
+    return in.eof() && !in.bad() && out;
+}
+
+bool WriteInto(const fs::path& to, const std::string& bytes, ZipEntry& entry) {
+    std::ofstream out(to, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    entry.size = bytes.size();
+    entry.crc = Crc32(0, bytes);
+    return static_cast<bool>(out);
+}
+
+// The zip of the kit's files, written in pieces from the new kit and read back.
+std::string WriteZip(const fs::path& zip, const fs::path& kit,
+                     const std::vector<ZipEntry>& entries) {
+    {
+        std::ofstream out(zip, std::ios::binary);
+        if (!out) return "cannot be written";
+        ZipWriter writer(out);
+        for (const auto& entry : entries) {
+            std::ifstream data(kit / PathOf(entry.name), std::ios::binary);
+            if (!writer.Add(entry.name, entry.size, entry.crc, data))
+                return "cannot be written (at " + entry.name + ")";
+        }
+        if (!writer.Finish()) return "cannot be written";
+        out.close();
+        if (!out) return "cannot be written";
+    }
+    std::ifstream back(zip, std::ios::binary);
+    if (!back) return "cannot be read back";
+    std::string wrong = ZipCheck(back, entries);
+    return wrong.empty() ? wrong : "does not read back: " + wrong;
+}
+
+// The folders above `folder` that do not exist yet, nearest first.
+std::vector<fs::path> MissingParents(const fs::path& folder) {
+    std::vector<fs::path> missing;
+    std::error_code error;
+    for (fs::path parent = fs::absolute(folder, error).parent_path();
+         !parent.empty() && !fs::exists(fs::symlink_status(parent, error));
+         parent = parent.parent_path()) {
+        missing.push_back(parent);
+        if (parent == parent.parent_path()) break;
+    }
+    return missing;
+}
+
+class Packer {
+  public:
+    Packer(const Options& options, std::ostream& say, std::ostream& complain)
+        : options_(options), say_(say), complain_(complain) {}
+
+    int Refuse(const std::string& why) {
+        complain_ << "kitpack: " << why << "\n";
+        return 1;
+    }
+
+    int Run(const fs::path& kitFolder);
+
+  private:
+    int Gather(const fs::path& kitFolder);
+    int RefuseZip();
+    int RefuseOut();
+
+    const Options& options_;
+    std::ostream& say_;
+    std::ostream& complain_;
+    std::vector<Source> sources_;
+};
+
+int Packer::Gather(const fs::path& kitFolder) {
+    const fs::path from = PathOf(options_.from);
+    std::error_code error;
+    if (!fs::is_directory(from, error))
+        return Refuse("--from " + options_.from + " is not a folder");
+    for (const auto& name : kKitFiles) {
+        const fs::path path = kitFolder / PathOf(name);
+        if (!fs::is_regular_file(path, error)) {
+            return Refuse("the kit's own file " + name + " is not in " + Utf8Of(kitFolder) +
+                          " (see --kit)");
+        }
+        sources_.push_back({name, path, fs::file_size(path, error)});
+    }
+    const std::size_t kitCount = sources_.size();
+    std::vector<fs::path> own;
+    fs::directory_iterator it(from, error);
+    for (; !error && it != fs::directory_iterator(); it.increment(error)) own.push_back(it->path());
+    if (error) return Refuse("cannot read --from " + options_.from + ": " + error.message());
+    std::sort(own.begin(), own.end());
+    for (const auto& path : own) {
+        const std::string name = Utf8Of(path.filename());
+        const fs::file_status link = fs::symlink_status(path, error);
+        const fs::file_status status = fs::status(path, error);
+        if (fs::is_symlink(link) && !fs::exists(status))
+            return Refuse(name + " in --from is a broken link");
+        if (fs::is_directory(status))
+            return Refuse(name + " in --from is a folder; a kit is one flat folder");
+        if (!fs::is_regular_file(status)) return Refuse(name + " in --from is not a plain file");
+        if (SameName(name, "Instal.log") || SameName(name, "Links.lst"))
+            return Refuse(name + " is written by kitpack itself");
+        for (std::size_t i = 0; i < sources_.size(); ++i) {
+            if (!SameName(sources_[i].name, name)) continue;
+            if (i < kitCount)
+                return Refuse(name + " in --from has the name of one of the kit's own files");
+            return Refuse(name + " and " + sources_[i].name +
+                          " in --from differ only in letter case, which Windows does not tell "
+                          "apart");
+        }
+        sources_.push_back({name, path, fs::file_size(path, error)});
+    }
+    return 0;
+}
+
+int Packer::RefuseZip() {
+    const std::string& zip = options_.zip;
+    if (zip.empty()) return 0;
+    const fs::path path = PathOf(zip);
+    std::error_code error;
+    if (ControlCharacterIn(zip)) return Refuse("--zip holds a control character");
+    if (IsDeviceName(LeafOf(path))) return Refuse("--zip " + zip + " names a device, not a file");
+    if (fs::exists(fs::symlink_status(path, error)))
+        return Refuse("--zip " + zip + " already exists; kitpack never replaces a file");
+    const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    if (!fs::is_directory(folder, error))
+        return Refuse("--zip " + zip + " goes into a folder that does not exist");
+    if (IsInside(path, PathOf(options_.from)))
+        return Refuse("--zip " + zip + " lies inside --from; put the zip elsewhere");
+    if (IsInside(path, PathOf(options_.out))) {
+        return Refuse("--zip " + zip +
+                      " lies inside --out, where the uninstaller would leave it behind; put "
+                      "the zip elsewhere");
+    }
+    std::uint64_t size = 0;
+    for (const auto& source : sources_) size += source.size + ZipOverhead(source.name);
+    // Links.lst and Instal.log are small; the install log's limit bounds them.
+    size += 2 * (ZipOverhead("Instal.log") + 100000);
+    if (size > kLongestZip) return Refuse("the kit is too large for a zip (at most 4 GB)");
+    return 0;
+}
+
+int Packer::RefuseOut() {
+    const fs::path out = PathOf(options_.out);
+    if (IsDeviceName(LeafOf(out)))
+        return Refuse("--out " + options_.out + " names a device, not a folder");
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(out, error);
+    if (!fs::exists(status)) return 0;
+    if (!fs::is_directory(status)) return Refuse("--out " + options_.out + " is not a folder");
+    if (!fs::is_empty(out, error)) return Refuse("--out " + options_.out + " is not empty");
+    return 0;
+}
+
+int Packer::Run(const fs::path& kitFolder) {
+    if (int refused = Gather(kitFolder)) return refused;
+    std::vector<std::string> files;
+    for (const auto& source : sources_) files.push_back(source.name);
+    files.push_back("Links.lst");
+    files.push_back("Instal.log");
+    if (std::string why = RefusalOf(options_, files); !why.empty()) return Refuse(why);
+    if (int refused = RefuseOut()) return refused;
+    if (int refused = RefuseZip()) return refused;
+
+    // From here on everything made is ours, and goes again unless the pack ends
+    // whole.
+    const fs::path out = PathOf(options_.out);
+    std::error_code error;
+    const std::vector<fs::path> parents = MissingParents(out);
+    fs::path partial;
+    fs::path zipPartial;
+    ScopeExit cleanUp([&] {
+        std::error_code ignored;
+        if (!zipPartial.empty()) fs::remove(zipPartial, ignored);
+        if (!partial.empty()) fs::remove_all(partial, ignored);
+        for (const auto& parent : parents) fs::remove(parent, ignored);  // only if empty
+    });
+    if (!parents.empty()) fs::create_directories(parents.front(), error);
+    if (!error) {
+        partial = PartialBeside(out);
+        if (!fs::create_directory(partial, error) && !error)
+            error = std::make_error_code(std::errc::file_exists);
+    }
+    if (error) return Refuse("cannot make " + options_.out + ": " + error.message());
+    if (!options_.zip.empty() && IsInside(PathOf(options_.zip), partial)) {
+        return Refuse("--zip " + options_.zip +
+                      " lies inside --out, where the uninstaller would leave it behind; put "
+                      "the zip elsewhere");
+    }
+
+    std::vector<ZipEntry> entries;
+    for (const auto& source : sources_) {
+        ZipEntry entry{source.name};
+        if (!CopyInto(source.path, partial / PathOf(source.name), entry))
+            return Refuse("cannot copy " + Utf8Of(source.path));
+        entries.push_back(entry);
+        say_ << "copied " << source.name << "\n";
+    }
+    ZipEntry script{"Links.lst"};
+    ZipEntry log{"Instal.log"};
+    if (!WriteInto(partial / "Links.lst", LinksScriptText(options_), script) ||
+        !WriteInto(partial / "Instal.log", InstallLogText(options_.name, files), log)) {
+        return Refuse("cannot write the shortcut script or the install log in " + options_.out);
+    }
+    entries.push_back(script);
+    entries.push_back(log);
+    say_ << "wrote Links.lst (" << options_.links.size() << " Start Menu shortcut(s)"
+         << (options_.desktop ? ", one on the desktop" : "") << ", folder \""
+         << FolderName(options_) << "\")\n";
+    say_ << "wrote Instal.log (" << files.size() << " files to delete on uninstall)\n";
+
+    const fs::path zip = PathOf(options_.zip);
+    if (!options_.zip.empty()) {
+        zipPartial = PartialBeside(zip);
+        if (std::string wrong = WriteZip(zipPartial, partial, entries); !wrong.empty())
+            return Refuse("the zip " + options_.zip + " " + wrong);
+    }
+
+    // An empty --out gives way to the kit; anything else there stops the rename.
+    error.clear();
+    std::error_code absent;
+    if (fs::exists(fs::symlink_status(out, absent))) fs::remove(out, error);
+    if (error || !MoveNoReplace(partial, out, error))
+        return Refuse("cannot put the kit at " + options_.out + ": " + error.message());
+    partial.clear();
+    cleanUp.release();
+    if (!zipPartial.empty()) {
+        if (!MoveNoReplace(zipPartial, zip, error)) {
+            std::error_code ignored;
+            fs::remove(zipPartial, ignored);
+            say_ << "kit ready in " << options_.out << "\n";
+            return Refuse("cannot put the zip at " + options_.zip + ": " + error.message());
+        }
+        say_ << "zipped into " << options_.zip << "\n";
+    }
+    say_ << "kit ready in " << options_.out << "\n";
+    return 0;
+}
+
+}  // namespace
+
+int Pack(const Options& options, const fs::path& kitFolder, std::ostream& say,
+         std::ostream& complain) {
+    return Packer(options, say, complain).Run(kitFolder);
+}
+
+}  // namespace kitpack
