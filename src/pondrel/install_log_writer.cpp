@@ -45,8 +45,7 @@ bool Rewrite(FileSystem& fs, const std::string& path, const std::string& old,
 }
 
 // Writes what the log gains and its trailer in one go.
-LogWrite Seal(FileSystem& fs, const std::string& path, const std::string& log,
-              const Grown& grown) {
+LogWrite Seal(FileSystem& fs, const std::string& path, const std::string& log, const Grown& grown) {
     const std::size_t length = grown.Length(log);
     if (length > install_log::kLongestUnsealedLog) return LogWrite::TooLong;
     const std::string trailer = LengthTrailer(length);
@@ -144,8 +143,8 @@ LogWrite AppendShortcutRecords(FileSystem& fs, const std::string& path, const st
     }
     const Grown grown = Grow(*log, block, ansi);
     if (!HasHeader(*log)) {
-        const bool written = grown.rewrite ? Rewrite(fs, path, *log, grown.bytes)
-                                           : fs.AppendFile(path, grown.bytes);
+        const bool written =
+            grown.rewrite ? Rewrite(fs, path, *log, grown.bytes) : fs.AppendFile(path, grown.bytes);
         return written ? LogWrite::NoHeader : LogWrite::Failed;
     }
     if (IsSealedLog(*log)) return LogWrite::AlreadySealed;

@@ -41,7 +41,8 @@ Ending StartMenuPage::CreateShortcuts() {
             // Recorded and sealed before the box: a program ended while the box is
             // up leaves an installation that can be uninstalled.
             auto records = ShortcutRecords(state_, txtSubFolder.text, chkDesktopLink);
-            if (!ReportLogWrite(AppendShortcutRecords(ports_.fs, LogPath(), records, ports_.ansi))) {
+            if (!ReportLogWrite(
+                    AppendShortcutRecords(ports_.fs, LogPath(), records, ports_.ansi))) {
                 return Ending::End;
             }
             ports_.boxes.Show(

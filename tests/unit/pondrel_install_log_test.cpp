@@ -197,7 +197,8 @@ TEST(InstallLogWriterTest, ASealedLogIsNeverAppendedTo) {
         EXPECT_EQ(CheckLogSealable(fs, kLog, records, WesternCodePage()), expected);
         EXPECT_EQ(fs.Content(kLog), c.log) << "the check writes nothing";
         if (!c.sealed) continue;
-        EXPECT_EQ(AppendShortcutRecords(fs, kLog, records, WesternCodePage()), LogWrite::AlreadySealed);
+        EXPECT_EQ(AppendShortcutRecords(fs, kLog, records, WesternCodePage()),
+                  LogWrite::AlreadySealed);
         EXPECT_EQ(SealInstallLog(fs, kLog), LogWrite::AlreadySealed);
         EXPECT_EQ(fs.Content(kLog), c.log);
     }
@@ -223,7 +224,8 @@ TEST(InstallLogWriterTest, TheCheckBeforeAnythingIsMadeKnowsTheLimitAndTheHeader
         EXPECT_EQ(CheckLogSealable(fs, kLog, records, WesternCodePage()), c.result) << c.name;
         EXPECT_EQ(fs.Has(kLog), c.log.has_value()) << c.name;
         if (c.result == LogWrite::Sealed) {
-            EXPECT_EQ(AppendShortcutRecords(fs, kLog, records, WesternCodePage()), LogWrite::Sealed) << c.name;
+            EXPECT_EQ(AppendShortcutRecords(fs, kLog, records, WesternCodePage()), LogWrite::Sealed)
+                << c.name;
             EXPECT_TRUE(uninstal::ReadInstallLog(fs.Content(kLog)).Accepted()) << c.name;
         }
     }

@@ -36,7 +36,7 @@ std::optional<std::string> ReadPath(HKEY key, const wchar_t* name) {
             if (type != REG_SZ) return std::nullopt;
             buffer.resize(room / sizeof(wchar_t));
             buffer.resize(buffer.find(L'\0') == std::wstring::npos ? buffer.size()
-                                                                    : buffer.find(L'\0'));
+                                                                   : buffer.find(L'\0'));
             if (buffer.empty()) return std::nullopt;
             return Utf8(buffer);
         }

@@ -40,8 +40,8 @@ std::optional<std::int32_t> ShellLinkRoutineWin::CreateShellLink(const std::stri
     if (!bound_) Bind();
     if (wideRoutine_) {
         auto name = NameBuffer(Wide(linkName));
-        std::int32_t result = wideRoutine_(Wide(folder).c_str(), name.data(),
-                                           Wide(target).c_str(), Wide(arguments).c_str());
+        std::int32_t result = wideRoutine_(Wide(folder).c_str(), name.data(), Wide(target).c_str(),
+                                           Wide(arguments).c_str());
         linkName = Utf8(name.data());
         return result;
     }

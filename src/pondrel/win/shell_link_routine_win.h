@@ -22,8 +22,8 @@ class ShellLinkRoutineWin final : public pondrel::ShellLinkRoutine {
 
   private:
     using Routine = std::int32_t(WINAPI*)(const char*, char*, const char*, const char*);
-    using WideRoutine =
-        std::int32_t(WINAPI*)(const wchar_t*, wchar_t*, const wchar_t*, const wchar_t*);
+    using WideRoutine = std::int32_t(WINAPI*)(const wchar_t*, wchar_t*, const wchar_t*,
+                                              const wchar_t*);
 
     void Bind();
     std::int32_t CallAnsi(const std::string& folder, std::string& linkName,
