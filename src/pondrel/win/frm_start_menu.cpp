@@ -36,6 +36,8 @@ std::wstring BoxText(HWND edit) {
 
 }  // namespace
 
+namespace pondrel {
+
 bool FrmStartMenu::Create(HWND owner) {
     if (!CreatePage(kClassName, "Creating Start Menu Links", kStartMenuWidth, kStartMenuHeight,
                     owner)) {
@@ -275,3 +277,5 @@ LRESULT FrmStartMenu::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
     }
     return FixedPage::HandleMessage(message, wParam, lParam);
 }
+
+}  // namespace pondrel
