@@ -34,14 +34,14 @@ class Pages final : public pondrel::PageUi {
 };
 
 // Dialog keyboard handling (Tab, Enter, access keys) for whichever page has the
-// message.
+// message. Wide, so that a letter typed into the name box reaches it whole.
 int RunPages() {
     MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
         HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
-        if (root && IsDialogMessageA(root, &msg)) continue;
+        if (root && IsDialogMessageW(root, &msg)) continue;
         TranslateMessage(&msg);
-        DispatchMessageA(&msg);
+        DispatchMessageW(&msg);
     }
     return static_cast<int>(msg.wParam);
 }
