@@ -34,7 +34,7 @@ class Pages final : public pondrel::PageUi {
 };
 
 // Dialog keyboard handling (Tab, Enter, access keys) for whichever page has the
-// message. Wide, so that a letter typed into the name box reaches it whole.
+// message.
 int RunPages() {
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
