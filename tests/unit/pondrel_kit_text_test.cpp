@@ -43,6 +43,16 @@ class TornWrites final : public FileSystem {
     bool AppendFile(const std::string& p, const std::string& bytes) override {
         return inner_.AppendFile(p, bytes);
     }
+    ErrorCode TryList(const std::string& p, std::vector<DirEntry>& entries) override {
+        return inner_.TryList(p, entries);
+    }
+    ErrorCode TryMakeFolder(const std::string& p) override { return inner_.TryMakeFolder(p); }
+    ErrorCode TryRemoveFolder(const std::string& p) override { return inner_.TryRemoveFolder(p); }
+    ErrorCode TryRemoveFile(const std::string& p) override { return inner_.TryRemoveFile(p); }
+    ErrorCode TryWrite(const std::string& p, const std::string& bytes) override {
+        return inner_.TryWrite(p, bytes);
+    }
+    std::string ErrorText(ErrorCode code) override { return inner_.ErrorText(code); }
 
   private:
     FileSystem& inner_;
