@@ -36,7 +36,10 @@ TEST(UninstalSystemWinTest, ConvertsTextForCmdAndUpperCasesAnyLetter) {
     EXPECT_EQ(system.UpperCase("caf\xC3\xA9 tools"), "CAF\xC3\x89 TOOLS");
     // Greek and Polish, which the Western ANSI code page lacks.
     EXPECT_EQ(system.UpperCase("\xCE\xBA\xCE\xB9\xCF\x84"), "\xCE\x9A\xCE\x99\xCE\xA4");
-    EXPECT_EQ(system.UpperCase("\xC5\x82\xC3\xB3d\xC5\xBA"), "\xC5\x81\xC3\x93D\xC5\xB9");
+    EXPECT_EQ(system.UpperCase("\xC5\x82\xC3\xB3"
+                               "d\xC5\xBA"),
+              "\xC5\x81\xC3\x93"
+              "D\xC5\xB9");
 }
 
 TEST(UninstalSystemWinTest, TellsTheShellFoldersAndResolvesPathsAsWindowsDoes) {
