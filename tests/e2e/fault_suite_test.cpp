@@ -352,7 +352,9 @@ const Row kRows[] = {
      }},
     {"AFolderNameTheOemCodePageLacksIsRemovedThroughItsShortName", "Kit \x93x\x94",
      [](Scene& s) { Install(s); },
-     [](Scene& s) { return RunUninstal(s, {{"Successfully removed", kSuccess}}); }},
+     [](Scene& s) {
+         return RunUninstal(s, {{"Successfully removed", kSuccess}});
+     }},
     // Neither the OEM code page nor a short name holds a Temp named in Greek that
     // is not there (a volume without short names looks the same to the batch).
     {"ATempTheBatchCannotNameIsLeftToTheUser", "Kit",

@@ -96,8 +96,8 @@ class FakeSelfRemovalSystem final : public SelfRemovalSystem {
 // short form where the volume keeps one, and gives up only when there is none or
 // when it still does not fit.
 TEST(PlanSelfRemovalTest, APathOutsideTheOemCodePageTakesItsShortForm) {
-    const std::string greek = "C:\\\xCE\x9A\xCE\xB9\xCF\x84";               // Κιτ
-    const std::string polish = "C:\\Users\\\xC5\x81ukasz\\Temp";            // Łukasz
+    const std::string greek = "C:\\\xCE\x9A\xCE\xB9\xCF\x84";             // Κιτ
+    const std::string polish = "C:\\Users\\\xC5\x81ukasz\\Temp";          // Łukasz
     const std::string quotes = "C:\\Kit \xE2\x80\x9C&md x&\xE2\x80\x9D";  // “&md x&”
     struct Case {
         const char* what;
@@ -105,24 +105,43 @@ TEST(PlanSelfRemovalTest, APathOutsideTheOemCodePageTakesItsShortForm) {
         std::map<std::string, std::string> shortPaths;
         std::optional<std::pair<std::string, std::string>> batchPaths;  // nullopt: by hand
     } cases[] = {
-        {"a folder that fits is taken as it is, short form or not", "C:\\Caf\xC3\xA9 100%",
-         "C:\\Temp", {{"C:\\Caf\xC3\xA9 100%", "C:\\CAF~1"}},
+        {"a folder that fits is taken as it is, short form or not",
+         "C:\\Caf\xC3\xA9 100%",
+         "C:\\Temp",
+         {{"C:\\Caf\xC3\xA9 100%", "C:\\CAF~1"}},
          std::pair{"C:\\Caf\x82 100%", "C:\\Temp"}},
-        {"a Greek folder with a short form", greek, "C:\\Temp", {{greek, "C:\\9B3D~1"}},
+        {"a Greek folder with a short form",
+         greek,
+         "C:\\Temp",
+         {{greek, "C:\\9B3D~1"}},
          std::pair{"C:\\9B3D~1", "C:\\Temp"}},
-        {"a Polish Temp with a short form", "C:\\Kit", polish,
+        {"a Polish Temp with a short form",
+         "C:\\Kit",
+         polish,
          {{polish, "C:\\Users\\UKASZ~1\\Temp"}},
          std::pair{"C:\\Kit", "C:\\Users\\UKASZ~1\\Temp"}},
-        {"curly quotes with a short form", quotes, "C:\\Temp", {{quotes, "C:\\KITMDX~1"}},
+        {"curly quotes with a short form",
+         quotes,
+         "C:\\Temp",
+         {{quotes, "C:\\KITMDX~1"}},
          std::pair{"C:\\KITMDX~1", "C:\\Temp"}},
         {"a Greek folder without a short form", greek, "C:\\Temp", {}, std::nullopt},
         {"a Polish Temp without a short form", "C:\\Kit", polish, {}, std::nullopt},
-        {"a volume without short names gives the long form back", greek, "C:\\Temp",
-         {{greek, greek}}, std::nullopt},
-        {"a short form with a look-alike still fails", quotes, "C:\\Temp",
-         {{quotes, "C:\\K\xE2\x80\x9CT~1"}}, std::nullopt},
-        {"a short form of a Temp with a line end still fails", "C:\\Kit", "C:\\T\r\nx",
-         {{"C:\\T\r\nx", "C:\\T\r\nx"}}, std::nullopt},
+        {"a volume without short names gives the long form back",
+         greek,
+         "C:\\Temp",
+         {{greek, greek}},
+         std::nullopt},
+        {"a short form with a look-alike still fails",
+         quotes,
+         "C:\\Temp",
+         {{quotes, "C:\\K\xE2\x80\x9CT~1"}},
+         std::nullopt},
+        {"a short form of a Temp with a line end still fails",
+         "C:\\Kit",
+         "C:\\T\r\nx",
+         {{"C:\\T\r\nx", "C:\\T\r\nx"}},
+         std::nullopt},
     };
     for (const auto& c : cases) {
         MemoryFileSystem fs;
@@ -131,8 +150,7 @@ TEST(PlanSelfRemovalTest, APathOutsideTheOemCodePageTakesItsShortForm) {
         system.shortPaths = c.shortPaths;
         fs.AddFolder(c.temp);
         fs.AddFile(c.folder + "\\Uninstal.exe", "", attr::kReadOnly | attr::kArchive);
-        const SelfRemovalPlan plan =
-            PlanSelfRemoval(fs, system, c.folder, EraseMe::Uninstaller);
+        const SelfRemovalPlan plan = PlanSelfRemoval(fs, system, c.folder, EraseMe::Uninstaller);
         if (!c.batchPaths) {
             EXPECT_EQ(plan.outcome, SelfRemovalPlan::Outcome::Unwritable) << c.what;
             EXPECT_EQ(fs.Attributes(c.folder + "\\Uninstal.exe"), attr::kReadOnly | attr::kArchive)

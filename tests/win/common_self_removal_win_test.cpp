@@ -47,8 +47,8 @@ class SelfRemovalWinTest : public ::testing::Test {
         ASSERT_TRUE(held);
     }
     void Start(EraseMe kind) {
-        ASSERT_TRUE(
-            fs.WriteFile(batch, EraseMeBatch(kind, *OemCodePage().FromUtf8(program), *OemCodePage().FromUtf8(base))));
+        ASSERT_TRUE(fs.WriteFile(batch, EraseMeBatch(kind, *OemCodePage().FromUtf8(program),
+                                                     *OemCodePage().FromUtf8(base))));
         ASSERT_TRUE(StartHiddenBatch(batch));
     }
 
@@ -100,9 +100,11 @@ TEST(SelfRemovalShortFormTest, AGreekProgramFolderAndAPolishTempGoThroughTheirSh
     FileSystemWin fs;
     const std::string base =
         SystemTempFolder() + "\\kit-short-" + std::to_string(GetCurrentProcessId());
-    const std::string program = base + "\\\xCE\x9A\xCE\xB9\xCF\x84 \xCE\xA0\xCF\x81\xCF\x8C\xCE\xB3\xCF\x81"
-                                       "\xCE\xB1\xCE\xBC\xCE\xBC\xCE\xB1";  // Κιτ Πρόγραμμα
-    const std::string temp = base + "\\\xC5\x81ukasz Temp";                   // Łukasz Temp
+    const std::string program =
+        base +
+        "\\\xCE\x9A\xCE\xB9\xCF\x84 \xCE\xA0\xCF\x81\xCF\x8C\xCE\xB3\xCF\x81"
+        "\xCE\xB1\xCE\xBC\xCE\xBC\xCE\xB1";                  // Κιτ Πρόγραμμα
+    const std::string temp = base + "\\\xC5\x81ukasz Temp";  // Łukasz Temp
     if (OemCodePage().FromUtf8(program)) GTEST_SKIP() << "the OEM code page holds Greek here";
     ASSERT_TRUE(fs.CreateFolder(base));
     ASSERT_TRUE(fs.CreateFolder(program));

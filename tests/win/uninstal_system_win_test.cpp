@@ -83,9 +83,9 @@ TEST(UninstalSystemWinTest, TheStartedBatchWaitsForTheExecutableAndRemovesTheFol
     const std::string exe = program + "\\Uninstal.exe";
     ASSERT_TRUE(fs.WriteFile(exe, "MZ"));
     const std::string batch = temp + "\\~eraseme.bat";
-    ASSERT_TRUE(fs.WriteFile(
-        batch, EraseMeBatch(EraseMe::Uninstaller, *system.Oem().FromUtf8(program),
-                            *system.Oem().FromUtf8(temp))));
+    ASSERT_TRUE(
+        fs.WriteFile(batch, EraseMeBatch(EraseMe::Uninstaller, *system.Oem().FromUtf8(program),
+                                         *system.Oem().FromUtf8(temp))));
 
     // Held as a running program holds its executable.
     UniqueFile held(CreateFileW(Wide(exe).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,

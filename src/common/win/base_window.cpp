@@ -32,10 +32,9 @@ bool BaseWindow::Create(const char* className, const char* caption, DWORD style,
                         int clientWidthTwips, int clientHeightTwips, HWND owner, HMENU menu) {
     clientWidthTwips_ = clientWidthTwips;
     clientHeightTwips_ = clientHeightTwips;
-    HWND hwnd =
-        CreateWindowExW(exStyle, Wide(className).c_str(), Wide(caption).c_str(), style & ~WS_VISIBLE,
-                        CW_USEDEFAULT, CW_USEDEFAULT, 100, 100, owner, menu,
-                        GetModuleHandleW(nullptr), this);
+    HWND hwnd = CreateWindowExW(exStyle, Wide(className).c_str(), Wide(caption).c_str(),
+                                style & ~WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, 100, 100, owner,
+                                menu, GetModuleHandleW(nullptr), this);
     if (!hwnd) return false;
     dpi_ = GetDpiForWindow(hwnd);
     if (!dpi_) dpi_ = USER_DEFAULT_SCREEN_DPI;
@@ -70,12 +69,11 @@ void BaseWindow::LayOut(std::span<const ControlSpec> layout, HWND parent) {
     if (!parent) parent = hwnd_;
     layouts_.push_back({layout, parent});
     for (const auto& entry : layout) {
-        HWND control =
-            CreateWindowExW(entry.exStyle, Wide(entry.className).c_str(), Wide(entry.caption).c_str(),
-                            WS_CHILD | entry.style, Px(entry.left), Px(entry.top), Px(entry.width),
-                            Px(entry.height), parent,
-                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(entry.id)),
-                            GetModuleHandleW(nullptr), nullptr);
+        HWND control = CreateWindowExW(
+            entry.exStyle, Wide(entry.className).c_str(), Wide(entry.caption).c_str(),
+            WS_CHILD | entry.style, Px(entry.left), Px(entry.top), Px(entry.width),
+            Px(entry.height), parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(entry.id)),
+            GetModuleHandleW(nullptr), nullptr);
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
     }
 }

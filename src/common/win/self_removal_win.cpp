@@ -38,9 +38,8 @@ std::string SystemTempFolder() {
 std::optional<std::string> ShortPathOf(const std::string& path) {
     if (path.empty()) return std::nullopt;
     const std::wstring wide = Wide(path);
-    auto shortPath = Sized([&](wchar_t* buffer, DWORD size) {
-        return GetShortPathNameW(wide.c_str(), buffer, size);
-    });
+    auto shortPath = Sized(
+        [&](wchar_t* buffer, DWORD size) { return GetShortPathNameW(wide.c_str(), buffer, size); });
     if (!shortPath) return std::nullopt;
     return Utf8(*shortPath);
 }
