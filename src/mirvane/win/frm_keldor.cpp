@@ -6,7 +6,6 @@
 #include "common/win/message_box_win.h"
 #include "common/win/process_win.h"
 #include "common/win/select_object.h"
-#include "common/win/set_text.h"
 #include "common/win/wide_text.h"
 #include "common/win/window_dc.h"
 #include "form_font.h"
@@ -93,12 +92,13 @@ void FrmKeldor::UseFormFont() {
 // The label sizes itself to its text, about the centre the layout gives it.
 void FrmKeldor::SizeLabel() {
     HWND label = Item(keldor_id::lblDoHighlight);
-    const std::wstring text = Wide(WindowTextOf(label));
+    wchar_t text[128];  // the label's own short caption
+    int length = GetWindowTextW(label, text, 128);
     SIZE size{};
     {
         WindowDc dc(label);
         SelectedObject measured(dc.get(), formFont_.get());
-        GetTextExtentPoint32W(dc.get(), text.c_str(), static_cast<int>(text.size()), &size);
+        GetTextExtentPoint32W(dc.get(), text, length, &size);
     }
     int centre = Px(2167) + Px(2160) / 2;
     SetWindowPos(label, nullptr, centre - size.cx / 2, Px(2560), size.cx, size.cy,
@@ -106,14 +106,14 @@ void FrmKeldor::SizeLabel() {
 }
 
 void FrmKeldor::DrawLabel(const DRAWITEMSTRUCT& item) {
-    const std::wstring text = Wide(WindowTextOf(item.hwndItem));
+    wchar_t text[128];
+    int length = GetWindowTextW(item.hwndItem, text, 128);
     RECT rect = item.rcItem;
     FillRect(item.hDC, &rect, LightYellowBrush());
     SetBkMode(item.hDC, TRANSPARENT);
     SetTextColor(item.hDC, GetSysColor(COLOR_BTNTEXT));
     SelectedObject writing(item.hDC, formFont_.get());
-    DrawTextW(item.hDC, text.c_str(), static_cast<int>(text.size()), &rect,
-              DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    DrawTextW(item.hDC, text, length, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
 
 void FrmKeldor::OnDpiChanged() {
