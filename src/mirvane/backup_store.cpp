@@ -31,8 +31,8 @@ std::string WithoutFullStop(std::string text) {
 
 }  // namespace
 
-BackupStore::BackupStore(FileSystem& fs, ProcessRunner& runner, Clock& clock,
-                         const CodePage& ansi, std::string programFolder, MonthNames months)
+BackupStore::BackupStore(FileSystem& fs, ProcessRunner& runner, Clock& clock, const CodePage& ansi,
+                         std::string programFolder, MonthNames months)
     : fs_(fs),
       runner_(runner),
       clock_(clock),

@@ -16,9 +16,10 @@
 
 namespace {
 
-constexpr char kGreekNote[] = "\xCE\x9A\xCE\xB1\xCE\xBB\xCE\xB7\xCE\xBC\xCE\xAD\xCF\x81\xCE\xB1 "
-                              "\xCE\xBA\xCF\x8C\xCF\x83\xCE\xBC\xCE\xB5";  // Καλημέρα κόσμε
-constexpr char kCafe[] = "Caf\xC3\xA9";                                     // Café
+constexpr char kGreekNote[] =
+    "\xCE\x9A\xCE\xB1\xCE\xBB\xCE\xB7\xCE\xBC\xCE\xAD\xCF\x81\xCE\xB1 "
+    "\xCE\xBA\xCF\x8C\xCF\x83\xCE\xBC\xCE\xB5";  // Καλημέρα κόσμε
+constexpr char kCafe[] = "Caf\xC3\xA9";          // Café
 
 // A program folder named in Greek letters under the temporary folder, removed
 // with what is left in it.
@@ -28,7 +29,8 @@ class GreekFolder {
         DWORD size = GetTempPathW(0, nullptr);
         std::wstring temp(size, L'\0');
         temp.resize(GetTempPathW(size, temp.data()));
-        path = Utf8(temp) + "\xCE\x9C\xCE\xB9\xCF\x81\xCE\xB2\xCE\xAC\xCE\xBD\xCE\xB7 " +  // Μιρβάνη
+        path = Utf8(temp) +
+               "\xCE\x9C\xCE\xB9\xCF\x81\xCE\xB2\xCE\xAC\xCE\xBD\xCE\xB7 " +  // Μιρβάνη
                std::to_string(GetCurrentProcessId());
         made = CreateDirectoryW(Wide(path).c_str(), nullptr);
     }
@@ -89,8 +91,8 @@ TEST(MirvaneWidePathsTest, BackupsAreMadeReadAndRestoredInAGreekProgramFolder) {
     GreekFolder folder;
     ASSERT_TRUE(folder.made);
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                              &key, nullptr),
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                              nullptr),
               ERROR_SUCCESS);
     const std::wstring greek = Wide(kGreekNote);
     RegSetValueExW(key, L"Greek", 0, REG_SZ, reinterpret_cast<const BYTE*>(greek.c_str()),

@@ -88,7 +88,7 @@ void FrmKeldor::MirrorPointer() {
     GetCursorPos(&point);
     HWND under = WindowFromPoint(point);
     if (under != hwnd() && !IsChild(hwnd(), under)) return;
-    LPCWSTR cursor = reinterpret_cast<LPCWSTR>(pointer_ == Pointer::Hourglass ? IDC_APPSTARTING
-                                                                                 : IDC_ARROW);
+    LPCWSTR cursor =
+        reinterpret_cast<LPCWSTR>(pointer_ == Pointer::Hourglass ? IDC_APPSTARTING : IDC_ARROW);
     SetCursor(LoadCursorW(nullptr, cursor));
 }

@@ -1,8 +1,8 @@
 #include "picture_control.h"
 
-#include "common/win/wide_text.h"
 #include "common/win/callback_guard.h"
 #include "common/win/unique_handle.h"
+#include "common/win/wide_text.h"
 #include "common/win/window_dc.h"
 #include "keldor_ids.h"
 #include "picture_accessible.h"
