@@ -62,6 +62,7 @@ class FakeUninstalSystem final : public uninstal::UninstalSystem {
         events_.push_back(topmost ? "topmost on" : "topmost off");
         return true;
     }
+    const CodePage& Ansi() override { return WesternCodePage(); }
     bool SelfRemovable() override { return selfRemovable; }
     bool StartHidden(const std::string& batchPath) override {
         events_.push_back("start " + batchPath);
