@@ -131,7 +131,7 @@ TEST(MirvaneWidePathsTest, BackupsAreMadeReadAndRestoredInAGreekProgramFolder) {
     // The imports read their files relative to the Greek folder.
     ASSERT_EQ(RegDeleteKeyW(HKEY_CURRENT_USER, kKey), ERROR_SUCCESS);
     ASSERT_FALSE(HasTestValue());
-    EXPECT_EQ(store.Restore(greekBackup.name), "");
+    EXPECT_EQ(store.Restore(greekBackup.name, "").failure, "");
     EXPECT_TRUE(HasTestValue());
     RegDeleteKeyW(HKEY_CURRENT_USER, kKey);
 

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "common/win/process_win.h"
 #include "common/win/unique_handle.h"
 #include "common/win/wide_text.h"
@@ -82,6 +84,24 @@ ErrorCode ProcessRunnerWin::RunHidden(const std::string& program, const std::str
     UniqueHandle thread(info.hThread);
     WaitHandlingMessages(process.get());
     return ERROR_SUCCESS;
+}
+
+ErrorCode ProcessRunnerWin::RunAllHidden(const std::string& program,
+                                         const std::vector<std::string>& arguments,
+                                         const std::string& workingFolder) {
+    // Side by side: each waits mostly for its own start, not for the others.
+    std::vector<UniqueHandle> processes;
+    ErrorCode failed = ERROR_SUCCESS;
+    for (const auto& each : arguments) {
+        PROCESS_INFORMATION info{};
+        failed = StartHidden(program, each, workingFolder, info);
+        if (failed) break;
+        UniqueHandle thread(info.hThread);
+        processes.emplace_back(info.hProcess);
+    }
+    // Those started end before the caller reads what they wrote.
+    for (const auto& process : processes) WaitHandlingMessages(process.get());
+    return failed;
 }
 
 KeyTest ProcessRunnerWin::TestKey(const std::string& keyPath) {
