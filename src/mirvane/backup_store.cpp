@@ -32,11 +32,12 @@ std::string WithoutFullStop(std::string text) {
 
 }  // namespace
 
-BackupStore::BackupStore(FileSystem& fs, ProcessRunner& runner, Clock& clock,
+BackupStore::BackupStore(FileSystem& fs, ProcessRunner& runner, Clock& clock, const CodePage& ansi,
                          std::string programFolder, MonthNames months, std::string tempFolder)
     : fs_(fs),
       runner_(runner),
       clock_(clock),
+      ansi_(ansi),
       programFolder_(std::move(programFolder)),
       months_(std::move(months)),
       tempFolder_(tempFolder.empty() ? programFolder_ : std::move(tempFolder)) {}
@@ -55,7 +56,7 @@ bool BackupStore::IsComplete(const std::string& name) {
 
 std::string BackupStore::Note(const std::string& name) {
     auto text = fs_.ReadFile(PathOf(name) + "\\" + kNoteFile);
-    return text ? FirstLine(*text) : std::string();
+    return text ? FirstLine(DecodeKitText(*text, ansi_)) : std::string();
 }
 
 std::string BackupStore::Reason(ErrorCode code) {
@@ -70,7 +71,7 @@ BackupStore::Made BackupStore::Make(const LocalTime& now, const std::string& not
     std::string failure = MakeFolder(name);
     if (!failure.empty()) return {{}, failure + "\r\nNo backup was made."};
     std::string folder = PathOf(name);
-    ErrorCode code = fs_.TryWrite(folder + "\\" + kNoteFile, note + "\r\n");
+    ErrorCode code = fs_.TryWrite(folder + "\\" + kNoteFile, EncodeKitText(note + "\r\n", ansi_));
     if (!code) code = fs_.TryWrite(folder + "\\" + kResetFile, CleanIeText());
     if (code) {
         failure = Because("The files of the backup folder \"" + folder + "\" could not be written",

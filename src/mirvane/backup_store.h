@@ -8,6 +8,7 @@
 #include "backup_label.h"
 #include "backup_scan.h"
 #include "common/file_system.h"
+#include "common/kit_text.h"
 #include "keldor_ports.h"
 #include "month_names.h"
 #include "restore_note.h"
@@ -20,8 +21,9 @@ inline constexpr char kNoteFile[] = "FreeText.txt";
 // the user is to read, with Windows' reason for the call that failed.
 class BackupStore {
   public:
-    BackupStore(FileSystem& fs, ProcessRunner& runner, Clock& clock, std::string programFolder,
-                MonthNames months, std::string tempFolder = {});
+    // `ansi` is the code page a note is kept in whenever its text fits.
+    BackupStore(FileSystem& fs, ProcessRunner& runner, Clock& clock, const CodePage& ansi,
+                std::string programFolder, MonthNames months, std::string tempFolder = {});
 
     const std::string& programFolder() const { return programFolder_; }
     const MonthNames& months() const { return months_; }
@@ -34,7 +36,8 @@ class BackupStore {
     // Whether a candidate is a listed backup: a month of its own and all six files.
     bool IsComplete(const std::string& name);
     std::string Label(const std::string& name) const { return BackupLabel(name, months_); }
-    // The first line of a backup's note; empty when it cannot be read.
+    // The first line of a backup's note, in either of the note's forms; empty when
+    // it cannot be read.
     std::string Note(const std::string& name);
 
     struct Made {
@@ -86,6 +89,7 @@ class BackupStore {
     FileSystem& fs_;
     ProcessRunner& runner_;
     Clock& clock_;
+    const CodePage& ansi_;
     std::string programFolder_;
     MonthNames months_;
     std::string tempFolder_;

@@ -24,6 +24,7 @@ class KeldorCore {
         Clock& clock;
         ShellOpener& shell;
         KeldorUi& ui;
+        const CodePage& ansi;  // the system's ANSI code page, for the notes
         MonthNames months;
         std::string programFolder;  // without a trailing backslash
         // Where the registry editor's exports of a restore's check go; the

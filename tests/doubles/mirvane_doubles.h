@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "doubles/code_pages.h"
 #include "doubles/memory_file_system.h"
 #include "mirvane/backup_texts.h"
 #include "mirvane/frm_keldor_core.h"
@@ -203,8 +204,9 @@ struct MirvaneRig {
     FakeUi ui;
     KeldorCore core;
 
-    explicit MirvaneRig(MonthNames months = MonthNames::English())
-        : core({fs, editor, clock, shell, ui, std::move(months), kFolder, kTemp}) {
+    explicit MirvaneRig(MonthNames months = MonthNames::English(),
+                        const CodePage& ansi = WesternCodePage())
+        : core({fs, editor, clock, shell, ui, ansi, std::move(months), kFolder, kTemp}) {
         fs.AddFolder(kFolder);
         fs.AddFolder(kTemp);
         ui.core = &core;

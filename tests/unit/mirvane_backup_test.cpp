@@ -63,6 +63,36 @@ TEST_F(CreateBackupTest, TheDefaultNoteHasTheFullYearAndTheMonthName) {
     EXPECT_EQ(BackupFolderName({2009, 12, 5, 7, 8, 9}), "091205070809");
 }
 
+// A note keeps the ANSI bytes it always had when its letters fit the code page;
+// one that does not fit is written in UTF-8 after a byte-order mark.
+TEST_F(CreateBackupTest, ANoteIsAnsiWhenItFitsElseUtf8WithAMark) {
+    const std::string mark = "\xEF\xBB\xBF";
+    struct Case {
+        const char* typed;
+        const CodePage& ansi;
+        std::string stored;
+    } cases[] = {
+        {"plain", WesternCodePage(), "plain\r\n"},
+        {"plain", AsciiCodePage(), "plain\r\n"},
+        {"Caf\u00e9", WesternCodePage(), "Caf\xE9\r\n"},
+        {"Caf\u00e9", AsciiCodePage(), mark + "Caf\u00e9\r\n"},
+        {"\u039a\u03b1\u03bb\u03ae \u03bc\u03ad\u03c1\u03b1", WesternCodePage(),
+         mark + "\u039a\u03b1\u03bb\u03ae \u03bc\u03ad\u03c1\u03b1\r\n"},
+        // One letter that does not fit puts the whole note in UTF-8.
+        {"Caf\u00e9 \u20ac5", WesternCodePage(), mark + "Caf\u00e9 \u20ac5\r\n"},
+    };
+    for (const auto& c : cases) {
+        MirvaneRig rig(MonthNames::English(), c.ansi);
+        rig.AddBackup("220101000000");
+        rig.core.Load();
+        rig.clock.now = {2023, 2, 3, 4, 5, 6};
+        rig.ui.inputAnswers.push_back(c.typed);
+        rig.core.CreateNewBackupClick();
+        EXPECT_EQ(rig.fs.Content(rig.Path("230203040506\\FreeText.txt")), c.stored) << c.typed;
+        EXPECT_EQ(rig.c().txtFreeText.text, c.typed);
+    }
+}
+
 TEST_F(CreateBackupTest, TheButtonAsksForANoteAndKeepsWhatWasTyped) {
     struct Case {
         const char* typed;

@@ -12,7 +12,8 @@ namespace {
 class BackupStoreTest : public ::testing::Test, protected MirvaneRig {
   protected:
     std::string Note(const std::string& name) {
-        return BackupStore(fs, editor, clock, kFolder, MonthNames::English()).Note(name);
+        return BackupStore(fs, editor, clock, WesternCodePage(), kFolder, MonthNames::English())
+            .Note(name);
     }
 };
 
@@ -148,6 +149,26 @@ TEST_F(BackupStoreTest, TheNoteIsTheFirstLineOrEmptyWhenItCannotBeRead) {
     EXPECT_EQ(Note("230115143023"), "");
     EXPECT_EQ(Note("missing"), "");
     EXPECT_EQ(Note(""), "");
+}
+
+// Either form reads back as the same text: ANSI bytes through the code page, a
+// marked file as UTF-8. Without the mark, bytes are ANSI whatever they look like.
+TEST_F(BackupStoreTest, TheNoteIsReadInEitherForm) {
+    const struct {
+        std::string bytes;
+        std::string shown;
+    } cases[] = {
+        {"Caf\xE9\r\n", "Caf\u00e9"},
+        {"\xEF\xBB\xBF\u039a\u03b1\u03bb\u03ae\r\nsecond\r\n", "\u039a\u03b1\u03bb\u03ae"},
+        {"\xEF\xBB\xBF\r\n", ""},
+        {"\xEF\xBB\xBF", ""},
+        {"Caf\xC3\xA9\r\n", "Caf\u00c3\u00a9"},
+    };
+    for (const auto& c : cases) {
+        fs.AddFolder(Path("230115143022"));
+        fs.AddFile(Path("230115143022\\FreeText.txt"), c.bytes);
+        EXPECT_EQ(Note("230115143022"), c.shown) << c.bytes;
+    }
 }
 
 }  // namespace

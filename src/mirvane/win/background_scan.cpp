@@ -23,7 +23,7 @@ BackgroundScan::BackgroundScan(FileSystem& fs, std::string programFolder)
     // Room for every thread first: one that started and could not be recorded
     // would never be joined.
     threads_.reserve(kMostThreads);
-    listed_.reset(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    listed_.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     if (!listed_) return;  // Take scans on its own thread
     UniqueHandle lister(CreateThread(nullptr, 0, Lister, this, 0, nullptr));
     if (lister) {

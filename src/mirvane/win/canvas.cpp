@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "common/win/wide_text.h"
 #include "pictures.h"
 
 namespace {
@@ -87,18 +88,19 @@ void Canvas::Ellipse(float left, float top, float right, float bottom, COLORREF 
 void Canvas::Text(const char* text, float left, float top, float right, float bottom, float height,
                   COLORREF colour, bool bold, bool italic) {
     RECT box{X(left), Y(top), X(right), Y(bottom)};
-    int length = lstrlenA(text);
+    const std::wstring wide = Wide(text);
+    const int length = static_cast<int>(wide.size());
     // Shrinks the font until the text fits the box's width.
     for (int pixels = Y(height); pixels > 4; pixels = pixels * 15 / 16) {
-        UniqueFont font(CreateFontA(-pixels, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, italic, FALSE,
+        UniqueFont font(CreateFontW(-pixels, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, italic, FALSE,
                                     FALSE, DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                    NONANTIALIASED_QUALITY, VARIABLE_PITCH | FF_SWISS, "Tahoma"));
+                                    NONANTIALIASED_QUALITY, VARIABLE_PITCH | FF_SWISS, L"Tahoma"));
         SelectedObject writing(dc_.get(), font.get());
         SIZE size{};
-        GetTextExtentPoint32A(dc_.get(), text, length, &size);
+        GetTextExtentPoint32W(dc_.get(), wide.c_str(), length, &size);
         if (size.cx <= box.right - box.left || pixels * 15 / 16 <= 4) {
             SetTextColor(dc_.get(), colour);
-            DrawTextA(dc_.get(), text, length, &box,
+            DrawTextW(dc_.get(), wide.c_str(), length, &box,
                       DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
             return;
         }

@@ -9,6 +9,7 @@
 #include "common/win/callback_guard.h"
 #include "common/win/select_object.h"
 #include "common/win/unique_handle.h"
+#include "common/win/wide_text.h"
 #include "common/win/window_dc.h"
 
 namespace {
@@ -57,8 +58,8 @@ void DrawBox(HDC dc, RECT box, bool checked, UINT dpi) {
 // A plain procedure subclass: the common controls' subclass helpers would load
 // their library at start and cost far more per message under Wine.
 LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto own = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-    return CallWindowProcA(own, hwnd, message, wParam, lParam);
+    auto own = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    return CallWindowProcW(own, hwnd, message, wParam, lParam);
 }
 
 LRESULT HandleCheckListMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -68,8 +69,8 @@ LRESULT HandleCheckListMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
             break;
         case WM_KEYDOWN:
             if (wParam == VK_SPACE) {
-                LRESULT current = SendMessageA(hwnd, LB_GETCURSEL, 0, 0);
-                if (current >= 0) SendMessageA(GetParent(hwnd), kCheckListToggle, current, 0);
+                LRESULT current = SendMessageW(hwnd, LB_GETCURSEL, 0, 0);
+                if (current >= 0) SendMessageW(GetParent(hwnd), kCheckListToggle, current, 0);
                 return 0;
             }
             break;
@@ -78,22 +79,22 @@ LRESULT HandleCheckListMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
             break;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK: {
-            LRESULT before = SendMessageA(hwnd, LB_GETCURSEL, 0, 0);
+            LRESULT before = SendMessageW(hwnd, LB_GETCURSEL, 0, 0);
             LRESULT result = ListBoxProc(hwnd, message, wParam, lParam);
             HWND parent = GetParent(hwnd);
-            if (SendMessageA(hwnd, LB_GETCURSEL, 0, 0) != before) {
+            if (SendMessageW(hwnd, LB_GETCURSEL, 0, 0) != before) {
                 // Some list boxes report the new entry only when the button goes up;
                 // the parent hears of it before the check mark changes.
-                SendMessageA(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), LBN_SELCHANGE),
+                SendMessageW(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), LBN_SELCHANGE),
                              reinterpret_cast<LPARAM>(hwnd));
             }
-            LRESULT hit = SendMessageA(hwnd, LB_ITEMFROMPOINT, 0, lParam);
+            LRESULT hit = SendMessageW(hwnd, LB_ITEMFROMPOINT, 0, lParam);
             if (HIWORD(hit) == 0) {
                 RECT item{};
-                SendMessageA(hwnd, LB_GETITEMRECT, LOWORD(hit), reinterpret_cast<LPARAM>(&item));
+                SendMessageW(hwnd, LB_GETITEMRECT, LOWORD(hit), reinterpret_cast<LPARAM>(&item));
                 ItemParts parts = Split(item, GetDpiForWindow(hwnd));
                 if (GET_X_LPARAM(lParam) < parts.text.left) {
-                    SendMessageA(parent, kCheckListToggle, LOWORD(hit), 0);
+                    SendMessageW(parent, kCheckListToggle, LOWORD(hit), 0);
                 }
             }
             return result;
@@ -118,16 +119,16 @@ LRESULT CALLBACK CheckListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 }  // namespace
 
 void MakeCheckList(HWND list) {
-    LONG_PTR own = SetWindowLongPtrA(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CheckListProc));
-    SetWindowLongPtrA(list, GWLP_USERDATA, own);
+    LONG_PTR own = SetWindowLongPtrW(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CheckListProc));
+    SetWindowLongPtrW(list, GWLP_USERDATA, own);
 }
 
 int CheckListItemHeight(HFONT font, UINT dpi) {
-    TEXTMETRICA metrics{};
+    TEXTMETRICW metrics{};
     {
         WindowDc screen(nullptr);
         SelectedObject measured(screen.get(), font);
-        GetTextMetricsA(screen.get(), &metrics);
+        GetTextMetricsW(screen.get(), &metrics);
     }
     // 15 pixels at 96 DPI: the list's layout height shows three entries.
     return std::max(static_cast<int>(metrics.tmHeight) + Scale(2, dpi), Scale(15, dpi));
@@ -144,14 +145,16 @@ void DrawCheckListItem(const DRAWITEMSTRUCT& item) {
     ItemParts parts = Split(item.rcItem, dpi);
     DrawBox(dc, parts.box, item.itemData != 0, dpi);
 
-    LRESULT length = SendMessageA(item.hwndItem, LB_GETTEXTLEN, item.itemID, 0);
-    std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
+    LRESULT length = SendMessageW(item.hwndItem, LB_GETTEXTLEN, item.itemID, 0);
+    std::wstring text(length > 0 ? static_cast<std::size_t>(length) : 0, L'\0');
     if (length > 0) {
-        SendMessageA(item.hwndItem, LB_GETTEXT, item.itemID, reinterpret_cast<LPARAM>(text.data()));
+        LRESULT got = SendMessageW(item.hwndItem, LB_GETTEXT, item.itemID,
+                                   reinterpret_cast<LPARAM>(text.data()));
+        text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
     }
     bool selected = item.itemState & ODS_SELECTED;
     SIZE extent{};
-    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
     RECT mark = parts.text;
     mark.right = std::min<LONG>(mark.left + extent.cx + Scale(4, dpi), mark.right);
     if (selected) FillRect(dc, &mark, GetSysColorBrush(COLOR_HIGHLIGHT));
@@ -159,7 +162,7 @@ void DrawCheckListItem(const DRAWITEMSTRUCT& item) {
     SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
     RECT textRect = mark;
     textRect.left += Scale(2, dpi);
-    DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &textRect,
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &textRect,
               DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     if (item.itemState & ODS_FOCUS) DrawFocusRect(dc, &mark);
 }
@@ -167,26 +170,28 @@ void DrawCheckListItem(const DRAWITEMSTRUCT& item) {
 namespace {
 
 void SetMark(HWND list, int index, bool checked) {
-    SendMessageA(list, LB_SETITEMDATA, index, checked ? 1 : 0);
+    SendMessageW(list, LB_SETITEMDATA, index, checked ? 1 : 0);
     NotifyWinEvent(EVENT_OBJECT_STATECHANGE, list, OBJID_CLIENT, index + 1);
     RECT item{};
-    if (SendMessageA(list, LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&item)) != LB_ERR) {
+    if (SendMessageW(list, LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&item)) != LB_ERR) {
         InvalidateRect(list, &item, TRUE);
     }
 }
 
 // The whole list anew.
 void ShowWhole(HWND list, const CheckList& state) {
-    SendMessageA(list, WM_SETREDRAW, FALSE, 0);
-    SendMessageA(list, LB_RESETCONTENT, 0, 0);
+    SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(list, LB_RESETCONTENT, 0, 0);
+    // UTF-8 never has fewer bytes than its text has UTF-16 units: enough room.
     std::size_t bytes = 0;
-    for (const auto& text : state.items) bytes += text.size() + 1;
-    SendMessageA(list, LB_INITSTORAGE, state.items.size(), bytes);
+    for (const auto& text : state.items) bytes += (text.size() + 1) * sizeof(wchar_t);
+    SendMessageW(list, LB_INITSTORAGE, state.items.size(), bytes);
     for (std::size_t i = 0; i < state.items.size(); ++i) {
-        SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(state.items[i].c_str()));
-        if (state.checked[i]) SendMessageA(list, LB_SETITEMDATA, i, 1);
+        const std::wstring text = Wide(state.items[i]);
+        SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        if (state.checked[i]) SendMessageW(list, LB_SETITEMDATA, i, 1);
     }
-    SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+    SendMessageW(list, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list, nullptr, TRUE);
 }
 
@@ -197,17 +202,17 @@ void MirrorCheckList(HWND list, CheckList& state) {
     bool refilled = state.changes.reset;  // screen readers then read the entries anew
     if (!state.changes.reset) {
         bool several = state.changes.edits.size() > 1;
-        if (several) SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+        if (several) SendMessageW(list, WM_SETREDRAW, FALSE, 0);
         for (const auto& edit : state.changes.edits) {
             switch (edit.kind) {
                 case ListEdit::Kind::Insert:
-                    SendMessageA(list, LB_INSERTSTRING, edit.index,
-                                 reinterpret_cast<LPARAM>(edit.text.c_str()));
-                    if (edit.checked) SendMessageA(list, LB_SETITEMDATA, edit.index, 1);
+                    SendMessageW(list, LB_INSERTSTRING, edit.index,
+                                 reinterpret_cast<LPARAM>(Wide(edit.text).c_str()));
+                    if (edit.checked) SendMessageW(list, LB_SETITEMDATA, edit.index, 1);
                     refilled = true;
                     break;
                 case ListEdit::Kind::Remove:
-                    SendMessageA(list, LB_DELETESTRING, edit.index, 0);
+                    SendMessageW(list, LB_DELETESTRING, edit.index, 0);
                     refilled = true;
                     break;
                 case ListEdit::Kind::Check:
@@ -216,20 +221,20 @@ void MirrorCheckList(HWND list, CheckList& state) {
             }
         }
         if (several) {
-            SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+            SendMessageW(list, WM_SETREDRAW, TRUE, 0);
             InvalidateRect(list, nullptr, TRUE);
         }
     }
     // A list that went its own way is shown whole again.
-    if (state.changes.reset || SendMessageA(list, LB_GETCOUNT, 0, 0) != count) {
+    if (state.changes.reset || SendMessageW(list, LB_GETCOUNT, 0, 0) != count) {
         ShowWhole(list, state);
         refilled = true;
     }
     if (refilled) NotifyWinEvent(EVENT_OBJECT_REORDER, list, OBJID_CLIENT, CHILDID_SELF);
     state.changes.Clear();
-    if (SendMessageA(list, LB_GETCURSEL, 0, 0) != state.current) {
-        SendMessageA(list, LB_SETCURSEL, state.current, 0);
+    if (SendMessageW(list, LB_GETCURSEL, 0, 0) != state.current) {
+        SendMessageW(list, LB_SETCURSEL, state.current, 0);
     }
-    if (((GetWindowLongPtrA(list, GWL_STYLE) & WS_VISIBLE) != 0) != state.visible)
+    if (((GetWindowLongPtrW(list, GWL_STYLE) & WS_VISIBLE) != 0) != state.visible)
         ShowWindow(list, state.visible ? SW_SHOWNA : SW_HIDE);
 }

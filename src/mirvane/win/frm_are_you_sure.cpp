@@ -32,7 +32,7 @@ class FrmAreYouSure final : public BaseWindow {
         }
         LayOut(kLayout);
         UseFormFont();
-        SendMessageA(hwnd(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEACCEL), 0);
+        SendMessageW(hwnd(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEACCEL), 0);
         SetPictureDrawing(Item(keldor_id::imgAreYouSure), Drawing::AreYouSure);
         SetWindowPos(hwnd(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         RunModal(hwnd(), owner, Item(keldor_id::cmdYes), done_);

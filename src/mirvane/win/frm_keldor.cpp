@@ -2,9 +2,11 @@
 
 #include "background_scan.h"
 #include "check_list.h"
+#include "common/win/code_page_win.h"
 #include "common/win/message_box_win.h"
 #include "common/win/process_win.h"
 #include "common/win/select_object.h"
+#include "common/win/wide_text.h"
 #include "common/win/window_dc.h"
 #include "form_font.h"
 #include "frm_are_you_sure.h"
@@ -19,23 +21,25 @@ constexpr char kClassName[] = "MirvaneKeldor";
 
 UniqueMenu MakeMenu() {
     HMENU help = CreatePopupMenu();
-    AppendMenuA(help, MF_STRING, keldor_id::mnuHelpMe, "Help");
-    AppendMenuA(help, MF_STRING, keldor_id::mnuUninstallInfo, "Uninstall Info");
-    AppendMenuA(help, MF_SEPARATOR, 0, nullptr);
-    AppendMenuA(help, MF_STRING, keldor_id::mnuHomePage, "Home Page");
-    AppendMenuA(help, MF_STRING, keldor_id::mnuContact, "Contact");
+    AppendMenuW(help, MF_STRING, keldor_id::mnuHelpMe, L"Help");
+    AppendMenuW(help, MF_STRING, keldor_id::mnuUninstallInfo, L"Uninstall Info");
+    AppendMenuW(help, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(help, MF_STRING, keldor_id::mnuHomePage, L"Home Page");
+    AppendMenuW(help, MF_STRING, keldor_id::mnuContact, L"Contact");
     HMENU bar = CreateMenu();
-    AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(help), "Help");
+    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(help), L"Help");
     return UniqueMenu(bar);
 }
 
-// The user's temporary folder, without its closing backslash; narrow like the
-// program folder's path.
+// The user's temporary folder, without its closing backslash.
 std::string TempFolder() {
-    char path[MAX_PATH + 1];
-    DWORD length = GetTempPathA(sizeof path, path);
-    if (length == 0 || length >= sizeof path) return {};
-    std::string folder(path, length);
+    DWORD size = GetTempPathW(0, nullptr);
+    if (!size) return {};
+    std::wstring path(size, L'\0');
+    DWORD length = GetTempPathW(size, path.data());
+    if (!length || length >= size) return {};
+    path.resize(length);
+    std::string folder = Utf8(path);
     while (folder.size() > 3 && folder.back() == '\\') folder.pop_back();
     return folder;
 }
@@ -45,10 +49,10 @@ std::string TempFolder() {
 bool FrmKeldor::Open(int show) {
     const std::string folder = ProgramFolder();
     BackgroundScan scan(fs_, folder);
-    HINSTANCE instance = GetModuleHandleA(nullptr);
+    HINSTANCE instance = GetModuleHandleW(nullptr);
     RegisterPictureClass();
-    RegisterClass(kClassName, LoadIconA(instance, MAKEINTRESOURCEA(1)),
-                  static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(1), IMAGE_ICON,
+    RegisterClass(kClassName, LoadIconW(instance, MAKEINTRESOURCEW(1)),
+                  static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
                                                 GetSystemMetrics(SM_CXSMICON),
                                                 GetSystemMetrics(SM_CYSMICON), LR_SHARED)),
                   LightYellowBrush());
@@ -60,15 +64,15 @@ bool FrmKeldor::Open(int show) {
     menu.release();  // the window's now
     CreateControls();
     shell_.SetOwner(hwnd());
-    core_ = std::make_unique<KeldorCore>(
-        KeldorCore::Ports{fs_, runner_, clock_, shell_, *this, LocaleMonthNames(), folder,
-                          TempFolder()});
+    core_ = std::make_unique<KeldorCore>(KeldorCore::Ports{fs_, runner_, clock_, shell_, *this,
+                                                           AnsiCodePage(), LocaleMonthNames(),
+                                                           folder, TempFolder()});
     core_->Load(scan.Take());
     Mirror();  // the controls take their first states from the core
     // Other programs may add or remove backups while the window is open: the
     // folder's names and the files inside its folders are watched.
-    folderChange_.reset(FindFirstChangeNotificationA(
-        folder.c_str(), TRUE, FILE_NOTIFY_CHANGE_DIR_NAME | FILE_NOTIFY_CHANGE_FILE_NAME));
+    folderChange_.reset(FindFirstChangeNotificationW(
+        Wide(folder).c_str(), TRUE, FILE_NOTIFY_CHANGE_DIR_NAME | FILE_NOTIFY_CHANGE_FILE_NAME));
     if (folderChange_) SetTimer(hwnd(), kTmrFolder, kFolderLookMs, nullptr);
     ShowWindow(hwnd(), show);
     UpdateWindow(hwnd());
@@ -85,7 +89,7 @@ void FrmKeldor::CreateControls() {
     MakeCheckList(Item(keldor_id::lstPreviousFolders));
     UseFormFont();
     // Access keys are shown underlined from the start, not only once Alt is pressed.
-    SendMessageA(hwnd(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEACCEL), 0);
+    SendMessageW(hwnd(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEACCEL), 0);
 }
 
 void FrmKeldor::UseFormFont() {
@@ -93,7 +97,7 @@ void FrmKeldor::UseFormFont() {
     UniqueFont font = FormFont(dpi());
     SetChildFonts(hwnd(), font.get());
     formFont_ = std::move(font);
-    SendMessageA(Item(keldor_id::lstPreviousFolders), LB_SETITEMHEIGHT, 0,
+    SendMessageW(Item(keldor_id::lstPreviousFolders), LB_SETITEMHEIGHT, 0,
                  CheckListItemHeight(formFont_.get(), dpi()));
     SizeLabel();
 }
@@ -101,13 +105,13 @@ void FrmKeldor::UseFormFont() {
 // The label sizes itself to its text, about the centre the layout gives it.
 void FrmKeldor::SizeLabel() {
     HWND label = Item(keldor_id::lblDoHighlight);
-    char text[128];
-    int length = GetWindowTextA(label, text, sizeof text);
+    wchar_t text[128];  // the label's own short caption
+    int length = GetWindowTextW(label, text, 128);
     SIZE size{};
     {
         WindowDc dc(label);
         SelectedObject measured(dc.get(), formFont_.get());
-        GetTextExtentPoint32A(dc.get(), text, length, &size);
+        GetTextExtentPoint32W(dc.get(), text, length, &size);
     }
     int centre = Px(2167) + Px(2160) / 2;
     SetWindowPos(label, nullptr, centre - size.cx / 2, Px(2560), size.cx, size.cy,
@@ -115,14 +119,14 @@ void FrmKeldor::SizeLabel() {
 }
 
 void FrmKeldor::DrawLabel(const DRAWITEMSTRUCT& item) {
-    char text[128];
-    int length = GetWindowTextA(item.hwndItem, text, sizeof text);
+    wchar_t text[128];
+    int length = GetWindowTextW(item.hwndItem, text, 128);
     RECT rect = item.rcItem;
     FillRect(item.hDC, &rect, LightYellowBrush());
     SetBkMode(item.hDC, TRANSPARENT);
     SetTextColor(item.hDC, GetSysColor(COLOR_BTNTEXT));
     SelectedObject writing(item.hDC, formFont_.get());
-    DrawTextA(item.hDC, text, length, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    DrawTextW(item.hDC, text, length, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
 
 void FrmKeldor::OnDpiChanged() {
@@ -192,7 +196,7 @@ void FrmKeldor::OnCommand(int id, int code, HWND control) {
     if (control && code == BN_CLICKED) {
         // A button that cannot be used raises no click, whatever sent it.
         // Its own style: IsWindowVisible is false while the window is hidden.
-        if (!IsWindowEnabled(control) || !(GetWindowLongPtrA(control, GWL_STYLE) & WS_VISIBLE))
+        if (!IsWindowEnabled(control) || !(GetWindowLongPtrW(control, GWL_STYLE) & WS_VISIBLE))
             return;
         switch (id) {
             case cmdCreateNewBackup:
@@ -211,7 +215,7 @@ void FrmKeldor::OnCommand(int id, int code, HWND control) {
                 return;
         }
     } else if (control && id == lstPreviousFolders && code == LBN_SELCHANGE) {
-        core_->ListClick(static_cast<int>(SendMessageA(control, LB_GETCURSEL, 0, 0)));
+        core_->ListClick(static_cast<int>(SendMessageW(control, LB_GETCURSEL, 0, 0)));
     } else if (!control) {
         switch (id) {
             case mnuHelpMe:
@@ -272,7 +276,7 @@ void FrmKeldor::OnActivate(bool active) {
 
 bool FrmKeldor::OnSetCursor() {
     if (pointer_ != Pointer::Hourglass) return false;
-    SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_APPSTARTING)));
+    SetCursor(LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_APPSTARTING)));
     return true;
 }
 

@@ -1,6 +1,8 @@
 #include "input_box.h"
 
 #include "common/win/base_window.h"
+#include "common/win/set_text.h"
+#include "common/win/wide_text.h"
 #include "keldor_ids.h"
 #include "modal_loop.h"
 
@@ -28,10 +30,10 @@ class InputBoxWindow final : public BaseWindow {
             return {};
         }
         LayOut(kLayout);
-        SetWindowTextA(Item(keldor_id::inputPrompt), prompt.c_str());
+        SetWindowTextW(Item(keldor_id::inputPrompt), Wide(prompt).c_str());
         HWND edit = Item(keldor_id::inputText);
-        SetWindowTextA(edit, defaultText.c_str());
-        SendMessageA(edit, EM_SETSEL, 0, -1);
+        SetWindowTextW(edit, Wide(defaultText).c_str());
+        SendMessageW(edit, EM_SETSEL, 0, -1);
         RunModal(hwnd(), owner, edit, done_);
         return ok_ ? text_ : std::string();
     }
@@ -41,10 +43,7 @@ class InputBoxWindow final : public BaseWindow {
         switch (message) {
             case WM_COMMAND:
                 if (LOWORD(wParam) == IDOK) {
-                    HWND edit = Item(keldor_id::inputText);
-                    text_.assign(static_cast<std::size_t>(GetWindowTextLengthA(edit)) + 1, '\0');
-                    text_.resize(
-                        GetWindowTextA(edit, text_.data(), static_cast<int>(text_.size())));
+                    text_ = WindowTextOf(Item(keldor_id::inputText));
                     ok_ = true;
                     done_ = true;
                 } else if (LOWORD(wParam) == IDCANCEL) {

@@ -10,7 +10,7 @@ namespace {
 
 void SetShown(HWND window, bool visible) {
     // Its own style: IsWindowVisible is false while the window is still hidden.
-    if (((GetWindowLongPtrA(window, GWL_STYLE) & WS_VISIBLE) != 0) != visible)
+    if (((GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE) != 0) != visible)
         ShowWindow(window, visible ? SW_SHOWNA : SW_HIDE);
 }
 
@@ -88,6 +88,7 @@ void FrmKeldor::MirrorPointer() {
     GetCursorPos(&point);
     HWND under = WindowFromPoint(point);
     if (under != hwnd() && !IsChild(hwnd(), under)) return;
-    LPCSTR cursor = pointer_ == Pointer::Hourglass ? IDC_APPSTARTING : IDC_ARROW;
-    SetCursor(LoadCursorA(nullptr, cursor));
+    LPCWSTR cursor =
+        reinterpret_cast<LPCWSTR>(pointer_ == Pointer::Hourglass ? IDC_APPSTARTING : IDC_ARROW);
+    SetCursor(LoadCursorW(nullptr, cursor));
 }

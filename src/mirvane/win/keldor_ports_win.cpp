@@ -2,6 +2,10 @@
 
 #include <shellapi.h>
 
+#include <cwchar>
+
+#include "common/win/wide_text.h"
+
 LocalTime ClockWin::Now() {
     SYSTEMTIME now;
     GetLocalTime(&now);
@@ -12,51 +16,66 @@ void ClockWin::Pause(int milliseconds) {
     Sleep(static_cast<DWORD>(milliseconds));
 }
 
-void ShellOpenerWin::Open(const std::string& target, const std::string& workingFolder) {
-    ShellExecuteA(owner_, "open", target.c_str(), "", workingFolder.c_str(), SW_SHOWNORMAL);
-}
-
 namespace {
+
+void OpenThroughShell(HWND owner, const std::string& target, const std::string& workingFolder,
+                      const std::wstring* type) {
+    const std::wstring file = Wide(target);
+    const std::wstring folder = Wide(workingFolder);
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = type ? SEE_MASK_CLASSNAME : 0;
+    info.hwnd = owner;
+    info.lpVerb = L"open";
+    info.lpFile = file.c_str();
+    info.lpParameters = L"";
+    info.lpDirectory = folder.c_str();
+    info.lpClass = type ? type->c_str() : nullptr;
+    info.nShow = SW_SHOWNORMAL;
+    ShellExecuteExW(&info);
+}
 
 // The file type an extension stands for ("txtfile" for ".txt"): some shells take
 // only the type's own name as the class to open a file as, and some lack the
 // ".txt" entry while they have the text file type.
-std::string FileTypeOf(const std::string& extension) {
-    char type[256];
-    LONG size = sizeof type;
-    if (RegQueryValueA(HKEY_CLASSES_ROOT, extension.c_str(), type, &size) == ERROR_SUCCESS &&
-        size > 1) {
-        return std::string(type, static_cast<std::size_t>(size - 1));
+std::wstring FileTypeOf(const std::string& extension) {
+    const std::wstring key = Wide(extension);
+    LONG size = 0;  // in bytes, the closing null included
+    if (RegQueryValueW(HKEY_CLASSES_ROOT, key.c_str(), nullptr, &size) == ERROR_SUCCESS &&
+        size > static_cast<LONG>(sizeof(wchar_t))) {
+        std::wstring type(static_cast<std::size_t>(size) / sizeof(wchar_t), L'\0');
+        if (RegQueryValueW(HKEY_CLASSES_ROOT, key.c_str(), type.data(), &size) == ERROR_SUCCESS) {
+            type.resize(std::wcslen(type.c_str()));
+            if (!type.empty()) return type;
+        }
     }
-    return extension == ".txt" ? "txtfile" : extension;
+    return extension == ".txt" ? L"txtfile" : key;
 }
 
 }  // namespace
 
+void ShellOpenerWin::Open(const std::string& target, const std::string& workingFolder) {
+    OpenThroughShell(owner_, target, workingFolder, nullptr);
+}
+
 void ShellOpenerWin::OpenAs(const std::string& target, const std::string& workingFolder,
                             const std::string& fileClass) {
-    const std::string type = FileTypeOf(fileClass);
-    SHELLEXECUTEINFOA info{};
-    info.cbSize = sizeof info;
-    info.fMask = SEE_MASK_CLASSNAME;
-    info.hwnd = owner_;
-    info.lpVerb = "open";
-    info.lpFile = target.c_str();
-    info.lpDirectory = workingFolder.c_str();
-    info.lpClass = type.c_str();
-    info.nShow = SW_SHOWNORMAL;
-    ShellExecuteExA(&info);
+    const std::wstring type = FileTypeOf(fileClass);
+    OpenThroughShell(owner_, target, workingFolder, &type);
 }
 
 MonthNames LocaleMonthNames() {
     MonthNames names = MonthNames::English();
     for (int month = 0; month < 12; ++month) {
-        char buffer[80];
-        // In the ANSI code page the controls show, not the locale's own one.
-        int length = GetLocaleInfoA(LOCALE_USER_DEFAULT,
-                                    (LOCALE_SABBREVMONTHNAME1 + month) | LOCALE_USE_CP_ACP, buffer,
-                                    sizeof buffer);
-        if (length > 1) names.abbreviations[month].assign(buffer, length - 1);
+        // Wide, so a locale's letters outside the ANSI code page stay as they are.
+        const LCTYPE type = LOCALE_SABBREVMONTHNAME1 + month;
+        int size = GetLocaleInfoW(LOCALE_USER_DEFAULT, type, nullptr, 0);
+        if (size <= 1) continue;
+        std::wstring name(static_cast<std::size_t>(size), L'\0');
+        int length = GetLocaleInfoW(LOCALE_USER_DEFAULT, type, name.data(), size);
+        if (length <= 1) continue;
+        name.resize(static_cast<std::size_t>(length) - 1);
+        names.abbreviations[month] = Utf8(name);
     }
     return names;
 }

@@ -2,6 +2,7 @@
 
 #include "common/win/callback_guard.h"
 #include "common/win/unique_handle.h"
+#include "common/win/wide_text.h"
 #include "common/win/window_dc.h"
 #include "keldor_ids.h"
 #include "picture_accessible.h"
@@ -22,17 +23,17 @@ LRESULT HandlePictureMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
             RECT client;
             GetClientRect(hwnd, &client);
             DrawPicture(dc.get(), client.right, client.bottom,
-                        static_cast<Drawing>(GetWindowLongPtrA(hwnd, kDrawingSlot)),
-                        static_cast<int>(GetWindowLongPtrA(hwnd, kLookSlot)));
+                        static_cast<Drawing>(GetWindowLongPtrW(hwnd, kDrawingSlot)),
+                        static_cast<int>(GetWindowLongPtrW(hwnd, kLookSlot)));
             return 0;
         }
         case kPictureGetLook:
-            return GetWindowLongPtrA(hwnd, kLookSlot);
+            return GetWindowLongPtrW(hwnd, kLookSlot);
         case WM_GETOBJECT:
             if (LRESULT answer = AnswerPictureObject(hwnd, wParam, lParam)) return answer;
             break;
     }
-    return DefWindowProcA(hwnd, message, wParam, lParam);
+    return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
 // Drawing allocates (the canvas's points and bitmap).
@@ -46,15 +47,16 @@ void RegisterPictureClass() {
     static bool registered = false;
     if (registered) return;
     registered = true;
-    WNDCLASSEXA wc{};
+    WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     wc.style = CS_HREDRAW | CS_VREDRAW;
     wc.lpfnWndProc = PictureProc;
     wc.cbWndExtra = 2 * sizeof(LONG_PTR);
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-    wc.lpszClassName = kPictureClass;
-    RegisterClassExA(&wc);
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    static const std::wstring name = Wide(kPictureClass);
+    wc.lpszClassName = name.c_str();
+    RegisterClassExW(&wc);
 }
 
 HBRUSH LightYellowBrush() {
@@ -63,20 +65,20 @@ HBRUSH LightYellowBrush() {
 }
 
 void SetPictureDrawing(HWND picture, Drawing drawing) {
-    SetWindowLongPtrA(picture, kDrawingSlot, static_cast<LONG_PTR>(drawing));
+    SetWindowLongPtrW(picture, kDrawingSlot, static_cast<LONG_PTR>(drawing));
     InvalidateRect(picture, nullptr, FALSE);
 }
 
 void SetPictureLook(HWND picture, int look) {
-    if (GetWindowLongPtrA(picture, kLookSlot) == look) return;
-    SetWindowLongPtrA(picture, kLookSlot, look);
+    if (GetWindowLongPtrW(picture, kLookSlot) == look) return;
+    SetWindowLongPtrW(picture, kLookSlot, look);
     InvalidateRect(picture, nullptr, FALSE);
 }
 
 Drawing PictureDrawing(HWND picture) {
-    return static_cast<Drawing>(GetWindowLongPtrA(picture, kDrawingSlot));
+    return static_cast<Drawing>(GetWindowLongPtrW(picture, kDrawingSlot));
 }
 
 int PictureLook(HWND picture) {
-    return static_cast<int>(GetWindowLongPtrA(picture, kLookSlot));
+    return static_cast<int>(GetWindowLongPtrW(picture, kLookSlot));
 }

@@ -6,22 +6,45 @@
 
 #include "common/win/process_win.h"
 #include "common/win/unique_handle.h"
+#include "common/win/wide_text.h"
 
 namespace {
 
 // A program of the Windows folder, by its full path: the search path would look
 // in the program folder and the current folder first, and Mirvane runs with
 // administrator rights.
-std::string SystemProgram(const std::string& name) {
+std::wstring SystemProgram(const std::string& name) {
     if (name.empty() || name.find_first_of("\\/:\" ") != std::string::npos) return {};
-    char folder[MAX_PATH];
-    UINT length = GetWindowsDirectoryA(folder, sizeof folder);
-    if (length == 0 || length >= sizeof folder) return {};
-    std::string path(folder, length);
-    if (path.back() != '\\') path += '\\';
-    path += name;
-    if (name.find('.') == std::string::npos) path += ".exe";
+    // Asked for its size: the Windows folder may lie deeper than MAX_PATH.
+    UINT size = GetWindowsDirectoryW(nullptr, 0);
+    if (!size) return {};
+    std::wstring path(size, L'\0');
+    UINT length = GetWindowsDirectoryW(path.data(), size);
+    if (!length || length >= size) return {};
+    path.resize(length);
+    if (path.back() != L'\\') path += L'\\';
+    path += Wide(name);
+    if (name.find('.') == std::string::npos) path += L".exe";
     return path;
+}
+
+// Starts `program` of the Windows folder hidden, in `workingFolder` (inherited
+// when empty), whatever letters the folder's name has. 0, or Windows' error.
+ErrorCode StartHidden(const std::string& program, const std::string& arguments,
+                      const std::string& workingFolder, PROCESS_INFORMATION& info) {
+    std::wstring path = SystemProgram(program);
+    if (path.empty()) return ERROR_FILE_NOT_FOUND;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_HIDE;
+    std::wstring line = Wide(program + " " + arguments);  // CreateProcessW may write into it
+    const std::wstring folder = Wide(workingFolder);
+    if (!CreateProcessW(path.c_str(), line.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS,
+                        nullptr, folder.empty() ? nullptr : folder.c_str(), &startup, &info)) {
+        return GetLastError();
+    }
+    return ERROR_SUCCESS;
 }
 
 }  // namespace
@@ -53,22 +76,10 @@ void WaitHandlingMessages(HANDLE handle) {
     if (quit) PostQuitMessage(quitCode);
 }
 
-// Narrow like the file system's calls: the program folder is ANSI text here.
 ErrorCode ProcessRunnerWin::RunHidden(const std::string& program, const std::string& arguments,
                                       const std::string& workingFolder) {
-    std::string path = SystemProgram(program);
-    if (path.empty()) return ERROR_FILE_NOT_FOUND;
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESHOWWINDOW;
-    startup.wShowWindow = SW_HIDE;
     PROCESS_INFORMATION info{};
-    std::string line = program + " " + arguments;  // CreateProcessA may write into it
-    if (!CreateProcessA(path.c_str(), line.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS,
-                        nullptr, workingFolder.empty() ? nullptr : workingFolder.c_str(), &startup,
-                        &info)) {
-        return GetLastError();
-    }
+    if (ErrorCode code = StartHidden(program, arguments, workingFolder, info)) return code;
     UniqueHandle process(info.hProcess);
     UniqueHandle thread(info.hThread);
     WaitHandlingMessages(process.get());
@@ -78,24 +89,13 @@ ErrorCode ProcessRunnerWin::RunHidden(const std::string& program, const std::str
 ErrorCode ProcessRunnerWin::RunAllHidden(const std::string& program,
                                          const std::vector<std::string>& arguments,
                                          const std::string& workingFolder) {
-    std::string path = SystemProgram(program);
-    if (path.empty()) return ERROR_FILE_NOT_FOUND;
     // Side by side: each waits mostly for its own start, not for the others.
     std::vector<UniqueHandle> processes;
     ErrorCode failed = ERROR_SUCCESS;
     for (const auto& each : arguments) {
-        STARTUPINFOA startup{};
-        startup.cb = sizeof startup;
-        startup.dwFlags = STARTF_USESHOWWINDOW;
-        startup.wShowWindow = SW_HIDE;
         PROCESS_INFORMATION info{};
-        std::string line = program + " " + each;
-        if (!CreateProcessA(
-                path.c_str(), line.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS, nullptr,
-                workingFolder.empty() ? nullptr : workingFolder.c_str(), &startup, &info)) {
-            failed = GetLastError();
-            break;
-        }
+        failed = StartHidden(program, each, workingFolder, info);
+        if (failed) break;
         UniqueHandle thread(info.hThread);
         processes.emplace_back(info.hProcess);
     }
@@ -106,18 +106,20 @@ ErrorCode ProcessRunnerWin::RunAllHidden(const std::string& program,
 
 KeyTest ProcessRunnerWin::TestKey(const std::string& keyPath) {
     static const struct {
-        const char* name;
+        const wchar_t* name;
         HKEY key;
-    } roots[] = {{"HKEY_CURRENT_USER", HKEY_CURRENT_USER},
-                 {"HKEY_LOCAL_MACHINE", HKEY_LOCAL_MACHINE},
-                 {"HKEY_USERS", HKEY_USERS}};
+    } roots[] = {{L"HKEY_CURRENT_USER", HKEY_CURRENT_USER},
+                 {L"HKEY_LOCAL_MACHINE", HKEY_LOCAL_MACHINE},
+                 {L"HKEY_USERS", HKEY_USERS}};
     std::size_t slash = keyPath.find('\\');
     std::string rootName = keyPath.substr(0, slash);
-    std::string subKey = slash == std::string::npos ? std::string() : keyPath.substr(slash + 1);
+    const std::wstring wideRoot = Wide(rootName);
+    const std::wstring subKey =
+        Wide(slash == std::string::npos ? std::string() : keyPath.substr(slash + 1));
     for (const auto& root : roots) {
-        if (lstrcmpiA(rootName.c_str(), root.name) != 0) continue;
+        if (lstrcmpiW(wideRoot.c_str(), root.name) != 0) continue;
         HKEY key = nullptr;
-        LONG error = RegOpenKeyExA(root.key, subKey.c_str(), 0, KEY_READ, &key);
+        LONG error = RegOpenKeyExW(root.key, subKey.c_str(), 0, KEY_READ, &key);
         if (error == ERROR_SUCCESS) {
             UniqueKey owned(key);
             return {KeyTest::State::Present, {}};
