@@ -15,7 +15,11 @@ std::string TempPath() {
     return std::string(temp, length);
 }
 
-using e2e::Exists;
+// The paths here are in the ANSI code page, as the system port takes them.
+bool Exists(const std::string& path) {
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 using e2e::WaitFor;
 
 TEST(UninstalSystemWinTest, ConvertsTextForCmdAndUpperCasesByTheAnsiCodePage) {
