@@ -9,9 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "pondrel/installer_batch.h"
+#include "common/self_removal.h"
 #include "property.h"
-#include "uninstal/eraseme_batch.h"
 
 namespace {
 
@@ -48,7 +47,14 @@ bool SplitCrLf(std::string_view text, std::vector<std::string_view>& lines) {
     return true;
 }
 
-bool PercentRunsEven(std::string_view text) {
+// The batch's own variables aside, which cmd is meant to expand.
+bool PercentRunsEven(std::string_view batch) {
+    std::string text(batch);
+    for (std::string_view own : {"%tries%", "%SystemRoot%"}) {
+        for (auto at = text.find(own); at != std::string::npos; at = text.find(own)) {
+            text.erase(at, own.size());
+        }
+    }
     std::size_t run = 0;
     for (char c : text) {
         if (c == '%') {
@@ -92,11 +98,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                  : WithoutLineBreakers(rest.substr(split + 1));
     const std::string self = temp + "\\" + std::string(kEraseMeBatchName);
 
-    // @echo off, :Holdit, del, if exist, del of the library, del of itself, an empty line.
+    // The loop's eight lines, del of the library, :Done, del of itself, an empty line.
     CheckBatch(
-        pondrel::InstallerBatch(folder, temp, bareLibrary), 7,
+        EraseMeBatch(bareLibrary ? EraseMe::InstallerBareLibrary : EraseMe::Installer, folder,
+                     temp),
+        12,
         {folder + "\\Pondrel.exe", folder + (bareLibrary ? "\\Stkit432" : "\\Stkit432.dll"), self});
-    // The same four, cd, rd of the folder, del of itself, then two empty lines.
-    CheckBatch(uninstal::EraseMeBatch(folder, temp), 9, {folder + "\\Uninstal.exe", folder, self});
+    // The same eight, cd, rd of the folder, :Done, del of itself, two empty lines.
+    CheckBatch(EraseMeBatch(EraseMe::Uninstaller, folder, temp), 14,
+               {folder + "\\Uninstal.exe", folder, self});
     return 0;
 }

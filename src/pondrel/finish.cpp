@@ -1,8 +1,7 @@
 // Finish: best effort throughout. Each step that fails is skipped and the next one
 // runs; the program always reaches its end.
-#include "common/eraseme_batch.h"
 #include "common/file_tests.h"
-#include "installer_batch.h"
+#include "common/self_removal.h"
 #include "start_menu_page.h"
 
 namespace pondrel {
@@ -21,29 +20,17 @@ Ending StartMenuPage::Finish() {
 
     // A test that fails lets the line it guards through: the bare name.
     const bool bareLibrary = TryFileExists(ports_.fs, programFolder_ + "\\stkit432").value_or(true);
-    std::string temp = ports_.system.EnvironmentVariable("Temp");
-    if (temp.empty()) temp = ports_.system.SystemTempFolder();
-
-    // cmd reads the batch in the OEM code page. A path that cannot be written there
-    // as it is would make the batch delete something else, or run part of the name.
-    auto oemFolder = ports_.system.ToOem(programFolder_);
-    auto oemTemp = ports_.system.ToOem(temp);
-    if (!oemFolder || !oemTemp || BreaksBatchLine(*oemFolder) || BreaksBatchLine(*oemTemp)) {
-        return RemoveByHand("");
-    }
-    // del skips read-only, hidden and system files, and an executable the user may
-    // not delete stays: either would keep the batch's loop going for ever.
-    const std::string exe = programFolder_ + "\\Pondrel.exe";
-    auto attributes = ports_.fs.Attributes(exe);
-    if (!attributes ||
-        !ports_.fs.SetAttributes(
-            exe, *attributes & ~(attr::kReadOnly | attr::kHidden | attr::kSystem)) ||
-        !ports_.system.SelfRemovable()) {
-        return RemoveByHand(", with administrator rights");
-    }
-    const std::string batch = temp + "\\" + std::string(kEraseMeBatchName);
-    if (ports_.fs.WriteFile(batch, InstallerBatch(*oemFolder, *oemTemp, bareLibrary))) {
-        ports_.system.StartHidden(batch);
+    const SelfRemovalPlan plan =
+        PlanSelfRemoval(ports_.fs, ports_.system, programFolder_,
+                        bareLibrary ? EraseMe::InstallerBareLibrary : EraseMe::Installer);
+    switch (plan.outcome) {
+        case SelfRemovalPlan::Outcome::Unwritable:
+            return RemoveByHand("");
+        case SelfRemovalPlan::Outcome::NeedsRights:
+            return RemoveByHand(", with administrator rights");
+        case SelfRemovalPlan::Outcome::Batch:
+            StartSelfRemoval(ports_.fs, ports_.system, plan);
+            break;
     }
     visible = false;
     return Ending::End;

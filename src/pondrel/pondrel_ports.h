@@ -7,6 +7,7 @@
 #include "common/ending.h"
 #include "common/file_system.h"
 #include "common/message_box.h"
+#include "common/self_removal.h"
 
 namespace pondrel {
 
@@ -27,7 +28,7 @@ enum class KitClaim {
 };
 
 // What the installer needs of Windows besides files and message boxes.
-class PondrelSystem {
+class PondrelSystem : public SelfRemovalSystem {
   public:
     virtual ~PondrelSystem() = default;
     // The folder of the running executable, without a trailing backslash.
@@ -41,17 +42,6 @@ class PondrelSystem {
     // and the like), as full paths: where they are now and where they are by
     // default.
     virtual std::vector<std::string> ShellKeptFolders() = 0;
-    // Empty when the variable is not set.
-    virtual std::string EnvironmentVariable(const std::string& name) = 0;
-    // The system's temporary folder, without a trailing backslash.
-    virtual std::string SystemTempFolder() = 0;
-    // ANSI text in the OEM code page that cmd reads; nullopt when a character has
-    // no exact counterpart there.
-    virtual std::optional<std::string> ToOem(const std::string& text) = 0;
-    // Starts a batch file in a hidden window without waiting for it.
-    virtual bool StartHidden(const std::string& batchPath) = 0;
-    // Whether the running executable can be deleted once it has ended.
-    virtual bool SelfRemovable() = 0;
     // A clock that only moves forward, in milliseconds, and a wait on it.
     virtual std::uint64_t MonotonicMilliseconds() = 0;
     virtual void Wait(int milliseconds) = 0;

@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "common/file_tests.h"
-#include "eraseme_batch.h"
+#include "common/self_removal.h"
 #include "uninstall_page.h"
 
 namespace uninstal {
@@ -49,21 +49,23 @@ void FrontPage::RemoveInstallation() {
 
     // The batch is prepared before the last box, so that the box can tell when the
     // folder has to be removed by hand.
-    SelfRemoval removal = PrepareSelfRemoval();
+    const SelfRemovalPlan removal =
+        PlanSelfRemoval(fs_, system_, programFolder_, EraseMe::Uninstaller);
     const std::string byHand =
-        removal.batchable && !removal.removable
+        removal.outcome == SelfRemovalPlan::Outcome::NeedsRights
             ? "\r\n\r\nThe program folder must be removed by hand, with administrator "
               "rights:\r\n" +
                   programFolder_
             : std::string();
+    const std::string left = LinksLeft();
     if (FilesRemain()) {
-        boxes_.Show({"Unable to remove all files. Program folder not deleted." + byHand,
+        boxes_.Show({"Unable to remove all files. Program folder not deleted." + left + byHand,
                      "Some files still remain", Buttons::Ok, Icon::Warning, false, true});
     } else {
-        boxes_.Show({log_.displayName + " program files successfully uninstalled." + byHand,
+        boxes_.Show({log_.displayName + " program files successfully uninstalled." + left + byHand,
                      "Successfully removed", Buttons::Ok, Icon::None, false, true});
     }
-    if (!removal.batchable) {
+    if (removal.outcome == SelfRemovalPlan::Outcome::Unwritable) {
         boxes_.Show(
             {"The uninstaller could not remove itself. Please delete the program folder "
              "by hand:\r\n" +
@@ -71,7 +73,20 @@ void FrontPage::RemoveInstallation() {
              "Remove by hand", Buttons::Ok, Icon::Warning, false, true});
         return;
     }
-    if (removal.removable) WriteAndStartBatch(removal);
+    StartSelfRemoval(fs_, system_, removal);
+}
+
+// The shortcuts still there that the log placed outside the folders the
+// uninstaller may change, as one sentence for the last box; empty when none.
+std::string FrontPage::LinksLeft() {
+    std::string sentence;
+    for (const auto& link : linksLeft_) {
+        if (TryFileExists(fs_, link) == false) continue;
+        sentence += (sentence.empty() ? "" : ", ") + link;
+    }
+    if (sentence.empty()) return {};
+    return "\r\n\r\nThese shortcuts were left in place and can be deleted by hand: " + sentence +
+           ".";
 }
 
 // Ordinary files only: hidden and system files and folders do not count, nor the
@@ -84,38 +99,6 @@ bool FrontPage::FilesRemain() {
         if (!(entry.attributes & kNotOrdinary) && !IsUninstaller(entry.name)) return true;
     }
     return false;
-}
-
-FrontPage::SelfRemoval FrontPage::PrepareSelfRemoval() {
-    SelfRemoval removal;
-    removal.temp = system_.EnvironmentVariable("Temp");
-    if (removal.temp.empty()) removal.temp = system_.SystemTempFolder();
-
-    // cmd reads the batch in the OEM code page. A path that cannot be written there
-    // as it is would make the batch delete something else, or run part of the name.
-    auto oemFolder = system_.ToOem(programFolder_);
-    auto oemTemp = system_.ToOem(removal.temp);
-    if (!oemFolder || !oemTemp || BreaksBatchLine(*oemFolder) || BreaksBatchLine(*oemTemp)) {
-        return removal;
-    }
-    removal.batchable = true;
-    removal.text = EraseMeBatch(*oemFolder, *oemTemp);
-
-    // The batch loops until it can delete the executable: attributes that make del
-    // refuse or miss it, or rights the user lacks, would keep it looping for ever.
-    const std::string exe = programFolder_ + "\\Uninstal.exe";
-    auto attributes = fs_.Attributes(exe);
-    removal.removable =
-        attributes &&
-        fs_.SetAttributes(exe, *attributes & ~(attr::kReadOnly | attr::kHidden | attr::kSystem)) &&
-        system_.SelfRemovable();
-    return removal;
-}
-
-void FrontPage::WriteAndStartBatch(const SelfRemoval& removal) {
-    const std::string batch = removal.temp + "\\" + std::string(kBatchName);
-    fs_.WriteFile(batch, removal.text);
-    system_.StartHidden(batch);
 }
 
 }  // namespace uninstal

@@ -1,5 +1,6 @@
 #include "uninstall_page.h"
 
+#include "common/file_tests.h"
 #include "removal_safety.h"
 
 namespace uninstal {
@@ -18,10 +19,25 @@ std::string Shown(const std::string& value, bool safe) {
     return safe ? value : kSkippedMarker + value;
 }
 
+bool IsLink(FileSystem& fs, const std::string& path) {
+    auto attributes = fs.Attributes(path);
+    return attributes && (*attributes & attr::kReparsePoint);
+}
+
 }  // namespace
 
 bool FrontPage::Open() {
     if (!Load()) {
+        // Ended at its last box, the uninstaller has removed the log with the rest:
+        // all that is left is the folder.
+        if (TryFileExists(fs_, programFolder_ + "\\Instal.log") == false) {
+            boxes_.Show(
+                {"There is no installation log, so there is nothing left to uninstall. "
+                 "Please delete the program folder by hand:\r\n" +
+                     programFolder_,
+                 "Remove by hand", Buttons::Ok, Icon::Warning, false, true});
+            return false;
+        }
         boxes_.Show(kFatalBox);
         return false;
     }
@@ -56,13 +72,36 @@ std::string FrontPage::Normalised(const std::string& path) {
 
 // The log names the folders the shortcuts were made in; only the shell's own
 // Start Menu programs and desktop folders, as they are now, may lose them.
-bool FrontPage::IsShellFolder(const std::string& path, ShellPlace user, ShellPlace common) {
+bool FrontPage::IsShellFolder(const std::string& path, std::initializer_list<ShellPlace> places) {
     if (path.empty()) return false;
     const std::string logged = Normalised(path);
     if (logged.empty()) return false;
-    for (ShellPlace place : {user, common}) {
+    for (ShellPlace place : places) {
         const std::string shell = system_.ShellFolder(place);
         if (!shell.empty() && Normalised(shell) == logged) return true;
+    }
+    return false;
+}
+
+// A folder of the kit's own: a folder the shell keeps (Startup and the like) holds
+// the user's shortcuts, and one that is a link leads elsewhere.
+bool FrontPage::IsKitFolder() {
+    const std::string folder = log_.startMenuPath + "\\" + log_.startMenuFolder;
+    if (IsLink(fs_, folder)) return false;
+    return !IsShellFolder(folder, {ShellPlace::Startup, ShellPlace::CommonStartup,
+                                   ShellPlace::AdminTools, ShellPlace::CommonAdminTools});
+}
+
+// Whether a relative path passes through a link or junction below its base: what
+// is deleted there would lie outside the base.
+bool FrontPage::ReachesThroughLink(const std::string& base, const std::string& relative) {
+    std::string path = base;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < relative.size(); ++i) {
+        if (relative[i] != '\\' && relative[i] != '/') continue;
+        path += "\\" + relative.substr(start, i - start);
+        start = i + 1;
+        if (IsLink(fs_, path)) return true;
     }
     return false;
 }
@@ -71,23 +110,31 @@ bool FrontPage::IsShellFolder(const std::string& path, ShellPlace user, ShellPla
 // their place carry the skipped marker and are left alone by the removal.
 void FrontPage::Fill() {
     for (const auto& file : log_.deleteFiles) {
-        fileSafe_.push_back(IsSafeDeleteFile(file));
+        fileSafe_.push_back(IsSafeDeleteFile(file) && !ReachesThroughLink(programFolder_, file));
         lstFiles.items.push_back(Shown(file, fileSafe_.back()));
     }
+    const bool folderNamed = IsSafeFolderName(log_.startMenuFolder);
     folderSafe_ =
-        IsSafeFolderName(log_.startMenuFolder) &&
-        IsShellFolder(log_.startMenuPath, ShellPlace::Programs, ShellPlace::CommonPrograms);
+        folderNamed &&
+        IsShellFolder(log_.startMenuPath, {ShellPlace::Programs, ShellPlace::CommonPrograms}) &&
+        IsKitFolder();
     // Without a folder of their own the shortcuts would be looked for elsewhere.
     for (const auto& link : log_.startMenuLinks) {
         linkSafe_.push_back(folderSafe_ && IsSafeLinkName(link));
         lstLinks.items.push_back(Shown(link, linkSafe_.back()));
+        if (!folderSafe_ && folderNamed && !log_.startMenuPath.empty() && IsSafeLinkName(link)) {
+            linksLeft_.push_back(log_.startMenuPath + "\\" + log_.startMenuFolder + "\\" + link);
+        }
     }
     if (!log_.startMenuFolder.empty()) {
         lblStartMenuFolder.caption = Shown(log_.startMenuFolder, folderSafe_);
     }
-    desktopLinkSafe_ =
-        IsSafeLinkName(log_.desktopLink) &&
-        IsShellFolder(log_.desktopPath, ShellPlace::Desktop, ShellPlace::CommonDesktop);
+    const bool desktopNamed = IsSafeLinkName(log_.desktopLink);
+    desktopLinkSafe_ = desktopNamed && IsShellFolder(log_.desktopPath, {ShellPlace::Desktop,
+                                                                        ShellPlace::CommonDesktop});
+    if (!desktopLinkSafe_ && desktopNamed && !log_.desktopPath.empty()) {
+        linksLeft_.push_back(log_.desktopPath + "\\" + log_.desktopLink);
+    }
     if (!log_.desktopLink.empty()) {
         lblDeskTopLink.caption = Shown(log_.desktopLink, desktopLinkSafe_);
     }

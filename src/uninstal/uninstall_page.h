@@ -1,4 +1,5 @@
 #pragma once
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -34,8 +35,9 @@ class FrontPage {
     FrontPage(FileSystem& fs, MessageBoxes& boxes, UninstalSystem& system)
         : fs_(fs), boxes_(boxes), system_(system) {}
 
-    // Loading, then always on top. False after the fatal box: the program ends
-    // without showing the page.
+    // Loading, then always on top. False after the fatal box, or the box that
+    // names the folder to remove when the uninstall has already run: the program
+    // ends without showing the page.
     bool Open();
     // The page was shown or resized.
     void OnResize();
@@ -62,19 +64,13 @@ class FrontPage {
     bool Load();
     void Fill();
     std::string Normalised(const std::string& path);
-    bool IsShellFolder(const std::string& path, ShellPlace user, ShellPlace common);
+    bool IsShellFolder(const std::string& path, std::initializer_list<ShellPlace> places);
+    bool IsKitFolder();
+    bool ReachesThroughLink(const std::string& base, const std::string& relative);
     void RemoveInstallation();
     void ClearAndDelete(const std::string& path);
     bool FilesRemain();
-    // The self-removal batch, when it can be written and would come to its end.
-    struct SelfRemoval {
-        bool batchable = false;  // its paths hold in the OEM code page
-        bool removable = false;  // the executable and its folder let it be deleted
-        std::string temp;
-        std::string text;
-    };
-    SelfRemoval PrepareSelfRemoval();
-    void WriteAndStartBatch(const SelfRemoval& removal);
+    std::string LinksLeft();
 
     FileSystem& fs_;
     MessageBoxes& boxes_;
@@ -85,6 +81,8 @@ class FrontPage {
     std::vector<bool> linkSafe_;
     bool folderSafe_ = false;
     bool desktopLinkSafe_ = false;
+    // Shortcuts the log names that stay where they are, as full paths.
+    std::vector<std::string> linksLeft_;
 };
 
 }  // namespace uninstal

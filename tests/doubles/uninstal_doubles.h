@@ -82,7 +82,13 @@ class FakeUninstalSystem final : public uninstal::UninstalSystem {
         {uninstal::ShellPlace::Programs, "C:\\Users\\me\\Start Menu\\Programs"},
         {uninstal::ShellPlace::CommonPrograms, "C:\\ProgramData\\Start Menu\\Programs"},
         {uninstal::ShellPlace::Desktop, "C:\\Users\\me\\Desktop"},
-        {uninstal::ShellPlace::CommonDesktop, "C:\\Users\\Public\\Desktop"}};
+        {uninstal::ShellPlace::CommonDesktop, "C:\\Users\\Public\\Desktop"},
+        {uninstal::ShellPlace::Startup, "C:\\Users\\me\\Start Menu\\Programs\\Startup"},
+        {uninstal::ShellPlace::CommonStartup, "C:\\ProgramData\\Start Menu\\Programs\\Startup"},
+        {uninstal::ShellPlace::AdminTools,
+         "C:\\Users\\me\\Start Menu\\Programs\\Administrative Tools"},
+        {uninstal::ShellPlace::CommonAdminTools,
+         "C:\\ProgramData\\Start Menu\\Programs\\Administrative Tools"}};
     bool startSucceeds = true;
     bool selfRemovable = true;
 

@@ -334,7 +334,11 @@ const Row kRows[] = {
          Install(s, "Mirvane.lnk<DeskTopLink\r\n" + (s.parent / "Elsewhere") + "<DeskTopPath\r\n");
      },
      [](Scene& s) {
-         Files atEnd = RunUninstal(s, {{"Successfully removed", kSuccess}}, [](HWND window) {
+         // The last box says what was left, and where.
+         const std::string left =
+             "\r\n\r\nThese shortcuts were left in place and can be deleted by hand: " +
+             (s.parent / "Elsewhere\\Mirvane.lnk") + ".";
+         Files atEnd = RunUninstal(s, {{"Successfully removed", kSuccess + left}}, [](HWND window) {
              EXPECT_EQ(ItemText(window, front_page::lblDeskTopLink), "(skipped) Mirvane.lnk");
          });
          EXPECT_EQ(Get(s.parent / "Elsewhere\\Mirvane.lnk"), "not ours");

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/win/fixed_page.h"
 #include "common/win/pixels_info.h"
 #include "common/win/select_object.h"
 #include "common/win/window_dc.h"
@@ -20,7 +21,6 @@
 #include "e2e/mirvane_e2e.h"
 #include "e2e/pondrel_e2e.h"
 #include "mirvane/win/keldor_layout.h"
-#include "pondrel/win/fixed_page.h"
 #include "pondrel/win/page_layouts.h"
 #include "uninstal/win/front_page_layout.h"
 

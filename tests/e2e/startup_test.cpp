@@ -19,17 +19,21 @@ TEST(StartupTest, MirvaneOpensItsWindowWithTheVersionInTheCaption) {
     EXPECT_TRUE(app.WaitExit());
 }
 
-// A program whose kit file is missing says so in one box and ends.
+// A program whose kit file is missing says so in one box and ends. Without its
+// log the uninstaller has nothing left to do but name the folder.
 TEST(StartupTest, AProgramWithoutItsKitFileEndsWithItsBox) {
     const struct {
         const char* program;
         const char* title;
         const char* text;
+        bool namesFolder;
     } cases[] = {
         {"Pondrel.exe", "Corrupted file error",
-         "Shortcut script is corrupted. Start Menu links must be created manually."},
-        {"Uninstal.exe", "Fatal error occurred",
-         "A fatal error occurred in the uninstalling script. Operation aborted."},
+         "Shortcut script is corrupted. Start Menu links must be created manually.", false},
+        {"Uninstal.exe", "Remove by hand",
+         "There is no installation log, so there is nothing left to uninstall. Please delete "
+         "the program folder by hand:\r\n",
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.program);
@@ -39,7 +43,7 @@ TEST(StartupTest, AProgramWithoutItsKitFileEndsWithItsBox) {
         Box box = app.WaitBox();
         ASSERT_TRUE(box);
         EXPECT_EQ(box.title, c.title);
-        EXPECT_EQ(box.text, c.text);
+        EXPECT_EQ(box.text, c.text + (c.namesFolder ? folder.path() : std::string()));
         Answer(box, IDOK);
         EXPECT_TRUE(app.WaitExit());
     }

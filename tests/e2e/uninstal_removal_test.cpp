@@ -245,4 +245,61 @@ TEST(UninstalRemovalTest, NamesOutsideTheProgramFolderAreSkippedAndLeftInPlace) 
     DeleteFileA(victim.c_str());
 }
 
+// A folder the shell keeps and a desktop path outside the desktop: the shortcuts
+// there stay and the last box names them. Ended at that box and run again, the
+// uninstaller names the folder that is left.
+TEST(UninstalRemovalTest, ShortcutsItMayNotTouchAreNamedAndARunAfterItsEndNamesTheFolder) {
+    const std::string programs = ShellFolder(CSIDL_PROGRAMS);
+    const std::string startup = ShellFolder(CSIDL_STARTUP);
+    ASSERT_EQ(startup.rfind(programs + "\\", 0), 0u) << startup;
+    const std::string startupName = startup.substr(programs.size() + 1);
+    CreateDirectoryA(startup.c_str(), nullptr);
+    const std::string mine = "Mine " + std::to_string(GetCurrentProcessId()) + ".lnk";
+    ASSERT_TRUE(Put(startup + "\\" + mine, "the user's own"));
+
+    TempFolder parent;
+    parent.MakeFolder("Kit");
+    parent.MakeFolder("Elsewhere");
+    parent.Write("Elsewhere\\Kit.lnk", "a shortcut");
+    const std::string program = parent / "Kit";
+    const std::string elsewhere = parent / "Elsewhere";
+    CopyFileA(KitFile("Uninstal.exe").c_str(), (program + "\\Uninstal.exe").c_str(), FALSE);
+    parent.Write(
+        "Kit\\Instal.log",
+        Sealed(kHeader + "\r\nMirvane<Caption\r\nInstal.log<DeleteFile\r\n" + mine +
+               "<StartMenuLink\r\n" + startupName + "<StartMenuFolder\r\n" + programs +
+               "<StartMenuPath\r\nKit.lnk<DeskTopLink\r\n" + elsewhere + "<DeskTopPath\r\n"));
+    {
+        Uninstalling run(parent, program);
+        ASSERT_TRUE(run.window) << Screenshot("uninstal-left-nopage");
+        EXPECT_EQ(ItemText(run.window, page::lblStartMenuFolder), "(skipped) " + startupName);
+        EXPECT_EQ(ItemText(run.window, page::lblDeskTopLink), "(skipped) Kit.lnk");
+        Box box = run.Confirm();
+        ASSERT_TRUE(box) << Screenshot("uninstal-left-nobox");
+        Sleep(500);  // let it paint
+        Screenshot("uninstal-left-box");
+        EXPECT_EQ(box.title, "Successfully removed");
+        EXPECT_EQ(box.text,
+                  "Mirvane program files successfully uninstalled.\r\n\r\nThese shortcuts "
+                  "were left in place and can be deleted by hand: " +
+                      startup + "\\" + mine + ", " + elsewhere + "\\Kit.lnk.");
+        EXPECT_TRUE(Exists(startup + "\\" + mine));
+        EXPECT_TRUE(Exists(startup));
+        EXPECT_TRUE(Exists(elsewhere + "\\Kit.lnk"));
+        // Killed while the box is up.
+    }
+    DeleteFileA((startup + "\\" + mine).c_str());
+    ASSERT_TRUE(Exists(program + "\\Uninstal.exe"));
+    App again(program + "\\Uninstal.exe", parent.path());
+    Box box = again.WaitBox();
+    ASSERT_TRUE(box) << Screenshot("uninstal-again-nobox");
+    EXPECT_EQ(box.title, "Remove by hand");
+    EXPECT_EQ(box.text,
+              "There is no installation log, so there is nothing left to uninstall. Please delete "
+              "the program folder by hand:\r\n" +
+                  program);
+    Answer(box, IDOK);
+    EXPECT_TRUE(again.WaitExit());
+}
+
 }  // namespace

@@ -1,40 +1,11 @@
 // Finish: the kit files go, and the batch that removes the installer once it has
 // ended is written byte for byte and started.
-#include "installer_batch.h"
+#include "common/self_removal.h"
 #include "pondrel_fixture.h"
 
 using namespace pondrel;
 
 namespace {
-
-TEST(InstallerBatchTest, LineForLine) {
-    struct Case {
-        const char* name;
-        std::string folder, temp;
-        bool bare;
-        std::string expected;
-    } cases[] = {
-        {"blanks", "C:\\Program Files\\My Kit", "C:\\Temp", false,
-         "@echo off\r\n"
-         ":Holdit\r\n"
-         "del \"C:\\Program Files\\My Kit\\Pondrel.exe\"\r\n"
-         "if exist \"C:\\Program Files\\My Kit\\Pondrel.exe\" goto :Holdit\r\n"
-         "del \"C:\\Program Files\\My Kit\\Stkit432.dll\"\r\n"
-         "del \"C:\\Temp\\~eraseme.bat\" |cls\r\n"
-         "\r\n"},
-        {"percent signs doubled", "C:\\100% Kit", "C:\\T%MP%", true,
-         "@echo off\r\n"
-         ":Holdit\r\n"
-         "del \"C:\\100%% Kit\\Pondrel.exe\"\r\n"
-         "if exist \"C:\\100%% Kit\\Pondrel.exe\" goto :Holdit\r\n"
-         "del \"C:\\100%% Kit\\Stkit432\"\r\n"
-         "del \"C:\\T%%MP%%\\~eraseme.bat\" |cls\r\n"
-         "\r\n"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(InstallerBatch(c.folder, c.temp, c.bare), c.expected) << c.name;
-    }
-}
 
 class FinishTest : public InstallerFixture {
   protected:
@@ -56,7 +27,8 @@ TEST_F(FinishTest, RemovesTheKitFilesAndStartsTheBatch) {
     EXPECT_EQ(fs.Names(folder), (std::vector<std::string>{"Pondrel.exe", "Stkit432.dll",
                                                           "Instal.log", "Mirvane.exe"}));
     EXPECT_EQ(*fs.Attributes(folder + "\\Pondrel.exe"), attr::kArchive);
-    EXPECT_EQ(fs.Content("C:\\Temp\\~eraseme.bat"), InstallerBatch(folder, "C:\\Temp", false));
+    EXPECT_EQ(fs.Content("C:\\Temp\\~eraseme.bat"),
+              EraseMeBatch(EraseMe::Installer, folder, "C:\\Temp"));
     EXPECT_EQ(events.back(), "start C:\\Temp\\~eraseme.bat");
 }
 
@@ -66,7 +38,7 @@ TEST_F(FinishTest, BareLibraryNameUnsetTempAndAnEarlierBatch) {
     fs.AddFile("C:\\Windows\\Temp\\~eraseme.bat", "an earlier run's batch");
     ASSERT_EQ(LeaveWithoutShortcuts(), Ending::End);
     EXPECT_EQ(fs.Content("C:\\Windows\\Temp\\~eraseme.bat"),
-              InstallerBatch(folder, "C:\\Windows\\Temp", true));
+              EraseMeBatch(EraseMe::InstallerBareLibrary, folder, "C:\\Windows\\Temp"));
     EXPECT_EQ(events.back(), "start C:\\Windows\\Temp\\~eraseme.bat");
 }
 
@@ -80,7 +52,7 @@ TEST_F(FinishTest, TheBatchIsWrittenInTheOemCodePage) {
     boxes.answers = {kAnswerYes};
     ASSERT_EQ(page.ExitWithoutShortcutClick(), Ending::End);
     EXPECT_EQ(fs.Content("C:\\Temp\\~eraseme.bat"),
-              InstallerBatch("C:\\Caf\x82 Kit", "C:\\Temp", false));
+              EraseMeBatch(EraseMe::Installer, "C:\\Caf\x82 Kit", "C:\\Temp"));
 }
 
 TEST_F(FinishTest, APathCmdWouldMisreadGetsNoBatchButABox) {

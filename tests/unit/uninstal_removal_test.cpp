@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
+#include "common/self_removal.h"
 #include "doubles/memory_file_system.h"
 #include "doubles/sealed_log.h"
 #include "doubles/uninstal_doubles.h"
-#include "eraseme_batch.h"
 #include "uninstall_page.h"
 
 namespace {
@@ -110,7 +110,8 @@ TEST_F(RemovalTest, YesRemovesWhatIsListedReportsSuccessAndStartsTheBatch) {
     EXPECT_EQ(fs.Names(kFolder), (std::vector<std::string>{"Uninstal.exe", "200901011200"}));
     EXPECT_FALSE(fs.Has(kMenuFolder));
     EXPECT_EQ(fs.Names(kDesktop), std::vector<std::string>{"Other.lnk"});
-    EXPECT_EQ(fs.Content("C:\\Temp\\~eraseme.bat"), uninstal::EraseMeBatch(kFolder, "C:\\Temp"));
+    EXPECT_EQ(fs.Content("C:\\Temp\\~eraseme.bat"),
+              EraseMeBatch(EraseMe::Uninstaller, kFolder, "C:\\Temp"));
 }
 
 TEST_F(RemovalTest, AShortcutMadeByHandKeepsTheFolderAndGivesTheFolderWarning) {
@@ -203,7 +204,7 @@ TEST_F(RemovalTest, TheBatchGoesToTempInTheOemCodePageAndFreesTheExecutable) {
     ASSERT_TRUE(page.Open());
     boxes.answers = {kAnswerYes};
     page.OnUninstalClick();
-    std::string expected = uninstal::EraseMeBatch("C:\\Caf\x82 100%", "C:\\Temp");
+    std::string expected = EraseMeBatch(EraseMe::Uninstaller, "C:\\Caf\x82 100%", "C:\\Temp");
     EXPECT_EQ(fs.Content("C:\\Temp\\~eraseme.bat"), expected);
     EXPECT_NE(expected.find("Caf\x82 100%%\\Uninstal.exe"), std::string::npos);
     EXPECT_EQ(fs.Attributes(folder + "\\Uninstal.exe"), attr::kArchive);
@@ -291,15 +292,141 @@ TEST_F(RemovalTest, WithoutTempTheSystemTemporaryFolderTakesTheBatch) {
     Uninstal(Log());
     EXPECT_EQ(events.back(), "start C:\\Windows\\Temp\\~eraseme.bat");
     EXPECT_EQ(fs.Content("C:\\Windows\\Temp\\~eraseme.bat"),
-              uninstal::EraseMeBatch(kFolder, "C:\\Windows\\Temp"));
+              EraseMeBatch(EraseMe::Uninstaller, kFolder, "C:\\Windows\\Temp"));
 }
 
+// A batch that could not be written is not started: an earlier run's batch of
+// that name would run instead.
 TEST_F(RemovalTest, TheProgramEndsEvenWhenTheBatchCannotBeWrittenOrStarted) {
+    fs.AddFile("C:\\Temp\\~eraseme.bat", "an earlier run's batch");
     fs.readOnlyFolders.insert("C:\\Temp");
-    system.startSucceeds = false;
     EXPECT_EQ(Uninstal(Log()), Ending::End);
-    EXPECT_FALSE(fs.Has("C:\\Temp\\~eraseme.bat"));
-    EXPECT_EQ(events.back(), "start C:\\Temp\\~eraseme.bat");
+    EXPECT_EQ(fs.Content("C:\\Temp\\~eraseme.bat"), "an earlier run's batch");
+    EXPECT_EQ(events.back(), "box Successfully removed");
+
+    fs.readOnlyFolders.clear();
+    EventLog caseEvents;
+    MemoryFileSystem caseFs;
+    ScriptedBoxes caseBoxes(caseEvents);
+    FakeUninstalSystem caseSystem(caseEvents);
+    caseSystem.startSucceeds = false;
+    caseFs.AddFile(kFolder + "\\Uninstal.exe");
+    caseFs.AddFolder("C:\\Temp");
+    caseFs.AddFile(kFolder + "\\Instal.log", Log());
+    FrontPage casePage(caseFs, caseBoxes, caseSystem);
+    ASSERT_TRUE(casePage.Open());
+    caseBoxes.answers = {kAnswerYes};
+    EXPECT_EQ(casePage.OnUninstalClick(), Ending::End);
+    EXPECT_EQ(caseEvents.back(), "start C:\\Temp\\~eraseme.bat");
+}
+
+}  // namespace
+
+namespace {
+
+// Shortcuts the log places outside the Start Menu and desktop folders stay, and
+// the last box says which, with their full paths; one that is not there is not
+// named.
+TEST_F(RemovalTest, TheLastBoxNamesTheShortcutsLeftInPlace) {
+    const std::string oldMenu = "C:\\Old Menu\\Programs";
+    const std::string documents = "C:\\Users\\me\\Documents";
+    fs.AddFile(oldMenu + "\\Mirvane\\Mirvane.lnk");
+    fs.AddFile(documents + "\\Mirvane.lnk");
+    std::string log = Sealed(kHeader + "\r\nMirvane<Caption\r\nInstal.log<DeleteFile\r\n" +
+                             "Mirvane.lnk<StartMenuLink\r\nMirvane Help.lnk<StartMenuLink\r\n" +
+                             "Mirvane.lnk<DeskTopLink\r\n" + documents + "<DeskTopPath\r\n" +
+                             "Mirvane<StartMenuFolder\r\n" + oldMenu + "<StartMenuPath\r\n");
+    Uninstal(log);
+    EXPECT_TRUE(fs.Has(oldMenu + "\\Mirvane\\Mirvane.lnk"));
+    EXPECT_TRUE(fs.Has(documents + "\\Mirvane.lnk"));
+    MessageBoxSpec last = kFilesWarning;  // the program's own files were not listed
+    last.text +=
+        "\r\n\r\nThese shortcuts were left in place and can be deleted by hand: C:\\Old "
+        "Menu\\Programs\\Mirvane\\Mirvane.lnk, C:\\Users\\me\\Documents\\Mirvane.lnk.";
+    EXPECT_EQ(boxes.shown, (std::vector<MessageBoxSpec>{kConfirmBox, last}));
+}
+
+// Nothing is deleted or removed through a link or junction: a subfolder of the
+// program folder that leads elsewhere, or a Start Menu folder that is a link.
+TEST_F(RemovalTest, NothingIsDeletedThroughALinkOrAJunction) {
+    fs.AddFolder(kFolder + "\\Data", attr::kDirectory | attr::kReparsePoint);
+    fs.AddFile(kFolder + "\\Data\\Victim.txt");
+    fs.AddFile(kFolder + "\\Data\\Deep\\Victim.txt");
+    fs.AddFile(kFolder + "\\Own\\Gone.txt");
+    fs.AddFolder(kPrograms + "\\Linked", attr::kDirectory | attr::kReparsePoint);
+    fs.AddFile(kPrograms + "\\Linked\\Mirvane.lnk");
+    std::string log = Sealed(kHeader + "\r\nMirvane<Caption\r\nData\\Victim.txt<DeleteFile\r\n" +
+                             "Data\\Deep\\*.txt<DeleteFile\r\nOwn\\Gone.txt<DeleteFile\r\n" +
+                             "Instal.log<DeleteFile\r\nMirvane.lnk<StartMenuLink\r\n" +
+                             "Linked<StartMenuFolder\r\n" + kPrograms + "<StartMenuPath\r\n");
+    fs.AddFile(kFolder + "\\Instal.log", log);
+    ASSERT_TRUE(page.Open());
+    EXPECT_EQ(page.lstFiles.items,
+              (std::vector<std::string>{"(skipped) Data\\Victim.txt", "(skipped) Data\\Deep\\*.txt",
+                                        "Own\\Gone.txt", "Instal.log"}));
+    EXPECT_EQ(page.lstLinks.items, std::vector<std::string>{"(skipped) Mirvane.lnk"});
+    EXPECT_EQ(page.lblStartMenuFolder.caption, "(skipped) Linked");
+    boxes.answers = {kAnswerYes};
+    page.OnUninstalClick();
+    EXPECT_TRUE(fs.Has(kFolder + "\\Data\\Victim.txt"));
+    EXPECT_TRUE(fs.Has(kFolder + "\\Data\\Deep\\Victim.txt"));
+    EXPECT_FALSE(fs.Has(kFolder + "\\Own\\Gone.txt"));
+    EXPECT_TRUE(fs.Has(kPrograms + "\\Linked\\Mirvane.lnk"));
+    EXPECT_TRUE(fs.Has(kPrograms + "\\Linked"));
+}
+
+// Startup and the like belong to the shell: what the user keeps there stays, and
+// so does the folder, whatever the log says.
+TEST_F(RemovalTest, AFolderTheShellKeepsIsNeverTheKitsFolder) {
+    for (const char* kept : {"Startup", "Administrative Tools"}) {
+        EventLog caseEvents;
+        MemoryFileSystem caseFs;
+        ScriptedBoxes caseBoxes(caseEvents);
+        FakeUninstalSystem caseSystem(caseEvents);
+        const std::string folder = kPrograms + "\\" + kept;
+        caseFs.AddFile(kFolder + "\\Uninstal.exe");
+        caseFs.AddFile(folder + "\\Mine.lnk");
+        caseFs.AddFolder("C:\\Temp");
+        caseFs.AddFile(kFolder + "\\Instal.log",
+                       Sealed(kHeader + "\r\nMirvane<Caption\r\nInstal.log<DeleteFile\r\n" +
+                              "Mine.lnk<StartMenuLink\r\n" + kept + "<StartMenuFolder\r\n" +
+                              kPrograms + "<StartMenuPath\r\n"));
+        FrontPage casePage(caseFs, caseBoxes, caseSystem);
+        ASSERT_TRUE(casePage.Open()) << kept;
+        EXPECT_EQ(casePage.lblStartMenuFolder.caption, std::string("(skipped) ") + kept);
+        caseBoxes.answers = {kAnswerYes};
+        casePage.OnUninstalClick();
+        EXPECT_TRUE(caseFs.Has(folder + "\\Mine.lnk")) << kept;
+        EXPECT_EQ(caseBoxes.shown.back().text,
+                  "Mirvane program files successfully uninstalled.\r\n\r\nThese shortcuts were "
+                  "left in place and can be deleted by hand: " +
+                      folder + "\\Mine.lnk.")
+            << kept;
+    }
+}
+
+// Ended at its last box, the uninstaller has already deleted the log: run again,
+// it names the folder that is left instead of reporting a fault.
+TEST_F(RemovalTest, RunAgainAfterItsEndItNamesTheFolderToRemoveByHand) {
+    fs.AddFile(kFolder + "\\Instal.log", Log());
+    ASSERT_TRUE(page.Open());
+    boxes.answers = {kAnswerYes};
+    page.OnUninstalClick();
+    ASSERT_FALSE(fs.Has(kFolder + "\\Instal.log"));
+
+    ScriptedBoxes againBoxes(events);
+    FrontPage again(fs, againBoxes, system);
+    EXPECT_FALSE(again.Open());
+    const MessageBoxSpec byHand{
+        "There is no installation log, so there is nothing left to uninstall. Please delete the "
+        "program folder by hand:\r\n" +
+            kFolder,
+        "Remove by hand",
+        Buttons::Ok,
+        Icon::Warning,
+        false,
+        true};
+    EXPECT_EQ(againBoxes.shown, std::vector<MessageBoxSpec>{byHand});
 }
 
 }  // namespace

@@ -1,6 +1,11 @@
+#include <windows.h>
+// after windows.h
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "common/win/window_dc.h"
 #include "doubles/memory_file_system.h"
@@ -47,7 +52,7 @@ class FrmFrontPageTest : public ::testing::Test {
     ScriptedBoxes boxes{events};
     FakeUninstalSystem system{events};
     uninstal::FrontPage page{fs, boxes, system};
-    FrmFrontPage window{page};
+    uninstal::FrmFrontPage window{page};
 };
 
 TEST_F(FrmFrontPageTest, IsAFixedDialogWithoutTaskbarButtonThatCannotBeMoved) {
@@ -161,6 +166,61 @@ TEST_F(FrmFrontPageTest, MirrorsThePageAndKeepsTheFocusOffTheLists) {
     // Esc arrives as IDCANCEL: nothing happens.
     SendMessageA(window.hwnd(), WM_COMMAND, IDCANCEL, 0);
     EXPECT_TRUE(boxes.shown.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Each control's font as it is replaced: the one it had must still be a font then.
+std::vector<bool>* liveWhenReplaced = nullptr;
+
+LRESULT CALLBACK WatchFont(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                           DWORD_PTR) {
+    if (message == WM_SETFONT) {
+        auto had = reinterpret_cast<HGDIOBJ>(DefSubclassProc(control, WM_GETFONT, 0, 0));
+        liveWhenReplaced->push_back(!had || GetObjectType(had) == OBJ_FONT);
+    }
+    return DefSubclassProc(control, message, wParam, lParam);
+}
+
+BOOL CALLBACK Watch(HWND control, LPARAM) {
+    SetWindowSubclass(control, WatchFont, 1, 0);
+    return TRUE;
+}
+
+BOOL CALLBACK Unwatch(HWND control, LPARAM) {
+    RemoveWindowSubclass(control, WatchFont, 1);
+    return TRUE;
+}
+
+// A move to a screen of another DPI: every control gets its new font before the
+// old one is freed, and the small icon takes that DPI's size.
+TEST_F(FrmFrontPageTest, AtANewDpiNoControlKeepsAFreedFontAndTheSmallIconFits) {
+    std::vector<bool> live;
+    liveWhenReplaced = &live;
+    EnumChildWindows(window.hwnd(), Watch, 0);
+    RECT place;
+    GetWindowRect(window.hwnd(), &place);
+    place.right = place.left + (place.right - place.left) * 2;
+    place.bottom = place.top + (place.bottom - place.top) * 2;
+    SendMessageA(window.hwnd(), WM_DPICHANGED, MAKEWPARAM(192, 192),
+                 reinterpret_cast<LPARAM>(&place));
+    EnumChildWindows(window.hwnd(), Unwatch, 0);
+    liveWhenReplaced = nullptr;
+    ASSERT_FALSE(live.empty());
+    EXPECT_EQ(std::count(live.begin(), live.end(), false), 0);
+
+    // The title bar's icon is drawn at the size the new DPI asks for.
+    auto icon = reinterpret_cast<HICON>(SendMessageA(window.hwnd(), WM_GETICON, ICON_SMALL, 0));
+    ASSERT_TRUE(icon);
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(icon, &info));
+    BITMAP bitmap{};
+    GetObjectA(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+    if (info.hbmMask) DeleteObject(info.hbmMask);
+    EXPECT_EQ(bitmap.bmWidth, GetSystemMetricsForDpi(SM_CXSMICON, 192));
 }
 
 }  // namespace

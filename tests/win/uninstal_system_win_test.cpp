@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "common/self_removal.h"
 #include "common/win/file_system_win.h"
 #include "common/win/unique_handle.h"
 #include "e2e/driver.h"
-#include "eraseme_batch.h"
 
 namespace {
 
@@ -77,8 +77,8 @@ TEST(UninstalSystemWinTest, TheStartedBatchWaitsForTheExecutableAndRemovesTheFol
     const std::string exe = program + "\\Uninstal.exe";
     ASSERT_TRUE(fs.WriteFile(exe, "MZ"));
     const std::string batch = temp + "\\~eraseme.bat";
-    ASSERT_TRUE(
-        fs.WriteFile(batch, uninstal::EraseMeBatch(*system.ToOem(program), *system.ToOem(temp))));
+    ASSERT_TRUE(fs.WriteFile(
+        batch, EraseMeBatch(EraseMe::Uninstaller, *system.ToOem(program), *system.ToOem(temp))));
 
     // Held as a running program holds its executable.
     UniqueFile held(CreateFileA(exe.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,

@@ -34,7 +34,7 @@ bool BaseWindow::Create(const char* className, const char* caption, DWORD style,
     if (!hwnd) return false;
     dpi_ = GetDpiForWindow(hwnd);
     if (!dpi_) dpi_ = USER_DEFAULT_SCREEN_DPI;
-    font_ = MakeFont(nullptr, 0);
+    font_ = FontAtDpi(dpi_);
     SizeToClient();
 
     // Centre on the screen the window is on.
@@ -74,35 +74,12 @@ void BaseWindow::LayOut(std::span<const ControlSpec> layout, HWND parent) {
     }
 }
 
-UniqueFont FontAtDpi(UINT dpi, const char* face, int tenthsOfPoint, bool bold, bool underline) {
-    // SystemParametersInfoForDpi has only a wide form.
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof metrics;
-    LOGFONTW font{};
-    if (SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi)) {
-        font = metrics.lfMessageFont;
-    } else {
-        font.lfHeight = -MulDiv(8, static_cast<int>(dpi), 72);
-        lstrcpyW(font.lfFaceName, L"MS Shell Dlg 2");
-    }
-    // Names beyond ASCII in the ANSI code page need the font's own character set.
-    font.lfCharSet = DEFAULT_CHARSET;
-    if (face) MultiByteToWideChar(CP_ACP, 0, face, -1, font.lfFaceName, LF_FACESIZE);
-    if (tenthsOfPoint) font.lfHeight = -MulDiv(tenthsOfPoint, static_cast<int>(dpi), 720);
-    if (bold) font.lfWeight = FW_BOLD;
-    font.lfUnderline = underline;
-    return UniqueFont(CreateFontIndirectW(&font));
-}
-
-UniqueFont BaseWindow::MakeFont(const char* face, int tenthsOfPoint, bool bold,
-                                bool underline) const {
-    return FontAtDpi(dpi_, face, tenthsOfPoint, bold, underline);
-}
-
 LRESULT BaseWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_DPICHANGED) {
         dpi_ = HIWORD(wParam);
-        font_ = MakeFont(nullptr, 0);
+        // The controls keep the old font until they have the new one.
+        UniqueFont old = std::move(font_);
+        font_ = FontAtDpi(dpi_);
         const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
         SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);

@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "font_at_dpi.h"
 #include "unique_handle.h"
 
 // Where a control goes, in twips of the client area (1440 to the inch).
@@ -20,12 +21,6 @@ inline constexpr int kTwipsPerInch = 1440;
 inline int TwipsToPixels(int twips, UINT dpi) {
     return MulDiv(twips, static_cast<int>(dpi), kTwipsPerInch);
 }
-
-// A font at a DPI: the system's message font, with the face, size in points
-// (tenths) and weight given where they are. With no face and no size it is the
-// font a window gives its controls, which other processes can make again.
-UniqueFont FontAtDpi(UINT dpi, const char* face = nullptr, int tenthsOfPoint = 0, bool bold = false,
-                     bool underline = false);
 
 // A top-level window that owns its state: one window procedure stores `this` at
 // creation and dispatches to HandleMessage. No exception leaves a callback.
@@ -59,10 +54,6 @@ class BaseWindow {
     virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     // Called after a DPI change has resized the window; controls are laid out again.
     virtual void OnDpiChanged() {}
-
-    // A font for the window at its DPI: face, size in points (tenths), weight.
-    UniqueFont MakeFont(const char* face, int tenthsOfPoint, bool bold = false,
-                        bool underline = false) const;
 
   private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

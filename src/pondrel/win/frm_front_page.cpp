@@ -13,6 +13,8 @@ constexpr char kClassName[] = "PondrelFrontPage";
 
 }  // namespace
 
+namespace pondrel {
+
 bool FrmFrontPage::Create(HWND owner) {
     if (!CreatePage(kClassName, "Drag and Drop Installation", kFrontPageWidth, kFrontPageHeight,
                     owner)) {
@@ -45,3 +47,5 @@ LRESULT FrmFrontPage::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
     }
     return FixedPage::HandleMessage(message, wParam, lParam);
 }
+
+}  // namespace pondrel

@@ -1,12 +1,14 @@
 #pragma once
-#include "fixed_page.h"
+#include "common/win/fixed_page.h"
 #include "front_page.h"
+
+namespace pondrel {
 
 // The welcome page's window: the welcome text and the one button that leads to
 // the folder page.
 class FrmFrontPage final : public FixedPage {
   public:
-    FrmFrontPage(pondrel::FrontPage& page, pondrel::PageUi& ui) : page_(page), ui_(ui) {}
+    FrmFrontPage(FrontPage& page, PageUi& ui) : page_(page), ui_(ui) {}
     bool Create(HWND owner);
     void Mirror();
 
@@ -16,6 +18,8 @@ class FrmFrontPage final : public FixedPage {
     int DefaultButton() const override;
 
   private:
-    pondrel::FrontPage& page_;
-    pondrel::PageUi& ui_;  // both pages, mirrored together
+    FrontPage& page_;
+    PageUi& ui_;  // both pages, mirrored together
 };
+
+}  // namespace pondrel

@@ -26,6 +26,8 @@ constexpr int kMarginTwips = 60;
 
 }  // namespace
 
+namespace pondrel {
+
 bool FrmStartMenu::Create(HWND owner) {
     if (!CreatePage(kClassName, "Creating Start Menu Links", kStartMenuWidth, kStartMenuHeight,
                     owner)) {
@@ -261,3 +263,5 @@ LRESULT FrmStartMenu::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
     }
     return FixedPage::HandleMessage(message, wParam, lParam);
 }
+
+}  // namespace pondrel

@@ -1,17 +1,19 @@
 #pragma once
+#include "common/win/fixed_page.h"
 #include "common/win/unique_handle.h"
-#include "fixed_page.h"
 #include "start_menu_page.h"
+
+namespace pondrel {
 
 // The Start Menu folder page's window: creates the controls, forwards their
 // events to the page and mirrors the page's state onto them.
 class FrmStartMenu final : public FixedPage {
   public:
-    explicit FrmStartMenu(pondrel::StartMenuPage& page) : page_(page) {}
+    explicit FrmStartMenu(StartMenuPage& page) : page_(page) {}
     bool Create(HWND owner);
     void Mirror();
     // What the page's end means for the program: End ends the process at once.
-    void Act(pondrel::Ending ending);
+    void Act(Ending ending);
 
   protected:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -28,10 +30,12 @@ class FrmStartMenu final : public FixedPage {
 
     static constexpr UINT_PTR kTmrFlash = 1;
 
-    pondrel::StartMenuPage& page_;
+    StartMenuPage& page_;
     WNDPROC editProc_ = nullptr;
     UniqueBrush existsBrush_{CreateSolidBrush(RGB(255, 0, 0))};
     int flashInterval_ = 0;  // the interval the Windows timer runs with
     bool existsLook_ = false;
     bool mirroring_ = false;
 };
+
+}  // namespace pondrel

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "common/win/file_system_win.h"
+#include "common/win/hidden_owner.h"
 #include "common/win/message_box_win.h"
 #include "common/win/process_win.h"
 #include "frm_front_page.h"
@@ -23,18 +24,13 @@ class Pages final : public pondrel::PageUi {
         boxes_.SetOwner(folder_.visible && !folder_.outOfSight ? folderWindow.hwnd() : nullptr);
     }
 
-    FrmFrontPage frontWindow;
-    FrmStartMenu folderWindow;
+    pondrel::FrmFrontPage frontWindow;
+    pondrel::FrmStartMenu folderWindow;
 
   private:
     MessageBoxesWin& boxes_;
     pondrel::StartMenuPage& folder_;
 };
-
-void DestroyOwner(HWND owner) {
-    DestroyWindow(owner);
-}
-using UniqueWindow = Unique<HWND, DestroyOwner>;
 
 // Dialog keyboard handling (Tab, Enter, access keys) for whichever page has the
 // message.
@@ -51,7 +47,7 @@ int RunPages() {
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     FileSystemWin fs;
     MessageBoxesWin boxes;
     PondrelSystemWin system;
@@ -72,8 +68,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     Pages pages(frontPage, folderPage, boxes);
 
     // A hidden owner keeps both pages off the task bar.
-    UniqueWindow owner(CreateWindowExA(0, "STATIC", "Pondrel", WS_POPUP, 0, 0, 0, 0, nullptr,
-                                       nullptr, instance, nullptr));
+    HiddenOwner owner("Pondrel");
     if (!pages.folderWindow.Create(owner.get()) || !pages.frontWindow.Create(owner.get())) return 1;
     ui.target = &pages;
 

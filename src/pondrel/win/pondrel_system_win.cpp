@@ -5,7 +5,6 @@
 
 #include <vector>
 
-#include "common/win/batch_win.h"
 #include "common/win/process_win.h"
 #include "common/win/unique_handle.h"
 
@@ -115,26 +114,6 @@ std::vector<std::string> PondrelSystemWin::ShellKeptFolders() {
         }
     }
     return folders;
-}
-
-std::string PondrelSystemWin::EnvironmentVariable(const std::string& name) {
-    return ::EnvironmentVariable(name.c_str());
-}
-
-std::string PondrelSystemWin::SystemTempFolder() {
-    return ::SystemTempFolder();
-}
-
-std::optional<std::string> PondrelSystemWin::ToOem(const std::string& text) {
-    return ToOemExact(text);
-}
-
-bool PondrelSystemWin::StartHidden(const std::string& batchPath) {
-    return StartHiddenBatch(batchPath);
-}
-
-bool PondrelSystemWin::SelfRemovable() {
-    return OwnExecutableRemovable("~pondrel");
 }
 
 std::uint64_t PondrelSystemWin::MonotonicMilliseconds() {

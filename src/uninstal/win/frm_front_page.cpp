@@ -7,8 +7,6 @@
 #include "front_page_fit.h"
 #include "front_page_layout.h"
 
-using uninstal::Control;
-
 namespace {
 
 constexpr char kClassName[] = "UninstalFrontPage";
@@ -34,22 +32,11 @@ void DrawLabel(const DRAWITEMSTRUCT& item) {
 
 }  // namespace
 
+namespace uninstal {
+
 bool FrmFrontPage::Create() {
-    HINSTANCE instance = GetModuleHandleA(nullptr);
-    owner_.reset(CreateWindowExA(0, "STATIC", "Uninstal", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                                 instance, nullptr));
-    RegisterClass(
-        kClassName, LoadIconA(instance, MAKEINTRESOURCEA(1)),
-        static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(1), IMAGE_ICON, 16, 16, 0)),
-        GetSysColorBrush(COLOR_BTNFACE));
-    if (!BaseWindow::Create(kClassName, "Uninstal", WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME,
-                            kClientWidth, kClientHeight, owner_.get())) {
+    if (!CreatePage(kClassName, "Uninstal", kClientWidth, kClientHeight, owner_.get())) {
         return false;
-    }
-    // Neither sized nor moved by the user: the system menu keeps only Close.
-    HMENU menu = GetSystemMenu(hwnd(), FALSE);
-    for (UINT command : {SC_RESTORE, SC_MOVE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE}) {
-        DeleteMenu(menu, command, MF_BYCOMMAND);
     }
     LayOut(kLayout);
     MakeFontAndPicture();
@@ -69,24 +56,17 @@ bool FrmFrontPage::Open(int show) {
     return true;
 }
 
-UniqueFont front_page::SubHeadingFont(UINT dpi) {
-    LOGFONTA font{};
-    font.lfHeight = -MulDiv(975, static_cast<int>(dpi), 7200);  // 9.75 point
-    font.lfWeight = FW_BOLD;
-    font.lfCharSet = DEFAULT_CHARSET;
-    lstrcpyA(font.lfFaceName, "MS Sans Serif");
-    return UniqueFont(CreateFontIndirectA(&font));
-}
-
+// The new font and picture are in place before the old ones go.
 void FrmFrontPage::MakeFontAndPicture() {
-    subHeadingFont_ = SubHeadingFont(dpi());
-    SendMessageA(Item(lblSubHeading), WM_SETFONT, reinterpret_cast<WPARAM>(subHeadingFont_.get()),
-                 TRUE);
+    UniqueFont font = SubHeadingFont(dpi());
+    SendMessageA(Item(lblSubHeading), WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
+    subHeadingFont_ = std::move(font);
 
     int size = Px(480);
-    trash_.reset(static_cast<HICON>(
+    UniqueIcon trash(static_cast<HICON>(
         LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1), IMAGE_ICON, size, size, 0)));
-    SendMessageA(Item(imgTrash), STM_SETICON, reinterpret_cast<WPARAM>(trash_.get()), 0);
+    SendMessageA(Item(imgTrash), STM_SETICON, reinterpret_cast<WPARAM>(trash.get()), 0);
+    trash_ = std::move(trash);
     SetWindowPos(Item(imgTrash), nullptr, Px(255), Px(60), size, size,
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -112,7 +92,11 @@ HWND FrmFrontPage::ItemOf(Control control) const {
     return nullptr;
 }
 
-std::array<std::pair<int, const uninstal::ListBox*>, 2> FrmFrontPage::Lists() const {
+int FrmFrontPage::DefaultButton() const {
+    return GetDlgCtrlID(ItemOf(page_.DefaultButton()));
+}
+
+std::array<std::pair<int, const ListBox*>, 2> FrmFrontPage::Lists() const {
     return {{{lstFiles, &page_.lstFiles}, {lstLinks, &page_.lstLinks}}};
 }
 
@@ -154,8 +138,8 @@ void FrmFrontPage::Mirror() {
     if (focus && IsWindowVisible(hwnd()) && GetFocus() != focus) SetFocus(focus);
 }
 
-void FrmFrontPage::Finish(uninstal::Ending ending) {
-    if (ending == uninstal::Ending::End) EndProgram();
+void FrmFrontPage::Finish(Ending ending) {
+    if (ending == Ending::End) EndProgram();
     Mirror();
 }
 
@@ -188,8 +172,6 @@ LRESULT FrmFrontPage::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
             // Esc arrives as IDCANCEL and presses nothing.
             OnCommand(LOWORD(wParam), HIWORD(wParam));
             return 0;
-        case DM_GETDEFID:
-            return MAKELRESULT(GetDlgCtrlID(ItemOf(page_.DefaultButton())), DC_HASDEFID);
         case kMirrorMessage:
             Mirror();
             return 0;
@@ -206,9 +188,8 @@ LRESULT FrmFrontPage::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
                 return 0;
             }
             break;
-        case WM_SYSCOMMAND:
-            if ((wParam & 0xFFF0) == SC_MOVE) return 0;
-            break;
+        case WM_QUERYENDSESSION:
+            return TRUE;  // the page may be closed, and so may the session end
         case WM_CTLCOLORLISTBOX:
         case WM_CTLCOLORSTATIC:
             return reinterpret_cast<LRESULT>(PaintLikeLabels(reinterpret_cast<HDC>(wParam)));
@@ -222,5 +203,7 @@ LRESULT FrmFrontPage::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
             Finish(page_.OnClose());
             return 0;
     }
-    return BaseWindow::HandleMessage(message, wParam, lParam);
+    return FixedPage::HandleMessage(message, wParam, lParam);
 }
+
+}  // namespace uninstal

@@ -2,14 +2,17 @@
 #include <array>
 #include <utility>
 
-#include "common/win/base_window.h"
+#include "common/win/fixed_page.h"
+#include "common/win/hidden_owner.h"
 #include "uninstall_page.h"
+
+namespace uninstal {
 
 // The uninstall page's window: creates the controls, forwards their events to the
 // page and mirrors the page's state onto them.
-class FrmFrontPage final : public BaseWindow {
+class FrmFrontPage final : public FixedPage {
   public:
-    explicit FrmFrontPage(uninstal::FrontPage& page) : page_(page) {}
+    explicit FrmFrontPage(FrontPage& page) : page_(page) {}
 
     // Creates the window, hidden; it is owned by a hidden window so that it has no
     // taskbar button.
@@ -20,22 +23,22 @@ class FrmFrontPage final : public BaseWindow {
   protected:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnDpiChanged() override;
+    int DefaultButton() const override;
 
   private:
-    static void DestroyOwner(HWND owner) { DestroyWindow(owner); }
-    using UniqueWindow = Unique<HWND, DestroyOwner>;
-
     void OnCommand(int id, int code);
-    void Finish(uninstal::Ending ending);
+    void Finish(Ending ending);
     void Mirror();
     void FillLists();
     void MakeFontAndPicture();
-    HWND ItemOf(uninstal::Control control) const;
-    std::array<std::pair<int, const uninstal::ListBox*>, 2> Lists() const;
+    HWND ItemOf(Control control) const;
+    std::array<std::pair<int, const ListBox*>, 2> Lists() const;
 
-    uninstal::FrontPage& page_;
-    UniqueWindow owner_;
+    FrontPage& page_;
+    HiddenOwner owner_{"Uninstal"};
     UniqueFont subHeadingFont_;
     UniqueIcon trash_;
     bool created_ = false;
 };
+
+}  // namespace uninstal

@@ -45,6 +45,8 @@ inline constexpr ControlSpec kLayout[] = {
 
 // The sub-heading's own font at a DPI; every other control has the window's,
 // FontAtDpi(dpi).
-UniqueFont SubHeadingFont(UINT dpi);
+inline UniqueFont SubHeadingFont(UINT dpi) {
+    return FontAtDpi(dpi, "MS Sans Serif", 975, true);
+}
 
 }  // namespace front_page

@@ -11,7 +11,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int show) {
     MessageBoxesWin boxes;
     UninstalSystemWin system;
     uninstal::FrontPage page(fs, boxes, system);
-    FrmFrontPage window(page);
+    uninstal::FrmFrontPage window(page);
     if (!window.Create()) return 1;
     system.SetWindow(window.hwnd());
     // The fatal box of the loading stands alone: the page is never shown then.

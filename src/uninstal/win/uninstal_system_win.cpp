@@ -2,7 +2,6 @@
 
 #include <shlobj.h>
 
-#include "common/win/batch_win.h"
 #include "common/win/process_win.h"
 #include "common/win/topmost_win.h"
 #include "common/win/unique_handle.h"
@@ -11,22 +10,10 @@ std::string UninstalSystemWin::ProgramFolder() {
     return ::ProgramFolder();
 }
 
-std::string UninstalSystemWin::EnvironmentVariable(const std::string& name) {
-    return ::EnvironmentVariable(name.c_str());
-}
-
-std::string UninstalSystemWin::SystemTempFolder() {
-    return ::SystemTempFolder();
-}
-
 std::string UninstalSystemWin::UpperCase(const std::string& text) {
     std::string upper = text;
     if (!upper.empty()) CharUpperBuffA(upper.data(), static_cast<DWORD>(upper.size()));
     return upper;
-}
-
-std::optional<std::string> UninstalSystemWin::ToOem(const std::string& text) {
-    return ToOemExact(text);
 }
 
 std::string UninstalSystemWin::ShellFolder(uninstal::ShellPlace place) {
@@ -44,6 +31,18 @@ std::string UninstalSystemWin::ShellFolder(uninstal::ShellPlace place) {
         case uninstal::ShellPlace::CommonDesktop:
             csidl = CSIDL_COMMON_DESKTOPDIRECTORY;
             break;
+        case uninstal::ShellPlace::Startup:
+            csidl = CSIDL_STARTUP;
+            break;
+        case uninstal::ShellPlace::CommonStartup:
+            csidl = CSIDL_COMMON_STARTUP;
+            break;
+        case uninstal::ShellPlace::AdminTools:
+            csidl = CSIDL_ADMINTOOLS;
+            break;
+        case uninstal::ShellPlace::CommonAdminTools:
+            csidl = CSIDL_COMMON_ADMINTOOLS;
+            break;
     }
     char path[MAX_PATH];
     if (FAILED(SHGetFolderPathA(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path))) return {};
@@ -59,12 +58,4 @@ std::string UninstalSystemWin::FullPath(const std::string& path) {
 
 bool UninstalSystemWin::SetTopmost(bool topmost) {
     return ::SetTopmost(page_, topmost);
-}
-
-bool UninstalSystemWin::SelfRemovable() {
-    return OwnExecutableRemovable("~uninstal");
-}
-
-bool UninstalSystemWin::StartHidden(const std::string& batchPath) {
-    return StartHiddenBatch(batchPath);
 }

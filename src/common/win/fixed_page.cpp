@@ -1,13 +1,10 @@
 #include "fixed_page.h"
 
+#include <utility>
+
 bool FixedPage::CreatePage(const char* className, const char* caption, int clientWidthTwips,
                            int clientHeightTwips, HWND owner) {
-    HINSTANCE instance = GetModuleHandleA(nullptr);
-    RegisterClass(className, LoadIconA(instance, MAKEINTRESOURCEA(1)),
-                  static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(1), IMAGE_ICON,
-                                                GetSystemMetrics(SM_CXSMICON),
-                                                GetSystemMetrics(SM_CYSMICON), 0)),
-                  GetSysColorBrush(COLOR_BTNFACE));
+    RegisterClass(className, nullptr, nullptr, GetSysColorBrush(COLOR_BTNFACE));
     if (!Create(className, caption, WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, clientWidthTwips,
                 clientHeightTwips, owner)) {
         return false;
@@ -16,34 +13,53 @@ bool FixedPage::CreatePage(const char* className, const char* caption, int clien
     for (UINT command : {SC_RESTORE, SC_MOVE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE}) {
         DeleteMenu(menu, command, MF_BYCOMMAND);
     }
+    UseIcons();
     return true;
 }
 
-UniqueFont PageFont(UINT dpi, bool bold, bool underline) {
-    LOGFONTA font{};
-    font.lfHeight = -MulDiv(825, static_cast<int>(dpi), 7200);
-    font.lfWeight = bold ? FW_BOLD : FW_NORMAL;
-    font.lfUnderline = underline;
-    font.lfCharSet = DEFAULT_CHARSET;
-    font.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
-    lstrcpyA(font.lfFaceName, "MS Sans Serif");
-    return UniqueFont(CreateFontIndirectA(&font));
+// The program's icon in the sizes the window's DPI asks for; the window lets go of
+// the old ones before they are destroyed.
+void FixedPage::UseIcons() {
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    auto load = [&](int size) {
+        return UniqueIcon(static_cast<HICON>(
+            LoadImageA(instance, MAKEINTRESOURCEA(1), IMAGE_ICON, size, size, 0)));
+    };
+    UniqueIcon icon = load(GetSystemMetricsForDpi(SM_CXICON, dpi()));
+    UniqueIcon smallIcon = load(GetSystemMetricsForDpi(SM_CXSMICON, dpi()));
+    SendMessageA(hwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon.get()));
+    SendMessageA(hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon.get()));
+    std::swap(icon_, icon);
+    std::swap(smallIcon_, smallIcon);
 }
 
 namespace {
 
-BOOL CALLBACK SetFontOf(HWND child, LPARAM font) {
-    SendMessageA(child, WM_SETFONT, static_cast<WPARAM>(font), TRUE);
+struct FontSwap {
+    HFONT oldBold, oldLink;
+    HFONT form, bold, link;
+};
+
+BOOL CALLBACK SwapFontOf(HWND child, LPARAM lParam) {
+    const auto& swap = *reinterpret_cast<const FontSwap*>(lParam);
+    auto had = reinterpret_cast<HFONT>(SendMessageA(child, WM_GETFONT, 0, 0));
+    HFONT font = had && had == swap.oldBold   ? swap.bold
+                 : had && had == swap.oldLink ? swap.link
+                                              : swap.form;
+    SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     return TRUE;
 }
 
 }  // namespace
 
 void FixedPage::UseFormFonts() {
-    formFont_ = PageFont(dpi(), false, false);
-    boldFont_ = PageFont(dpi(), true, false);
-    linkFont_ = PageFont(dpi(), false, true);
-    EnumChildWindows(hwnd(), SetFontOf, reinterpret_cast<LPARAM>(formFont_.get()));
+    Fonts next{PageFont(dpi(), false, false), PageFont(dpi(), true, false),
+               PageFont(dpi(), false, true)};
+    FontSwap swap{fonts_.bold.get(), fonts_.link.get(), next.form.get(), next.bold.get(),
+                  next.link.get()};
+    EnumChildWindows(hwnd(), SwapFontOf, reinterpret_cast<LPARAM>(&swap));
+    // The old fonts go only now that no control has them.
+    std::swap(fonts_, next);
 }
 
 void FixedPage::SetTopmost(bool topmost) {
@@ -75,6 +91,11 @@ LRESULT FixedPage::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return FALSE;
         case DM_GETDEFID:
             return MAKELRESULT(DefaultButton(), DC_HASDEFID);
+        case WM_DPICHANGED: {
+            LRESULT result = BaseWindow::HandleMessage(message, wParam, lParam);
+            UseIcons();
+            return result;
+        }
         case WM_ACTIVATE:
             // Back from a box or another program, the keyboard goes where it was.
             if (LOWORD(wParam) == WA_INACTIVE) {

@@ -1,4 +1,4 @@
-#include "batch_win.h"
+#include "self_removal_win.h"
 
 #include <windows.h>
 

@@ -1,0 +1,105 @@
+#include "self_removal.h"
+
+#include <vector>
+
+#include "text_file.h"
+
+namespace {
+
+std::string Quoted(std::string_view path) {
+    return "\"" + EscapePercent(path) + "\"";
+}
+
+// The batch would spin while something else holds the executable (a scanner, a
+// second copy): it pauses about a second between tries and gives up after about
+// two minutes. Without a console, timeout and choice do not wait; ping waits a
+// second between two echoes on the loopback, which needs no network. It is
+// started by its full path, as cmd looks in the temporary folder first.
+constexpr int kTries = 120;
+constexpr char kPause[] =
+    "if %tries% gtr 1 \"%SystemRoot%\\system32\\ping.exe\" -n 2 127.0.0.1 >nul";
+
+}  // namespace
+
+std::string EscapePercent(std::string_view path) {
+    std::string escaped;
+    for (char c : path) {
+        escaped += c;
+        if (c == '%') escaped += '%';
+    }
+    return escaped;
+}
+
+bool BreaksBatchLine(std::string_view path) {
+    return path.find_first_of("\"\r\n") != std::string_view::npos ||
+           path.find('\0') != std::string_view::npos;
+}
+
+std::string EraseMeBatch(EraseMe kind, std::string_view programFolder,
+                         std::string_view tempFolder) {
+    const std::string folder(programFolder);
+    const std::string exe =
+        Quoted(folder + (kind == EraseMe::Uninstaller ? "\\Uninstal.exe" : "\\Pondrel.exe"));
+    std::vector<std::string> lines{"@echo off",
+                                   "set /a tries=0",
+                                   ":Holdit",
+                                   "set /a tries+=1",
+                                   "if %tries% gtr " + std::to_string(kTries) + " goto :Done",
+                                   kPause,
+                                   "del " + exe,
+                                   "if exist " + exe + " goto :Holdit"};
+    switch (kind) {
+        case EraseMe::Installer:
+            lines.push_back("del " + Quoted(folder + "\\Stkit432.dll"));
+            break;
+        case EraseMe::InstallerBareLibrary:
+            lines.push_back("del " + Quoted(folder + "\\Stkit432"));
+            break;
+        case EraseMe::Uninstaller:
+            lines.push_back("cd c:\\");
+            lines.push_back("rd  " + Quoted(folder));
+            break;
+    }
+    lines.push_back(":Done");
+    lines.push_back(
+        "del " + Quoted(std::string(tempFolder) + "\\" + std::string(kEraseMeBatchName)) + " |cls");
+    std::string text = JoinLines(lines) + std::string(kCrLf);
+    // The uninstaller's last line carried a line end of its own: one more.
+    if (kind == EraseMe::Uninstaller) text += kCrLf;
+    return text;
+}
+
+SelfRemovalPlan PlanSelfRemoval(FileSystem& fs, SelfRemovalSystem& system,
+                                const std::string& programFolder, EraseMe kind) {
+    SelfRemovalPlan plan;
+    std::string temp = system.EnvironmentVariable("Temp");
+    if (temp.empty()) temp = system.SystemTempFolder();
+
+    // A path that cannot be written in the OEM code page as it is would make the
+    // batch delete something else, or run part of the name.
+    auto oemFolder = system.ToOem(programFolder);
+    auto oemTemp = system.ToOem(temp);
+    if (!oemFolder || !oemTemp || BreaksBatchLine(*oemFolder) || BreaksBatchLine(*oemTemp)) {
+        return plan;
+    }
+    plan.batchPath = temp + "\\" + std::string(kEraseMeBatchName);
+    plan.text = EraseMeBatch(kind, *oemFolder, *oemTemp);
+
+    // del skips read-only, hidden and system files, and an executable the user may
+    // not delete stays: either would keep the batch trying in vain.
+    const std::string exe =
+        programFolder + (kind == EraseMe::Uninstaller ? "\\Uninstal.exe" : "\\Pondrel.exe");
+    auto attributes = fs.Attributes(exe);
+    const bool removable =
+        attributes &&
+        fs.SetAttributes(exe, *attributes & ~(attr::kReadOnly | attr::kHidden | attr::kSystem)) &&
+        system.SelfRemovable();
+    plan.outcome =
+        removable ? SelfRemovalPlan::Outcome::Batch : SelfRemovalPlan::Outcome::NeedsRights;
+    return plan;
+}
+
+void StartSelfRemoval(FileSystem& fs, SelfRemovalSystem& system, const SelfRemovalPlan& plan) {
+    if (plan.outcome != SelfRemovalPlan::Outcome::Batch) return;
+    if (fs.WriteFile(plan.batchPath, plan.text)) system.StartHidden(plan.batchPath);
+}

@@ -1,0 +1,64 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "file_system.h"
+
+// How the installer and the uninstaller remove themselves: a running executable
+// cannot delete its own file, so a batch in the temporary folder waits until the
+// program has ended, deletes it and what goes with it, then deletes itself.
+
+inline constexpr std::string_view kEraseMeBatchName = "~eraseme.bat";
+
+// What self-removal needs of Windows.
+class SelfRemovalSystem {
+  public:
+    virtual ~SelfRemovalSystem() = default;
+    // Empty when the variable is not set.
+    virtual std::string EnvironmentVariable(const std::string& name) = 0;
+    // The system's temporary folder, without a trailing backslash.
+    virtual std::string SystemTempFolder() = 0;
+    // ANSI text in the OEM code page that cmd reads batch files in; nullopt when a
+    // character has no exact counterpart there (no look-alike is taken).
+    virtual std::optional<std::string> ToOem(const std::string& text) = 0;
+    // Whether the running executable and its folder let go of their entries once
+    // the program has ended.
+    virtual bool SelfRemovable() = 0;
+    // Starts a batch file in a hidden window without waiting for it.
+    virtual bool StartHidden(const std::string& batchPath) = 0;
+};
+
+// Which program's batch: the installer's deletes the shell-link library (by its
+// bare name when a file of that name lies in the folder), the uninstaller's
+// removes the program folder if it is empty.
+enum class EraseMe { Installer, InstallerBareLibrary, Uninstaller };
+
+// The batch, byte for byte. The paths come as cmd reads them (OEM code page).
+std::string EraseMeBatch(EraseMe kind, std::string_view programFolder, std::string_view tempFolder);
+
+// "%" doubled, as cmd expands it even between double quotes.
+std::string EscapePercent(std::string_view path);
+
+// True when a path, once converted for cmd, could end the quoted argument or the
+// line it stands in.
+bool BreaksBatchLine(std::string_view path);
+
+struct SelfRemovalPlan {
+    enum class Outcome {
+        Batch,        // the batch is written and started
+        Unwritable,   // a path does not hold in the batch: the user removes the program
+        NeedsRights,  // the executable could not be deleted: the user removes it with rights
+    };
+    Outcome outcome = Outcome::Unwritable;
+    std::string batchPath;
+    std::string text;
+};
+
+// Everything but the start: where the batch goes, its text, and whether it would
+// come to its end. Clears the attributes that would make del miss the executable.
+SelfRemovalPlan PlanSelfRemoval(FileSystem& fs, SelfRemovalSystem& system,
+                                const std::string& programFolder, EraseMe kind);
+
+// Writes the planned batch and starts it; best effort.
+void StartSelfRemoval(FileSystem& fs, SelfRemovalSystem& system, const SelfRemovalPlan& plan);
