@@ -37,7 +37,8 @@ struct Link {
 };
 
 // A shortcut read back as the shell reads it, in wide text, so that any name
-// shows as it is. COM must be started on the calling thread.
+// shows as it is: the target through its item list, as Wine keeps beside it a
+// path in the ANSI code page only. COM must be started on the calling thread.
 inline Link ReadLink(const std::string& file) {
     Link link;
     IShellLinkW* shellLink = nullptr;
@@ -50,8 +51,14 @@ inline Link ReadLink(const std::string& file) {
             shellLink->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&persist)))) {
         if (SUCCEEDED(persist->Load(Wide(file).c_str(), STGM_READ))) {
             wchar_t buffer[MAX_PATH] = {};
-            shellLink->GetPath(buffer, MAX_PATH, nullptr, SLGP_RAWPATH);
-            link.path = Utf8(buffer);
+            PIDLIST_ABSOLUTE items = nullptr;
+            if (SUCCEEDED(shellLink->GetIDList(&items)) && items &&
+                SHGetPathFromIDListW(items, buffer)) {
+                link.path = Utf8(buffer);
+            } else if (SUCCEEDED(shellLink->GetPath(buffer, MAX_PATH, nullptr, SLGP_RAWPATH))) {
+                link.path = Utf8(buffer);
+            }
+            CoTaskMemFree(items);
             buffer[0] = L'\0';
             shellLink->GetWorkingDirectory(buffer, MAX_PATH);
             link.workingFolder = Utf8(buffer);
