@@ -31,12 +31,12 @@ TEST(EveryNameTest, AUserAndAProgramFolderBeyondTheCodePageLiveAWholeInstallatio
     ASSERT_NO_FATAL_FAILURE(life.Pack());
     // The packer cannot know the user's code page: a name beyond ASCII is sent in
     // UTF-8 after a byte-order mark.
-    EXPECT_EQ(life.base.Read("Εργαλεία Ζωής\\Links.lst").rfind(kMark, 0), 0u);
+    EXPECT_EQ(life.Read("Links.lst").rfind(kMark, 0), 0u);
 
     ASSERT_NO_FATAL_FAILURE(life.Install());
     // The log could not stay in the code page: written anew once in UTF-8 with a
     // mark, and sealed with the length of what was written.
-    EXPECT_EQ(life.Log(), Sealed(kMark + life.packedLog + life.Records()));
+    EXPECT_EQ(life.Read("Instal.log"), Sealed(kMark + life.packedLog + life.Records()));
 
     ASSERT_NO_FATAL_FAILURE(life.BackUp());
     EXPECT_TRUE(Holds(life.Notes(), kMark + "po zmianie, μετά την αλλαγή\r\n"));
@@ -55,14 +55,14 @@ TEST(EveryNameTest, NamesTheAnsiCodePageHoldsKeepTheirAnsiBytes) {
     Life life({"ansi", "Café Tools", "Café Tools", "Café Mirvane", "after the change, café"});
     ASSERT_NO_FATAL_FAILURE(life.Pack());
     ASSERT_NO_FATAL_FAILURE(life.Install());
-    EXPECT_EQ(life.Log(), Sealed(life.packedLog +
-                                 "Mirvane.lnk<StartMenuLink\r\n"
-                                 "Uninstall Mirvane.lnk<StartMenuLink\r\n"
-                                 "Caf\xE9 Mirvane.lnk<DeskTopLink\r\n" +
-                                 life.desktop +
-                                 "<DeskTopPath\r\n"
-                                 "Caf\xE9 Tools<StartMenuFolder\r\n" +
-                                 life.programs + "<StartMenuPath\r\n"));
+    EXPECT_EQ(life.Read("Instal.log"), Sealed(life.packedLog +
+                                              "Mirvane.lnk<StartMenuLink\r\n"
+                                              "Uninstall Mirvane.lnk<StartMenuLink\r\n"
+                                              "Caf\xE9 Mirvane.lnk<DeskTopLink\r\n" +
+                                              life.desktop +
+                                              "<DeskTopPath\r\n"
+                                              "Caf\xE9 Tools<StartMenuFolder\r\n" +
+                                              life.programs + "<StartMenuPath\r\n"));
     ASSERT_NO_FATAL_FAILURE(life.BackUp());
     EXPECT_TRUE(Holds(life.Notes(), "after the change, caf\xE9\r\n"));
     ASSERT_NO_FATAL_FAILURE(life.RestoreAndDelete());

@@ -46,7 +46,10 @@ class Life {
                names_.desktopLink + ".lnk<DeskTopLink\r\n" + desktop + "<DeskTopPath\r\n" +
                names_.startMenuFolder + "<StartMenuFolder\r\n" + programs + "<StartMenuPath\r\n";
     }
-    std::string Log() const { return base.Read(names_.programFolder + "\\Instal.log"); }
+    // A file of the program folder as it is now.
+    std::string Read(const std::string& name) const {
+        return base.Read(names_.programFolder + "\\" + name);
+    }
 
     // The notes of the backups as their files hold them.
     std::vector<std::string> Notes() const {
@@ -86,7 +89,7 @@ class Life {
                        " --link Uninstal.exe=\"Uninstall Mirvane\" --desktop Mirvane.exe=\"" +
                        names_.desktopLink + "\" --out \"" + folder + "\""));
         ASSERT_TRUE(Exists(folder + "\\Links.lst"));
-        packedLog = base.Read(names_.programFolder + "\\Instal.log");
+        packedLog = Read("Instal.log");
         Step("packed", "kitpack made the kit in \"" + names_.programFolder + "\"");
     }
 
