@@ -24,6 +24,19 @@ inline constexpr std::uint32_t kUnpinned = 0x100000;
 inline constexpr std::uint32_t kRecallOnDataAccess = 0x400000;
 }  // namespace attr
 
+// Windows' error code of a call: 0 when it succeeded.
+using ErrorCode = std::uint32_t;
+namespace error_code {
+inline constexpr ErrorCode kNone = 0;
+inline constexpr ErrorCode kFileNotFound = 2;
+inline constexpr ErrorCode kPathNotFound = 3;
+inline constexpr ErrorCode kAccessDenied = 5;
+inline constexpr ErrorCode kSharingViolation = 32;
+inline constexpr ErrorCode kInvalidName = 123;
+inline constexpr ErrorCode kDirNotEmpty = 145;
+inline constexpr ErrorCode kAlreadyExists = 183;
+}  // namespace error_code
+
 struct DirEntry {
     std::string name;
     std::uint32_t attributes = 0;
@@ -58,4 +71,17 @@ class FileSystem {
     virtual bool AppendFile(const std::string& path, const std::string& bytes) = 0;
     // Why the last call that failed did so, in the user's words; may be empty.
     virtual std::string LastErrorText() { return {}; }
+
+    // Calls that give Windows' error code, taken at the call that failed.
+    // The entries matching a pattern, as Enumerate; a pattern that matches
+    // nothing is no error.
+    virtual ErrorCode TryList(const std::string& pattern, std::vector<DirEntry>& entries) = 0;
+    virtual ErrorCode TryMakeFolder(const std::string& path) = 0;
+    // Removes an empty folder; a link to a folder goes as the link alone.
+    virtual ErrorCode TryRemoveFolder(const std::string& path) = 0;
+    // Deletes one file; a link goes as the link, never its target.
+    virtual ErrorCode TryRemoveFile(const std::string& path) = 0;
+    virtual ErrorCode TryWrite(const std::string& path, const std::string& bytes) = 0;
+    // Windows' words for an error code, without the line end; may be empty.
+    virtual std::string ErrorText(ErrorCode code) = 0;
 };

@@ -1,179 +1,232 @@
 #include "backup_store.h"
 
-#include <cctype>
-#include <cmath>
-
+#include "backup_texts.h"
+#include "common/file_tests.h"
 #include "common/text_file.h"
 
 namespace {
 
-constexpr char kMonthTable[] = "--janfebmaraprmayjunjulaugsepoctnovdec";
+// How long a backup waits for a folder name of its own (the clock's next second).
+constexpr int kNameWaitSteps = 40;
+constexpr int kNameWaitMs = 250;
+// A start of the registry editor that fails is tried again a few times: Windows
+// can refuse a process for a moment under load.
+constexpr int kStartTries = 3;
+constexpr int kStartRetryMs = 200;
+constexpr ErrorCode kFileExists = 80;
 
-// Bits Windows sets on ordinary folders by itself: indexing, archiving, encryption
-// and cloud-file states. Hidden, system, read-only, reparse-point and temporary
-// folders are still passed over.
-constexpr std::uint32_t kOrdinaryFolderBits =
-    attr::kDirectory | attr::kCompressed | attr::kEncrypted | attr::kNotContentIndexed |
-    attr::kArchive | attr::kPinned | attr::kUnpinned | attr::kRecallOnOpen |
-    attr::kRecallOnDataAccess | attr::kOffline;
-
-// Characters first..first+count-1 (1-based), cut at the end of the text.
-std::string Mid(const std::string& text, std::size_t first, std::size_t count) {
-    if (first > text.size()) return {};
-    return text.substr(first - 1, count);
+bool IsDots(const std::string& name) {
+    return name == "." || name == "..";
 }
 
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+// The text, then ": " and the reason; one full stop at the end either way.
+std::string Because(const std::string& text, const std::string& reason) {
+    return reason.empty() ? text + "." : text + ": " + reason + ".";
+}
+
+std::string WithoutFullStop(std::string text) {
+    while (!text.empty() && (text.back() == '.' || text.back() == ' ')) text.pop_back();
     return text;
-}
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
 }
 
 }  // namespace
 
-bool IsNumeric(const std::string& text) {
-    // Blanks around, a sign, digits with thousands separators, one decimal point,
-    // an exponent.
-    std::size_t i = 0;
-    std::size_t n = text.size();
-    while (i < n && text[i] == ' ') ++i;
-    while (n > i && text[n - 1] == ' ') --n;
-    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
-    bool digits = false;
-    bool point = false;
-    for (; i < n; ++i) {
-        char c = text[i];
-        if (IsDigit(c)) {
-            digits = true;
-        } else if (c == ',' && !point && digits) {
-        } else if (c == '.' && !point) {
-            point = true;
-        } else {
-            break;
-        }
-    }
-    if (!digits) return false;
-    if (i < n && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D')) {
-        ++i;
-        if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
-        bool exponentDigits = false;
-        while (i < n && IsDigit(text[i])) {
-            ++i;
-            exponentDigits = true;
-        }
-        if (!exponentDigits) return false;
-    }
-    return i == n;
+BackupStore::BackupStore(FileSystem& fs, ProcessRunner& runner, Clock& clock,
+                         std::string programFolder, MonthNames months)
+    : fs_(fs),
+      runner_(runner),
+      clock_(clock),
+      programFolder_(std::move(programFolder)),
+      months_(std::move(months)) {}
+
+BackupFolders BackupStore::Find() {
+    return FindBackupFolders(fs_, programFolder_);
 }
 
-std::vector<std::string> ScanBackupFolders(FileSystem& fs, const std::string& programFolder) {
-    std::vector<std::string> names;
-    auto entries = fs.Enumerate(programFolder + "\\");
-    if (!entries) return names;
-    // The enumeration gives each entry's attributes: asking again would cost a
-    // call per entry.
-    for (const auto& entry : *entries) {
-        if (!(entry.attributes & attr::kDirectory) || (entry.attributes & ~kOrdinaryFolderBits)) {
+std::vector<std::string> BackupStore::Candidates() {
+    return ScanBackupFolders(fs_, programFolder_);
+}
+
+bool BackupStore::IsComplete(const std::string& name) {
+    return HasBackupMonth(name) && HasAllBackupFiles(fs_, programFolder_, name);
+}
+
+std::string BackupStore::Note(const std::string& name) {
+    auto text = fs_.ReadFile(PathOf(name) + "\\" + kNoteFile);
+    return text ? FirstLine(*text) : std::string();
+}
+
+std::string BackupStore::Reason(ErrorCode code) {
+    std::string text = WithoutFullStop(fs_.ErrorText(code));
+    return text.empty() ? "error " + std::to_string(code) : text;
+}
+
+// Making.
+
+BackupStore::Made BackupStore::Make(const LocalTime& now, const std::string& note) {
+    std::string name = BackupFolderName(now);
+    std::string failure = MakeFolder(name);
+    if (!failure.empty()) return {{}, failure + "\r\nNo backup was made."};
+    std::string folder = PathOf(name);
+    ErrorCode code = fs_.TryWrite(folder + "\\" + kNoteFile, note + "\r\n");
+    if (!code) code = fs_.TryWrite(folder + "\\" + kResetFile, CleanIeText());
+    if (code) {
+        failure = Because("The files of the backup folder \"" + folder + "\" could not be written",
+                          Reason(code));
+    } else {
+        failure = RunExports(folder);
+    }
+    if (failure.empty()) return {name, {}};
+    return {{}, failure + "\r\nNo backup was made." + RemoveUnfinished(folder)};
+}
+
+std::string BackupStore::MakeFolder(std::string& name) {
+    for (int step = 0;; ++step) {
+        std::string folder = PathOf(name);
+        ErrorCode code = fs_.TryMakeFolder(folder);
+        if (!code) return {};
+        // A backup in the same second as the last one: wait for the next second.
+        if ((code == error_code::kAlreadyExists || code == kFileExists) && step < kNameWaitSteps) {
+            clock_.Pause(kNameWaitMs);
+            name = BackupFolderName(clock_.Now());
             continue;
         }
-        if (entry.name.size() != 12 || !IsNumeric(entry.name)) continue;
-        names.push_back(entry.name);
+        return Because("The backup folder \"" + folder + "\" could not be made", Reason(code));
     }
-    return names;
 }
 
-bool HasAllBackupFiles(FileSystem& fs, const std::string& programFolder, const std::string& name) {
-    // One attribute query per file, up to the first that is missing: the names
-    // hold no wildcard, so this is the file-exists test at a fraction of its cost.
-    std::string folder = programFolder + "\\" + name + "\\";
-    for (const char* file : kBackupFiles) {
-        auto attributes = fs.Attributes(folder + file);
-        if (!attributes || (*attributes & attr::kDirectory)) return false;
+ErrorCode BackupStore::RunRegistryEditor(const std::string& arguments,
+                                         const std::string& workingFolder) {
+    for (int attempt = 1;; ++attempt) {
+        ErrorCode code = runner_.RunHidden(kRegistryEditor, arguments, workingFolder);
+        if (!code || attempt == kStartTries) return code;
+        clock_.Pause(kStartRetryMs);
     }
-    return true;
 }
 
-bool HasBackupMonth(const std::string& name) {
-    std::string month = Mid(name, 3, 2);
-    if (month.size() != 2 || !IsDigit(month[0]) || !IsDigit(month[1])) return false;
-    int number = (month[0] - '0') * 10 + (month[1] - '0');
-    return number >= 1 && number <= 12;
+std::string BackupStore::RunExports(const std::string& folder) {
+    for (const auto& key : kExports) {
+        // The editor writes each export into its working folder, the backup's.
+        if (ErrorCode code = RunRegistryEditor(ExportArguments(key), folder)) {
+            return Because("The registry editor could not be started to back up the key \"" +
+                               std::string(key.key) + "\"",
+                           Reason(code));
+        }
+        std::string problem = CheckExport(folder, key);
+        if (!problem.empty()) return problem;
+    }
+    return {};
 }
 
-BackupFolders ListBackupFolders(FileSystem& fs, const std::string& programFolder) {
-    BackupFolders found{ScanBackupFolders(fs, programFolder), {}};
-    found.complete.assign(found.names.size(), 0);
-    return found;
+std::string BackupStore::CheckExport(const std::string& folder, const BackupFile& key) {
+    std::string file = folder + "\\" + key.name;
+    if (FileExists(fs_, file)) return {};
+    KeyTest test = runner_.TestKey(key.key);
+    if (test.state == KeyTest::State::Failed) {
+        return Because(std::string("The registry key \"") + key.key + "\" could not be read",
+                       WithoutFullStop(test.reason));
+    }
+    // A key this computer does not have is kept as an export of nothing, so that
+    // restoring the backup leaves it absent again.
+    if (test.state == KeyTest::State::Absent) {
+        ErrorCode code = fs_.TryWrite(file, kEmptyExport);
+        if (!code) return {};
+        return Because("The export of the absent key \"" + std::string(key.key) +
+                           "\" could not be "
+                           "written into \"" +
+                           file + "\"",
+                       Reason(code));
+    }
+    return std::string("The registry editor did not export the key \"") + key.key + "\" into \"" +
+           file + "\".";
 }
 
-void CheckBackupFolders(FileSystem& fs, const std::string& programFolder, BackupFolders& found,
-                        std::atomic<std::size_t>& next) {
-    // A few folders at a time: few turns of the counter, and no thread idles
-    // while another has a long run left.
-    constexpr std::size_t kBatch = 16;
-    const std::size_t count = found.names.size();
-    for (std::size_t first; (first = next.fetch_add(kBatch)) < count;) {
-        for (std::size_t i = first; i < count && i < first + kBatch; ++i) {
-            const std::string& name = found.names[i];
-            found.complete[i] = HasBackupMonth(name) && HasAllBackupFiles(fs, programFolder, name);
+// Removing: only the backup's own entries go; a link goes as the link.
+
+namespace {
+
+struct Removal {
+    ErrorCode code = 0;
+    std::string path;  // of the first entry that stayed
+};
+
+Removal RemoveOwnEntries(FileSystem& fs, const std::string& folder) {
+    std::vector<DirEntry> entries;
+    if (ErrorCode code = fs.TryList(folder + "\\*", entries)) return {code, folder};
+    Removal first;
+    for (const auto& entry : entries) {
+        if (IsDots(entry.name)) continue;
+        std::string path = folder + "\\" + entry.name;
+        ErrorCode code = 0;
+        if (!(entry.attributes & attr::kDirectory)) {
+            code = fs.TryRemoveFile(path);
+        } else if (entry.attributes & attr::kReparsePoint) {
+            code = fs.TryRemoveFolder(path);
+        } else {
+            continue;  // a folder of its own keeps the backup folder; its removal says why
+        }
+        if (code && !first.code) first = {code, path};
+    }
+    return first;
+}
+
+}  // namespace
+
+std::string BackupStore::Remove(const std::string& name, const std::string& label) {
+    std::string folder = PathOf(name);
+    // The folder's own entry, not what it may point to.
+    std::vector<DirEntry> self;
+    if (ErrorCode code = fs_.TryList(folder, self)) {
+        return "The backup \"" + label + "\" could not be deleted: \"" + folder + "\" (" +
+               Reason(code) + ").";
+    }
+    if (self.empty()) return {};  // someone else removed it meanwhile
+    if (!(self.front().attributes & attr::kReparsePoint)) {
+        Removal removal = RemoveOwnEntries(fs_, folder);
+        if (removal.code) {
+            return "The backup \"" + label + "\" could not be deleted: a file in \"" + folder +
+                   "\" could not be removed (" + Reason(removal.code) + ").";
         }
     }
+    if (ErrorCode code = fs_.TryRemoveFolder(folder)) {
+        return "The folder of the backup \"" + label + "\" could not be removed: \"" + folder +
+               "\" (" + Reason(code) + ").";
+    }
+    return {};
 }
 
-BackupFolders FindBackupFolders(FileSystem& fs, const std::string& programFolder) {
-    BackupFolders found = ListBackupFolders(fs, programFolder);
-    std::atomic<std::size_t> next{0};
-    CheckBackupFolders(fs, programFolder, found, next);
-    return found;
+std::string BackupStore::RemoveUnfinished(const std::string& folder) {
+    Removal removal = RemoveOwnEntries(fs_, folder);
+    ErrorCode code = removal.code ? removal.code : fs_.TryRemoveFolder(folder);
+    if (!code) return {};
+    return Because("\r\nThe unfinished backup folder \"" + folder + "\" could not be removed",
+                   Reason(code));
 }
 
-std::string BackupLabel(const std::string& name, const MonthNames& months) {
-    if (!HasBackupMonth(name)) return {};
-    std::string month = Mid(name, 3, 2);
-    int number = (month[0] - '0') * 10 + (month[1] - '0');
-    return Mid(name, 5, 2) + " " + months.abbreviations[number - 1] + " " + Mid(name, 1, 2) +
-           " at " + Mid(name, 7, 2) + ":" + Mid(name, 9, 2) + ":" + Mid(name, 11, 2);
+// Restoring.
+
+BackupFault BackupStore::CheckContent(const std::string& name) {
+    return CheckBackupFiles(fs_, programFolder_, name);
 }
 
-std::string MonthNumber(const std::string& text) {
-    std::string lower = Lower(text);
-    std::size_t position = lower.empty() ? 1 : std::string(kMonthTable).find(lower);
-    double p =
-        position == std::string::npos ? 0 : static_cast<double>(lower.empty() ? 1 : position + 1);
-    // The nearest whole number, halves to even.
-    int month = static_cast<int>(std::nearbyint(p / 3));
-    std::string digits = std::to_string(month);
-    return digits.size() < 2 ? "0" + digits : digits;
-}
-
-std::string LabelToFolderName(const std::string& label, const MonthNames& months) {
-    // "DD " then the month up to the next blank, then " YY at hh:mm:ss".
-    auto firstBlank = label.find(' ');
-    if (firstBlank == 2) {
-        auto yearBlank = label.find(' ', 3);
-        if (yearBlank != std::string::npos && label.size() == yearBlank + 15) {
-            std::string month = label.substr(3, yearBlank - 3);
-            for (std::size_t i = 0; i < months.abbreviations.size(); ++i) {
-                if (!month.empty() && month == months.abbreviations[i]) {
-                    std::string tail = label.substr(yearBlank);  // " YY at hh:mm:ss"
-                    char number[3] = {static_cast<char>('0' + (i + 1) / 10),
-                                      static_cast<char>('0' + (i + 1) % 10), 0};
-                    return tail.substr(1, 2) + number + label.substr(0, 2) + tail.substr(7, 2) +
-                           tail.substr(10, 2) + tail.substr(13, 2);
-                }
-            }
+std::string BackupStore::Restore(const std::string& name) {
+    for (const char* file : kImports) {
+        // The commands name the backup's files relative to the program folder.
+        if (ErrorCode code = RunRegistryEditor(ImportArguments(name, file), programFolder_)) {
+            // By name: two copies of one literal need not share an address.
+            bool first = std::string(file) == kImports[0];
+            return Because(first ? std::string("The registry editor could not be started")
+                                 : "The registry editor could not be started to import \"" +
+                                       std::string(file) + "\"",
+                           Reason(code)) +
+                   (first ? " The settings were not changed."
+                          : " The settings were only partly restored.");
         }
     }
-    return Mid(label, 8, 2) + MonthNumber(Mid(label, 4, 3)) + Mid(label, 1, 2) + Mid(label, 14, 2) +
-           Mid(label, 17, 2) + Mid(label, 20, 2);
+    return CheckAfterImports(name);
 }
 
-std::string ReadNote(FileSystem& fs, const std::string& programFolder,
-                     const std::string& folderName) {
-    auto text = fs.ReadFile(programFolder + "\\" + folderName + "\\" + kNoteFile);
-    if (!text) return {};
-    return FirstLine(*text);
+std::string BackupStore::CheckAfterImports(const std::string&) {
+    // The registry editor says nothing of what it imported.
+    return {};
 }

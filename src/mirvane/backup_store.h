@@ -1,63 +1,75 @@
 #pragma once
-#include <atomic>
-#include <cstddef>
 #include <string>
 #include <vector>
 
+#include "backup_check.h"
 #include "backup_files.h"
+#include "backup_label.h"
+#include "backup_scan.h"
 #include "common/file_system.h"
+#include "keldor_ports.h"
 #include "month_names.h"
-
-// Backup folders: twelve-digit names YYMMDDhhmmss directly in the program folder,
-// shown in the list as labels "DD Mon YY at hh:mm:ss".
 
 inline constexpr char kNoteFile[] = "FreeText.txt";
 
-// Whether the whole text reads as a number by the general number parse.
-bool IsNumeric(const std::string& text);
+// The backups of the program folder, the only place that touches them: finding
+// and checking them, making one with the registry editor's exports, removing one,
+// and putting one back into the registry. Every failure comes back as the text
+// the user is to read, with Windows' reason for the call that failed.
+class BackupStore {
+  public:
+    BackupStore(FileSystem& fs, ProcessRunner& runner, Clock& clock, std::string programFolder,
+                MonthNames months);
 
-// The candidate folder names of the program folder, in enumeration order.
-std::vector<std::string> ScanBackupFolders(FileSystem& fs, const std::string& programFolder);
+    const std::string& programFolder() const { return programFolder_; }
+    const MonthNames& months() const { return months_; }
+    std::string PathOf(const std::string& name) const { return programFolder_ + "\\" + name; }
 
-bool HasAllBackupFiles(FileSystem& fs, const std::string& programFolder, const std::string& name);
+    // Every candidate in enumeration order, each checked.
+    BackupFolders Find();
+    // The candidates' names alone: what a change of the folder is compared against.
+    std::vector<std::string> Candidates();
+    // Whether a candidate is a listed backup: a month of its own and all six files.
+    bool IsComplete(const std::string& name);
+    std::string Label(const std::string& name) const { return BackupLabel(name, months_); }
+    // The first line of a backup's note; empty when it cannot be read.
+    std::string Note(const std::string& name);
 
-// Whether characters 3-4 of a folder name are a month from 01 to 12: only such
-// folders get a label and are listed.
-bool HasBackupMonth(const std::string& name);
+    struct Made {
+        std::string name;     // the backup folder, empty when none was made
+        std::string failure;  // empty when the backup is complete
+    };
+    // Makes a backup folder named after `now` (or a later second when that name is
+    // taken) with the note, the reset file and the five exports. What could not be
+    // finished is taken away again.
+    Made Make(const LocalTime& now, const std::string& note);
 
-// What a start needs to know of the program folder: the candidate folder names in
-// enumeration order and, for each, whether it is a labelled backup with all its
-// files.
-struct BackupFolders {
-    std::vector<std::string> names;
-    std::vector<char> complete;  // one per name; char, so threads may fill it side by side
+    // Removes a backup: its own files, links as links, then the folder. Nothing is
+    // reached through a link. Empty when it is gone, else why not.
+    std::string Remove(const std::string& name, const std::string& label);
+
+    // The first file of a backup that would not restore what it is named for.
+    BackupFault CheckContent(const std::string& name);
+    // Imports the reset file, then the five exports; empty, or why it stopped.
+    std::string Restore(const std::string& name);
+
+    // Windows' words for an error code, without a closing full stop, so that a
+    // message can put its own after them.
+    std::string Reason(ErrorCode code);
+
+  private:
+    ErrorCode RunRegistryEditor(const std::string& arguments, const std::string& workingFolder);
+    // Checks an export that the registry editor has just written; empty when sound.
+    std::string CheckExport(const std::string& folder, const BackupFile& key);
+    // What the registry holds after the imports; empty when it is what was asked.
+    std::string CheckAfterImports(const std::string& name);
+    std::string MakeFolder(std::string& name);
+    std::string RunExports(const std::string& folder);
+    std::string RemoveUnfinished(const std::string& folder);
+
+    FileSystem& fs_;
+    ProcessRunner& runner_;
+    Clock& clock_;
+    std::string programFolder_;
+    MonthNames months_;
 };
-
-// The candidates of the program folder, none checked yet.
-BackupFolders ListBackupFolders(FileSystem& fs, const std::string& programFolder);
-
-// Checks the files of each labelled candidate from `next` on, a batch at a time,
-// until none is left. Threads may run it side by side on the same folders and
-// counter: the checks are a few attribute queries per folder, which the file
-// system answers side by side, and they are most of a large folder's cost.
-void CheckBackupFolders(FileSystem& fs, const std::string& programFolder, BackupFolders& found,
-                        std::atomic<std::size_t>& next);
-
-// Both, on the calling thread.
-BackupFolders FindBackupFolders(FileSystem& fs, const std::string& programFolder);
-
-// The label of a folder name, with the locale's month abbreviation; empty when
-// characters 3-4 are not a month from 01 to 12.
-std::string BackupLabel(const std::string& name, const MonthNames& months);
-
-// "jan" to "01" ... "dec" to "12" in any letter case; "00" for a text that is not
-// in the month table, and for an empty text.
-std::string MonthNumber(const std::string& text);
-
-// The folder name of a label. The month is looked up among the locale's
-// abbreviations first, so labels of any locale convert back.
-std::string LabelToFolderName(const std::string& label, const MonthNames& months);
-
-// The first line of a backup's note; empty when it cannot be read.
-std::string ReadNote(FileSystem& fs, const std::string& programFolder,
-                     const std::string& folderName);

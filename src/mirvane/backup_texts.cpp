@@ -29,12 +29,20 @@ std::string CleanIeText() {
     });
 }
 
+std::string ExportArguments(const BackupFile& key) {
+    return std::string("/e ") + key.name + " \"" + key.key + "\"";
+}
+
+std::string ImportArguments(const std::string& folderName, const char* file) {
+    return "/s " + folderName + "\\" + file;
+}
+
 std::string ExportCommand(const BackupFile& key) {
-    return std::string("regedit /e ") + key.name + " \"" + key.key + "\"";
+    return std::string(kRegistryEditor) + " " + ExportArguments(key);
 }
 
 std::string ImportCommand(const std::string& folderName, const char* file) {
-    return "regedit /s " + folderName + "\\" + file;
+    return std::string(kRegistryEditor) + " " + ImportArguments(folderName, file);
 }
 
 std::string BackupFolderName(const LocalTime& time) {

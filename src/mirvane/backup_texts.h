@@ -20,6 +20,11 @@ inline constexpr char kNoteTitle[] = "Add a reference note";
 // The registry reset file: deletes the five exported keys.
 std::string CleanIeText();
 
+// The registry editor, a program of the Windows folder, and what it is given.
+inline constexpr char kRegistryEditor[] = "regedit";
+std::string ExportArguments(const BackupFile& key);
+std::string ImportArguments(const std::string& folderName, const char* file);
+// The whole command lines.
 std::string ExportCommand(const BackupFile& key);
 std::string ImportCommand(const std::string& folderName, const char* file);
 

@@ -1,70 +1,48 @@
-// Deleting the checked backups, each after its confirmation.
-#include <algorithm>
+#include "delete_command.h"
 
-#include "backup_store.h"
-#include "common/file_tests.h"
-#include "frm_keldor_core.h"
+#include <vector>
 
-void KeldorCore::DeletePreviousClick() {
-    controls_.focus = Focus::Dummy;
-    controls_.SetInstallGroup(false);
-    controls_.SetBackupGroup(false);
-    controls_.cmdExit.visible = false;
+#include "backup_command.h"
 
-    auto& list = controls_.lstPreviousFolders;
-    // Backups whose files could not all be deleted: afterwards they are listed only
-    // if still complete, as a rescan would.
-    std::vector<std::string> unfinished;
+void DeletePreviousClick(KeldorContext& k) {
+    auto& c = k.view.controls();
+    auto& list = c.lstPreviousFolders;
+    c.focus = Focus::Dummy;
+    c.SetInstallGroup(false);
+    c.SetBackupGroup(false);
+    c.cmdExit.visible = false;
+
+    // Backups whose removal was tried: whatever is left of them is looked at again.
+    std::vector<std::string> tried;
     for (int i = static_cast<int>(list.items.size()) - 1; i >= 0; --i) {
         if (!list.checked[i]) continue;
-        SetCurrent(i);
-        SetCurrent(-1);
-        SetCurrent(i);
-        controls_.imgTrashCan.visible = false;
-        controls_.SetInstallGroup(false);
-        controls_.SetBackupGroup(false);
-        ports_.ui.Refresh();
-        areYouSureAnswer_ = ports_.ui.AreYouSure();
-        controls_.imgTrashCan.visible = true;
-        if (areYouSureAnswer_ == kAnswerNo) {
-            SetCheck(i, false);
+        k.view.SetCurrent(i);
+        k.view.SetCurrent(-1);
+        k.view.SetCurrent(i);
+        c.imgTrashCan.visible = false;
+        c.SetInstallGroup(false);
+        c.SetBackupGroup(false);
+        k.ui.Refresh();
+        k.view.areYouSureAnswer = k.ui.AreYouSure();
+        c.imgTrashCan.visible = true;
+        if (k.view.areYouSureAnswer == kAnswerNo) {
+            k.view.SetCheck(i, false);
             continue;
         }
-        std::string label = list.items[i];
-        std::string folder = ports_.programFolder + "\\" + list.folders[i];
-        std::string pattern = folder + "\\*.*";
-        if (FileExists(ports_.fs, pattern)) ports_.fs.DeleteFiles(pattern);
-        if (FileExists(ports_.fs, pattern)) {
-            std::string reason = ports_.fs.LastErrorText();
-            Report("The backup \"" + label + "\" could not be deleted: a file in \"" + folder +
-                   "\" could not be removed" + (reason.empty() ? "." : " (" + reason + ")."));
-            unfinished.push_back(list.folders[i]);
-            continue;
-        }
-        if (ports_.fs.RemoveFolder(folder)) {
-            auto& raw = controls_.lstRawFolderNames;
-            auto at = std::find(raw.begin(), raw.end(), list.folders[i]);
-            if (at != raw.end()) raw.erase(at);
-        } else {
-            std::string reason = ports_.fs.LastErrorText();
-            Report("The folder of the backup \"" + label + "\" could not be removed: \"" + folder +
-                   "\"" + (reason.empty() ? "." : " (" + reason + ")."));
-        }
-        list.Remove(i);
-    }
-
-    // The list now holds what is on disk, without a rescan.
-    for (int i = static_cast<int>(list.items.size()) - 1; i >= 0; --i) {
-        if (!list.checked[i]) continue;
-        list.SetChecked(i, false);
-        if (std::find(unfinished.begin(), unfinished.end(), list.folders[i]) != unfinished.end() &&
-            !HasAllBackupFiles(ports_.fs, ports_.programFolder, list.folders[i])) {
+        tried.push_back(list.folders[i]);
+        std::string failure = k.store.Remove(list.folders[i], list.items[i]);
+        if (failure.empty()) {
             list.Remove(i);
+        } else {
+            k.Report(failure);
         }
     }
-    SetCurrent(-1);
-    UpdateSelectionState();
-    controls_.SetBackupGroup(true);
-    controls_.cmdExit.visible = true;
-    if (controls_.lstPreviousFolders.items.empty()) CreateBackup();
+
+    k.view.ClearChecks();
+    k.view.FollowFolder(k.store.Candidates(), tried);
+    k.view.SetCurrent(-1);
+    k.view.UpdateSelectionState();
+    c.SetBackupGroup(true);
+    c.cmdExit.visible = true;
+    if (list.items.empty()) CreateBackup(k);
 }

@@ -5,13 +5,17 @@
 #include "backup_store.h"
 #include "common/ending.h"
 #include "common/file_system.h"
+#include "help_menu.h"
+#include "keldor_context.h"
 #include "keldor_controls.h"
 #include "keldor_ports.h"
+#include "keldor_presenter.h"
 #include "month_names.h"
 
-// The behaviour of the main window frmKeldor: its start-up, the backup list and
-// note, the enabling rules, the timers, and the backup, restore, delete and help
-// commands. The window forwards each event here and then mirrors controls().
+// The main window frmKeldor's events: start-up, the list, the timers, and each
+// command handed to its own unit. One event runs at a time: an event that arrives
+// while a command waits (a box, the registry editor) is ignored. The window
+// forwards each event here and then mirrors controls().
 class KeldorCore {
   public:
     struct Ports {
@@ -25,9 +29,11 @@ class KeldorCore {
     };
 
     explicit KeldorCore(Ports ports);
+    KeldorCore(const KeldorCore&) = delete;
+    KeldorCore& operator=(const KeldorCore&) = delete;
 
-    const KeldorControls& controls() const { return controls_; }
-    KeldorControls& controls() { return controls_; }
+    const KeldorControls& controls() const { return view_.controls(); }
+    KeldorControls& controls() { return view_.controls(); }
 
     // Events.
     void Load();
@@ -42,42 +48,31 @@ class KeldorCore {
     Ending ExitClick();
     void BackedUpTimer();
     void DoneTimer();
+    void FolderChanged();  // something in the program folder changed
     void HelpMeClick();
     void UninstallInfoClick();
     void HomePageClick();
     void ContactClick();
 
+    // Whether a command is under way (its boxes or the registry editor are up).
+    bool Busy() const { return busy_; }
+
     // Used by the commands, public for tests.
-    void UpdateSelectionState();
-    // Makes one backup and rebuilds the list; false when it could not be made
-    // (the user has been told why).
+    void UpdateSelectionState() { view_.UpdateSelectionState(); }
     bool CreateBackup();
-    bool autoBackup() const { return autoBackup_; }
-    int savedListIndex() const { return savedListIndex_; }
-    int areYouSureAnswer() const { return areYouSureAnswer_; }
+    bool autoBackup() const { return view_.autoBackup; }
+    int savedListIndex() const { return view_.savedListIndex; }
+    int areYouSureAnswer() const { return view_.areYouSureAnswer; }
 
   private:
-    void FillBackupList(BackupFolders found);
-    void RefreshLists();
-    // Lists a backup that CreateBackup has just made and checked, without a rescan.
-    void AddMadeBackup(const std::string& name);
-    void SetCurrent(int index);  // sets the current entry and shows its note
-    void ShowNote();
-    void SetCheck(int index, bool checked);  // by code; runs the ItemCheck handling
-    bool CheckKitFile(const std::string& path, const char* missingText);
-    void OpenKitFile(const char* name, const char* missingText);
-    bool MakeBackupFolder(std::string& name);
-    bool RunRegistryEditor(const std::string& commandLine);
-    std::string RunExports(const std::string& folder);  // empty, or why it failed
-    std::string RemoveUnfinishedBackup(const std::string& folder);
-    bool RunImports(const std::string& folderName);
-    void SetRestoreBusyLook(bool busy);
-    void Report(const std::string& text);
+    // Runs one event unless another is under way.
+    template <typename Event>
+    void Run(Event event);
 
-    Ports ports_;
-    KeldorControls controls_;
-    bool autoBackup_ = false;
-    std::int16_t savedListIndex_ = -1;
-    std::int32_t areYouSureAnswer_ = 0;
-    std::string madeFolderName_;  // of the last backup CreateBackup made, empty if none
+    KeldorUi& ui_;
+    BackupStore store_;
+    KeldorPresenter view_;
+    KeldorContext context_;
+    HelpMenu help_;
+    bool busy_ = false;
 };

@@ -1,6 +1,7 @@
+#include "help_menu.h"
+
 #include "common/file_tests.h"
 #include "contact.h"
-#include "frm_keldor_core.h"
 
 namespace {
 
@@ -10,36 +11,33 @@ constexpr char kWinHelpMagic[] = "\x3F\x5F\x03\x00";
 
 }  // namespace
 
-bool KeldorCore::CheckKitFile(const std::string& path, const char* missingText) {
-    if (FileExists(ports_.fs, path)) return true;
-    ports_.ui.ShowBox({missingText, "File missing error", Buttons::Ok, Icon::Error});
+bool HelpMenu::CheckKitFile(const std::string& path, const char* missingText) {
+    if (FileExists(fs_, path)) return true;
+    ui_.ShowBox({missingText, "File missing error", Buttons::Ok, Icon::Error});
     return false;
 }
 
-void KeldorCore::OpenKitFile(const char* name, const char* missingText) {
-    std::string path = ports_.programFolder + name;
-    if (CheckKitFile(path, missingText)) ports_.shell.Open(path, ports_.programFolder);
-}
-
-void KeldorCore::HelpMeClick() {
-    std::string path = ports_.programFolder + "\\Mirvane Help.hlp";
+void HelpMenu::HelpMeClick() {
+    std::string path = programFolder_ + "\\Mirvane Help.hlp";
     if (!CheckKitFile(path, "Help file is missing. Cannot continue.")) return;
-    auto bytes = ports_.fs.ReadFile(path);
+    auto bytes = fs_.ReadFile(path);
     if (bytes && bytes->compare(0, 4, kWinHelpMagic, 4) == 0) {
-        ports_.shell.Open(path, ports_.programFolder);
+        shell_.Open(path, programFolder_);
     } else {
-        ports_.shell.OpenAs(path, ports_.programFolder, ".txt");
+        shell_.OpenAs(path, programFolder_, ".txt");
     }
 }
 
-void KeldorCore::UninstallInfoClick() {
-    OpenKitFile("\\Uninstall.txt", "Uninstall Extra Info is missing. Cannot continue.");
+void HelpMenu::UninstallInfoClick() {
+    std::string path = programFolder_ + "\\Uninstall.txt";
+    if (CheckKitFile(path, "Uninstall Extra Info is missing. Cannot continue."))
+        shell_.Open(path, programFolder_);
 }
 
-void KeldorCore::HomePageClick() {
-    ports_.shell.Open(kHomePage, ports_.programFolder);
+void HelpMenu::HomePageClick() {
+    shell_.Open(kHomePage, programFolder_);
 }
 
-void KeldorCore::ContactClick() {
-    ports_.shell.Open(kContactAddress, ports_.programFolder);
+void HelpMenu::ContactClick() {
+    shell_.Open(kContactAddress, programFolder_);
 }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/file_system.h"
 #include "common/message_box.h"
 
 // What frmKeldor's core needs of the world besides the file system. The window
@@ -34,9 +35,11 @@ struct KeyTest {
 class ProcessRunner {
   public:
     virtual ~ProcessRunner() = default;
-    // Starts a command line in the program's current directory with the given
-    // window-style number and waits for it to end. False when it could not start.
-    virtual bool RunAndWait(const std::string& commandLine, std::int16_t windowStyle) = 0;
+    // Starts a program of the Windows folder with its first window hidden, in the
+    // working folder given, and waits for it to end while the window keeps
+    // painting. 0, or Windows' error code when it could not be started.
+    virtual ErrorCode RunHidden(const std::string& program, const std::string& arguments,
+                                const std::string& workingFolder) = 0;
     // Looks whether a registry key exists ("HKEY_CURRENT_USER\..." form), reading only.
     virtual KeyTest TestKey(const std::string& keyPath) = 0;
 };

@@ -62,6 +62,27 @@ class CountingFileSystem final : public FileSystem {
         return inner_.AppendFile(path, bytes);
     }
     std::string LastErrorText() override { return inner_.LastErrorText(); }
+    ErrorCode TryList(const std::string& pattern, std::vector<DirEntry>& entries) override {
+        ++calls["Enumerate"];
+        return inner_.TryList(pattern, entries);
+    }
+    ErrorCode TryMakeFolder(const std::string& path) override {
+        ++calls["CreateFolder"];
+        return inner_.TryMakeFolder(path);
+    }
+    ErrorCode TryRemoveFolder(const std::string& path) override {
+        ++calls["RemoveFolder"];
+        return inner_.TryRemoveFolder(path);
+    }
+    ErrorCode TryRemoveFile(const std::string& path) override {
+        ++calls["RemoveFile"];
+        return inner_.TryRemoveFile(path);
+    }
+    ErrorCode TryWrite(const std::string& path, const std::string& bytes) override {
+        ++calls["WriteFile"];
+        return inner_.TryWrite(path, bytes);
+    }
+    std::string ErrorText(ErrorCode code) override { return inner_.ErrorText(code); }
 
   private:
     FileSystem& inner_;

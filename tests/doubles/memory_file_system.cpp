@@ -99,19 +99,52 @@ std::string MemoryFileSystem::Resolve(const std::string& path) const {
     return Lower(key);
 }
 
+std::string MemoryFileSystem::Key(const std::string& path) const {
+    std::string key = Resolve(path);
+    // Every part but the last is followed, as Windows follows a junction on the way.
+    for (std::size_t slash = key.find('\\'); slash != std::string::npos;
+         slash = key.find('\\', slash + 1)) {
+        auto it = nodes_.find(key.substr(0, slash));
+        if (it != nodes_.end() && !it->second.linkTarget.empty()) {
+            key = it->second.linkTarget + key.substr(slash);
+            slash = it->second.linkTarget.size();
+        }
+    }
+    return key;
+}
+
+ErrorCode MemoryFileSystem::Failure(const std::string& key) const {
+    for (const auto& [path, code] : failures) {
+        if (Resolve(path) == key) return code;
+    }
+    return 0;
+}
+
+bool MemoryFileSystem::Locked(const std::string& key) const {
+    for (const auto& path : lockedFiles) {
+        if (Resolve(path) == key) return true;
+    }
+    return false;
+}
+
+void MemoryFileSystem::AddFolderLink(const std::string& path, const std::string& target) {
+    Node* node = Make(path, attr::kDirectory | attr::kReparsePoint, true);
+    if (node) node->linkTarget = Key(target);
+}
+
 MemoryFileSystem::Node* MemoryFileSystem::Find(const std::string& path) {
-    auto it = nodes_.find(Resolve(path));
+    auto it = nodes_.find(Key(path));
     return it == nodes_.end() ? nullptr : &it->second;
 }
 
 const MemoryFileSystem::Node* MemoryFileSystem::Find(const std::string& path) const {
-    auto it = nodes_.find(Resolve(path));
+    auto it = nodes_.find(Key(path));
     return it == nodes_.end() ? nullptr : &it->second;
 }
 
 MemoryFileSystem::Node* MemoryFileSystem::Make(const std::string& path, std::uint32_t attributes,
                                                bool makeParents) {
-    std::string key = Resolve(path);
+    std::string key = Key(path);
     if (nodes_.count(key)) return nullptr;
     std::string parent = ParentOf(key);
     if (parent.empty()) return nullptr;
@@ -169,7 +202,11 @@ std::optional<std::vector<DirEntry>> MemoryFileSystem::Enumerate(const std::stri
     if (folder.size() == 2 && folder[1] == ':') folder += '\\';
     std::string namePattern = slash == std::string::npos ? full : full.substr(slash + 1);
     const Node* dir = Find(folder);
-    if (!dir || !(dir->attributes & attr::kDirectory)) return std::nullopt;
+    if (dir && !dir->linkTarget.empty()) dir = &nodes_.at(dir->linkTarget);
+    if (!dir || !(dir->attributes & attr::kDirectory)) {
+        Set(error_code::kPathNotFound);
+        return std::nullopt;
+    }
     std::vector<DirEntry> entries;
     if (Resolve(folder).find('\\') != std::string::npos) {
         for (const char* dots : {".", ".."}) {
@@ -181,12 +218,17 @@ std::optional<std::vector<DirEntry>> MemoryFileSystem::Enumerate(const std::stri
         if (WildcardMatch(namePattern, child.name))
             entries.push_back({child.name, child.attributes});
     }
+    // What FindNextFile leaves behind at the end of an enumeration.
+    Set(entries.empty() ? error_code::kFileNotFound : 18);
     return entries;
 }
 
 std::optional<std::uint32_t> MemoryFileSystem::Attributes(const std::string& path) {
     const Node* node = Find(path);
-    if (!node) return std::nullopt;
+    if (!node) {
+        Set(error_code::kFileNotFound);
+        return std::nullopt;
+    }
     return node->attributes;
 }
 
@@ -220,10 +262,9 @@ bool MemoryFileSystem::DeleteFiles(const std::string& pattern) {
     for (const auto& entry : *entries) {
         if (entry.attributes & attr::kDirectory) continue;
         any = true;
-        std::string key = Resolve(folder + entry.name);
-        bool locked = false;
-        for (const auto& path : lockedFiles) locked = locked || Resolve(path) == key;
-        if (locked || (entry.attributes & attr::kReadOnly) || !Writable(key)) {
+        std::string key = Key(folder + entry.name);
+        if (Locked(key) || (entry.attributes & attr::kReadOnly) || !Writable(key)) {
+            Set(Locked(key) ? error_code::kSharingViolation : error_code::kAccessDenied);
             all = false;
             continue;
         }
@@ -233,20 +274,11 @@ bool MemoryFileSystem::DeleteFiles(const std::string& pattern) {
 }
 
 bool MemoryFileSystem::CreateFolder(const std::string& path) {
-    if (!Writable(Resolve(path))) return false;
-    return Make(path, attr::kDirectory, false) != nullptr;
+    return TryMakeFolder(path) == 0;
 }
 
 bool MemoryFileSystem::RemoveFolder(const std::string& path) {
-    std::string key = Resolve(path);
-    auto it = nodes_.find(key);
-    if (it == nodes_.end() || !(it->second.attributes & attr::kDirectory) ||
-        !it->second.children.empty() || key.find('\\') == std::string::npos || !Writable(key)) {
-        return false;
-    }
-    if (Resolve(current_) == key) return false;  // in use as the current directory
-    Unlink(key);
-    return true;
+    return TryRemoveFolder(path) == 0;
 }
 
 bool MemoryFileSystem::ChangeDirectory(const std::string& path) {
@@ -267,17 +299,7 @@ std::optional<std::string> MemoryFileSystem::ReadFile(const std::string& path) {
 }
 
 bool MemoryFileSystem::WriteFile(const std::string& path, const std::string& bytes) {
-    std::string key = Resolve(path);
-    if (!Writable(key)) return false;
-    Node* node = Find(path);
-    if (node &&
-        ((node->attributes & (attr::kDirectory | attr::kReadOnly)) || lockedFiles.count(path))) {
-        return false;
-    }
-    if (!node) node = Make(path, attr::kArchive, false);
-    if (!node) return false;
-    node->content = bytes;
-    return true;
+    return TryWrite(path, bytes) == 0;
 }
 
 bool MemoryFileSystem::AppendFile(const std::string& path, const std::string& bytes) {
@@ -286,4 +308,91 @@ bool MemoryFileSystem::AppendFile(const std::string& path, const std::string& by
     if (node->attributes & (attr::kDirectory | attr::kReadOnly)) return false;
     node->content += bytes;
     return true;
+}
+
+ErrorCode MemoryFileSystem::TryList(const std::string& pattern, std::vector<DirEntry>& entries) {
+    auto found = Enumerate(pattern);
+    entries = found ? std::move(*found) : std::vector<DirEntry>();
+    return found ? 0 : Set(enumerateFails ? error_code::kAccessDenied : error_code::kPathNotFound);
+}
+
+ErrorCode MemoryFileSystem::TryMakeFolder(const std::string& path) {
+    std::string key = Key(path);
+    if (ErrorCode code = Failure(key)) return Set(code);
+    if (!Writable(key)) return Set(error_code::kAccessDenied);
+    if (nodes_.count(key)) return Set(error_code::kAlreadyExists);
+    if (!nodes_.count(ParentOf(key))) return Set(error_code::kPathNotFound);
+    return Set(Make(path, attr::kDirectory, false) ? 0 : error_code::kAccessDenied);
+}
+
+ErrorCode MemoryFileSystem::TryRemoveFolder(const std::string& path) {
+    std::string key = Key(path);
+    auto it = nodes_.find(key);
+    if (it == nodes_.end()) return Set(error_code::kFileNotFound);
+    if (ErrorCode code = Failure(key)) return Set(code);
+    if (!(it->second.attributes & attr::kDirectory)) return Set(267);  // not a folder
+    // A link goes as the link; its target is not looked at.
+    if (it->second.linkTarget.empty() && !it->second.children.empty())
+        return Set(error_code::kDirNotEmpty);
+    if (key.find('\\') == std::string::npos || !Writable(key))
+        return Set(error_code::kAccessDenied);
+    if (Resolve(current_) == key)
+        return Set(error_code::kSharingViolation);  // the current directory
+    Unlink(key);
+    return Set(0);
+}
+
+ErrorCode MemoryFileSystem::TryRemoveFile(const std::string& path) {
+    std::string key = Key(path);
+    auto it = nodes_.find(key);
+    if (it == nodes_.end()) return Set(error_code::kFileNotFound);
+    if (ErrorCode code = Failure(key)) return Set(code);
+    if (it->second.attributes & attr::kDirectory) return Set(error_code::kAccessDenied);
+    if (Locked(key)) return Set(error_code::kSharingViolation);
+    if ((it->second.attributes & attr::kReadOnly) || !Writable(key))
+        return Set(error_code::kAccessDenied);
+    Unlink(key);
+    return Set(0);
+}
+
+ErrorCode MemoryFileSystem::TryWrite(const std::string& path, const std::string& bytes) {
+    std::string key = Key(path);
+    if (ErrorCode code = Failure(key)) return Set(code);
+    if (!Writable(key)) return Set(error_code::kAccessDenied);
+    Node* node = Find(path);
+    if (node && Locked(key)) return Set(error_code::kSharingViolation);
+    if (node && (node->attributes & (attr::kDirectory | attr::kReadOnly)))
+        return Set(error_code::kAccessDenied);
+    if (!node) node = Make(path, attr::kArchive, false);
+    if (!node) return Set(error_code::kPathNotFound);
+    node->content = bytes;
+    return Set(0);
+}
+
+std::string MemoryFileSystem::ErrorText(ErrorCode code) {
+    // Windows' own words for the codes the double gives.
+    switch (code) {
+        case 0:
+            return "The operation completed successfully.";
+        case error_code::kFileNotFound:
+            return "The system cannot find the file specified.";
+        case error_code::kPathNotFound:
+            return "The system cannot find the path specified.";
+        case error_code::kAccessDenied:
+            return "Access is denied.";
+        case 18:
+            return "There are no more files.";
+        case error_code::kSharingViolation:
+            return "The process cannot access the file because it is being used by another "
+                   "process.";
+        case 112:
+            return "There is not enough space on the disk.";
+        case error_code::kDirNotEmpty:
+            return "The directory is not empty.";
+        case error_code::kAlreadyExists:
+            return "Cannot create a file when that file already exists.";
+        case 267:
+            return "The directory name is invalid.";
+    }
+    return "Error " + std::to_string(code) + ".";
 }

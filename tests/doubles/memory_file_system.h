@@ -28,6 +28,11 @@ class MemoryFileSystem final : public FileSystem {
     std::set<std::string> lockedFiles;
     std::set<std::string> readOnlyFolders;
     bool enumerateFails = false;
+    // Paths whose make, remove or write fails with the given Windows error code.
+    std::map<std::string, ErrorCode> failures;
+
+    // A link to a folder (a junction): paths through it reach the target.
+    void AddFolderLink(const std::string& path, const std::string& target);
 
     std::optional<std::vector<DirEntry>> Enumerate(const std::string& pattern) override;
     std::optional<std::uint32_t> Attributes(const std::string& path) override;
@@ -40,6 +45,15 @@ class MemoryFileSystem final : public FileSystem {
     std::optional<std::string> ReadFile(const std::string& path) override;
     bool WriteFile(const std::string& path, const std::string& bytes) override;
     bool AppendFile(const std::string& path, const std::string& bytes) override;
+    // Like Windows' thread error: the code the last call left, read by whoever asks.
+    std::string LastErrorText() override { return ErrorText(lastError_); }
+
+    ErrorCode TryList(const std::string& pattern, std::vector<DirEntry>& entries) override;
+    ErrorCode TryMakeFolder(const std::string& path) override;
+    ErrorCode TryRemoveFolder(const std::string& path) override;
+    ErrorCode TryRemoveFile(const std::string& path) override;
+    ErrorCode TryWrite(const std::string& path, const std::string& bytes) override;
+    std::string ErrorText(ErrorCode code) override;
 
   private:
     struct Node {
@@ -47,6 +61,7 @@ class MemoryFileSystem final : public FileSystem {
         std::uint32_t attributes = 0;
         std::string content;
         std::vector<std::string> children;  // keys, in creation order
+        std::string linkTarget;             // key of the target, for a link
     };
     std::string Resolve(const std::string& path) const;  // absolute key, lower case
     Node* Find(const std::string& path);
@@ -54,9 +69,14 @@ class MemoryFileSystem final : public FileSystem {
     Node* Make(const std::string& path, std::uint32_t attributes, bool makeParents);
     void Unlink(const std::string& key);
     bool Writable(const std::string& key) const;
+    std::string Key(const std::string& path) const;  // Resolve, through links on the way
+    ErrorCode Failure(const std::string& key) const;
+    bool Locked(const std::string& key) const;
+    ErrorCode Set(ErrorCode code) { return lastError_ = code; }
 
     std::map<std::string, Node> nodes_;
     std::string current_;
+    ErrorCode lastError_ = 0;
 };
 
 // Wildcard match as Windows does it for names: * and ?, case-insensitive, and

@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <functional>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -13,15 +14,13 @@
 // Doubles of Mirvane's ports: a registry editor that writes exports and records
 // imports, a clock that is set by the test, scripted answers for every box.
 
-
 class FakeRegistryEditor final : public ProcessRunner {
   public:
     explicit FakeRegistryEditor(MemoryFileSystem& fs) : fs_(fs) {}
 
     struct Call {
-        std::string commandLine;
-        std::string directory;
-        std::int16_t windowStyle;
+        std::string commandLine;  // the program, a blank, its arguments
+        std::string directory;    // the working folder it was given
     };
     std::vector<Call> calls;
     std::set<std::string> existingKeys = {
@@ -31,18 +30,22 @@ class FakeRegistryEditor final : public ProcessRunner {
         "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings",
         "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Internet Settings",
     };
-    bool startFails = false;      // the editor cannot be started at all
-    std::set<int> failingStarts;  // ... or only at these calls (0 is the first)
-    bool writesNothing = false;   // starts but writes no export
+    // Why the editor cannot be started, at every call or only at some (0 is the first).
+    ErrorCode startError = 2;
+    bool startFails = false;
+    std::set<int> failingStarts;
+    bool writesNothing = false;  // starts but writes no export
     // Keys that cannot be read, with Windows' reason: no export is written for them.
     std::map<std::string, std::string> unreadableKeys;
     // What the export of a key holds, where not its key line alone.
     std::map<std::string, std::string> exportTexts;
 
-    bool RunAndWait(const std::string& commandLine, std::int16_t windowStyle) override {
+    ErrorCode RunHidden(const std::string& program, const std::string& arguments,
+                        const std::string& workingFolder) override {
         int index = static_cast<int>(calls.size());
-        calls.push_back({commandLine, fs_.CurrentDirectory(), windowStyle});
-        if (startFails || failingStarts.count(index)) return false;
+        std::string commandLine = program + " " + arguments;
+        calls.push_back({commandLine, workingFolder});
+        if (startFails || failingStarts.count(index)) return startError;
         const std::string exportSwitch = "regedit /e ";
         if (commandLine.rfind(exportSwitch, 0) == 0 && !writesNothing) {
             auto blank = commandLine.find(' ', exportSwitch.size());
@@ -50,13 +53,13 @@ class FakeRegistryEditor final : public ProcessRunner {
             std::string key = commandLine.substr(blank + 2, commandLine.size() - blank - 3);
             if (existingKeys.count(key) && !unreadableKeys.count(key)) {
                 auto written = exportTexts.find(key);
-                fs_.WriteFile(fs_.CurrentDirectory() + "\\" + file,
+                fs_.WriteFile(workingFolder + "\\" + file,
                               written != exportTexts.end()
                                   ? written->second
                                   : "REGEDIT4\r\n\r\n[" + key + "]\r\n\r\n");
             }
         }
-        return true;
+        return 0;
     }
     KeyTest TestKey(const std::string& keyPath) override {
         auto unreadable = unreadableKeys.find(keyPath);
@@ -125,9 +128,12 @@ class FakeUi final : public KeldorUi {
     };
     std::vector<Question> questions;
     int refreshes = 0;
+    // What else happens while a box or the confirmation is up (a timer, a click).
+    std::function<void()> whileAsked;
 
     void Refresh() override { ++refreshes; }
     int ShowBox(const MessageBoxSpec& box) override {
+        if (whileAsked) whileAsked();
         boxes.push_back(box);
         if (core) seenAtBoxes.push_back(core->controls());
         if (boxAnswers.empty()) return kAnswerOk;
@@ -137,6 +143,7 @@ class FakeUi final : public KeldorUi {
     }
     std::string InputBox(const std::string& prompt, const std::string& title,
                          const std::string& defaultText) override {
+        if (whileAsked) whileAsked();
         inputs.push_back({prompt, title, defaultText});
         if (inputAnswers.empty()) return defaultText;
         std::string answer = inputAnswers.front();
@@ -144,6 +151,7 @@ class FakeUi final : public KeldorUi {
         return answer;
     }
     int AreYouSure() override {
+        if (whileAsked) whileAsked();
         const auto& c = core->controls();
         questions.push_back({c.lstPreviousFolders.current, c.txtFreeText.text,
                              c.imgTrashCan.visible, c.cmdInstallEarlierBackup.enabled});

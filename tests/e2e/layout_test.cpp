@@ -415,6 +415,65 @@ TEST_P(LayoutTest, PondrelBothPages) {
     installer.app.WaitExit();
 }
 
+// A window moved to a screen of another DPI is told so: every control takes the
+// place its table gives at the new DPI.
+TEST(DpiChangeTest, MirvaneAndItsBoxesLayThemselvesOutAgain) {
+    using namespace keldor_id;
+    using namespace mirvane_e2e;
+    ScreenDpi screen{96};
+    mirvane_e2e::WithOneBackup mirvane("one");
+    HWND window = mirvane.window;
+    ASSERT_TRUE(window);
+    RECT outer;
+    GetWindowRect(window, &outer);
+    RECT suggested = outer;
+    SendMessageA(window, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+    Twips px{144};
+    // The menu bar keeps the height of the screen's real DPI, so only the width of
+    // the client area is the table's exactly; its height holds the table.
+    RECT client;
+    GetClientRect(window, &client);
+    EXPECT_EQ(client.right, px(kKeldorWidth));
+    EXPECT_GE(client.bottom, px(kKeldorHeight));
+    ExpectTable(window, KeldorLayout(), px, {lblDoHighlight});
+    Keep("mirvane-dpi-changed", window, px);
+
+    // The confirmation and the note box, told while they are up.
+    struct Place {
+        int id, left, top, width, height;
+    };
+    auto changeAndCheck = [&](HWND box, std::initializer_list<Place> places) {
+        RECT rect;
+        GetWindowRect(box, &rect);
+        SendMessageA(box, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&rect));
+        for (const Place& p : places) {
+            RECT expected{px(p.left), px(p.top), px(p.left) + px(p.width),
+                          px(p.top) + px(p.height)};
+            RECT actual = PlaceIn(GetDlgItem(box, p.id));
+            EXPECT_TRUE(Near(actual.left, expected.left) && Near(actual.top, expected.top) &&
+                        Near(actual.right, expected.right) && Near(actual.bottom, expected.bottom))
+                << p.id << " at " << Describe(actual) << ", the table says " << Describe(expected);
+        }
+    };
+    ClickBox(window, 0);
+    ASSERT_TRUE(WaitFor([&] { return IsEnabled(window, cmdDeletePrevious); }));
+    Press(window, cmdDeletePrevious);
+    HWND confirm = mirvane.app.WaitWindow(kAreYouSureCaption);
+    ASSERT_TRUE(confirm);
+    changeAndCheck(confirm, {{cmdYes, 105, 480, 1095, 375}, {cmdNo, 1425, 480, 1095, 375}});
+    Press(confirm, cmdNo);
+    ASSERT_TRUE(WaitFor([&] { return IsShown(window, cmdExit); }));
+
+    Press(window, cmdCreateNewBackup);
+    HWND note = mirvane.app.WaitWindow("Add a reference note");
+    ASSERT_TRUE(note);
+    changeAndCheck(note, {{inputText, 120, 1560, 5160, 315}, {IDOK, 4200, 120, 1080, 375}});
+    Press(note, IDCANCEL);
+    ASSERT_TRUE(WaitFor([&] { return ListItems(List(window)).size() == 2; }, 30000));
+    Press(window, cmdExit);
+    EXPECT_TRUE(mirvane.app.WaitExit());
+}
+
 INSTANTIATE_TEST_SUITE_P(Dpi, LayoutTest, ::testing::Values(96, 120, 144, 192),
                          [](const auto& info) { return std::to_string(info.param); });
 

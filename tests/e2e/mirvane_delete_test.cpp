@@ -100,12 +100,14 @@ TEST(MirvaneDeleteTest, DeletingTheOnlyBackupMakesANewOneAtOnce) {
     // The keyboard answers too: N is the access key of "&No", Y of "&Yes".
     PressKey(GetDlgItem(confirm, cmdYes), 'Y');
 
-    ASSERT_TRUE(WaitFor([&] { return IsShown(window, cmdExit); }, 30000));
+    // The window answers while the new backup is made: wait for the list to show it.
+    HWND list = List(window);
+    ASSERT_TRUE(
+        WaitFor([&] { return ListItems(list).size() == 1 && IsShown(window, cmdExit); }, 30000));
     auto names = BackupFolders(folder);
     ASSERT_EQ(names.size(), 1u);
     EXPECT_NE(names[0], "230115143022");
     EXPECT_EQ(folder.Read(names[0] + "\\FreeText.txt"), "    Auto generated backup\r\n");
-    HWND list = List(window);
     EXPECT_EQ(ListItems(list), std::vector<std::string>{Label(names[0])});
     EXPECT_EQ(ListCurrent(list), 0);
     EXPECT_EQ(Note(window), "    Auto generated backup");

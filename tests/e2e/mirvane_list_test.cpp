@@ -160,4 +160,41 @@ TEST(MirvaneListAttributesTest, ABackupFolderWithOrdinaryExtraBitsIsListed) {
     EXPECT_TRUE(app.WaitExit());
 }
 
+// Another program adds and removes backups while the window is open: the list
+// catches up within a second, keeping the check mark and the current entry.
+TEST_F(MirvaneListTest, TheListFollowsWhatAnotherProgramDoesInTheFolder) {
+    App app(folder / "Mirvane.exe", folder.path());
+    HWND window = app.WaitWindow(kCaption);
+    ASSERT_TRUE(window);
+    HWND list = List(window);
+    ClickBox(window, 0);
+    ASSERT_TRUE(WaitFor([&] { return ListChecked(list, 0); }));
+    ClickBox(window, 0);  // the mark off and on again leaves the entry current
+    ASSERT_TRUE(WaitFor([&] { return !ListChecked(list, 0); }));
+    ClickBox(window, 0);
+    ASSERT_TRUE(WaitFor([&] { return ListChecked(list, 0); }));
+
+    // A backup appears and the newest one goes, both as another program does it.
+    WriteBackup(folder, "221231235959", "from elsewhere");
+    for (const char* file : {"IEhkcu.dat", "IEhklm.dat", "IEhkus.dat", "IE_hkcu_settings.dat",
+                             "IE_hklm_settings.dat", "CleanIE.dat", "FreeText.txt"}) {
+        DeleteFileA((folder / "230301120000" + "\\" + file).c_str());
+    }
+    ASSERT_TRUE(RemoveDirectoryA((folder / "230301120000").c_str()));
+    std::vector<std::string> labels;
+    for (const auto& name : BackupFolders(folder)) {
+        if (notes.count(name) || name == "221231235959") labels.push_back(Label(name));
+    }
+    EXPECT_TRUE(WaitFor([&] { return ListItems(list) == labels; }, 1500))
+        << Screenshot("mirvane-list-not-followed", window);
+    int first = static_cast<int>(std::find(labels.begin(), labels.end(), Label(expected[0])) -
+                                 labels.begin());
+    EXPECT_TRUE(ListChecked(list, first));
+    EXPECT_EQ(ListCurrent(list), first);
+    EXPECT_EQ(Note(window), "First backup");
+    EXPECT_TRUE(InstallGroupEnabled(window));
+    Press(window, cmdExit);
+    EXPECT_TRUE(app.WaitExit());
+}
+
 }  // namespace

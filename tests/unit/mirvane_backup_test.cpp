@@ -28,7 +28,6 @@ TEST_F(CreateBackupTest, StartingWithoutBackupsMakesOneWithTheFiveExportsRunInIt
     EXPECT_EQ(editor.CommandLines(), kExportLines);
     for (const auto& call : editor.calls) {
         EXPECT_EQ(call.directory, folder);
-        EXPECT_EQ(call.windowStyle, -1);
     }
     EXPECT_EQ(fs.CurrentDirectory(), "C:\\Users\\me");
     EXPECT_EQ(fs.Names(folder).size(), 7u);

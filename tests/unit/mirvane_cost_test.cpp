@@ -94,7 +94,7 @@ TEST(KeldorCostTest, EventsTouchOneEntryWhateverTheListsLength) {
     EXPECT_EQ(counted.fs.calls["ReadFile"], 1);
 }
 
-TEST(KeldorCostTest, ABackupAddsOneEntryWithoutARescan) {
+TEST(KeldorCostTest, ABackupLooksAtTheFolderOnceAndChecksOnlyTheNewName) {
     CountedRig counted(200);
     counted.core.Load();
     counted.core.ItemCheck(5, true);
@@ -112,12 +112,14 @@ TEST(KeldorCostTest, ABackupAddsOneEntryWithoutARescan) {
     EXPECT_EQ(list.changes.edits[0].kind, ListEdit::Kind::Check);
     EXPECT_EQ(list.changes.edits[1].kind, ListEdit::Kind::Insert);
     EXPECT_EQ(list.changes.edits[1].index, 200);
-    EXPECT_EQ(counted.fs.calls["Enumerate"], 5);  // one look for each export
-    EXPECT_EQ(counted.fs.calls["Attributes"], 0);
+    // One look for each export and one at the folder; only the new name's six
+    // files are asked for, not those of the 200 backups.
+    EXPECT_EQ(counted.fs.calls["Enumerate"], 6);
+    EXPECT_EQ(counted.fs.calls["Attributes"], 6);
     EXPECT_EQ(counted.core.controls().lstRawFolderNames.back(), "230115143022");
 }
 
-TEST(KeldorCostTest, DeletingRemovesItsEntriesWithoutARescan) {
+TEST(KeldorCostTest, DeletingLooksAtTheFolderOnceAndChecksNothingElse) {
     CountedRig counted(200);
     counted.core.Load();
     for (int i : {10, 20, 30}) counted.core.ItemCheck(i, true);
@@ -133,10 +135,11 @@ TEST(KeldorCostTest, DeletingRemovesItsEntriesWithoutARescan) {
     EXPECT_EQ(counted.core.controls().lstRawFolderNames.size(), 198u);
     EXPECT_FALSE(list.changes.reset);
     EXPECT_EQ(list.changes.edits.size(), 3u);  // two removals, one mark cleared
-    // Each deleted backup: a look before and after its files go, the delete, the
-    // folder; each question: its note read twice.
-    EXPECT_EQ(counted.fs.calls["Enumerate"], 4);
-    EXPECT_EQ(counted.fs.calls["DeleteFiles"], 2);
+    // Each deleted backup: a look at its folder and at its files, each file, the
+    // folder; then one look at the program folder; each question: its note read
+    // twice.
+    EXPECT_EQ(counted.fs.calls["Enumerate"], 5);
+    EXPECT_EQ(counted.fs.calls["RemoveFile"], 14);
     EXPECT_EQ(counted.fs.calls["RemoveFolder"], 2);
     EXPECT_EQ(counted.fs.calls["ReadFile"], 6);
     EXPECT_EQ(counted.fs.calls["Attributes"], 0);

@@ -36,7 +36,6 @@ TEST_F(RestoreTest, NoImportsTheResetFileThenTheFiveExportsFromTheProgramFolder)
     EXPECT_EQ(editor.CommandLines(), kImportLines);
     for (const auto& call : editor.calls) {
         EXPECT_EQ(call.directory, kFolder);
-        EXPECT_EQ(call.windowStyle, -1);
     }
     EXPECT_EQ(fs.CurrentDirectory(), "C:\\Users\\me");
     // Done: nothing checked, install and delete groups off, the computer's done look.

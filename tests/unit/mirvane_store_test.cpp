@@ -9,7 +9,12 @@
 
 namespace {
 
-class BackupStoreTest : public ::testing::Test, protected MirvaneRig {};
+class BackupStoreTest : public ::testing::Test, protected MirvaneRig {
+  protected:
+    std::string Note(const std::string& name) {
+        return BackupStore(fs, editor, clock, kFolder, MonthNames::English()).Note(name);
+    }
+};
 
 TEST_F(BackupStoreTest, ScanKeepsTwelveDigitFoldersInEnumerationOrder) {
     AddBackup("230301120000");
@@ -113,60 +118,36 @@ TEST_F(BackupStoreTest, ThreadsCheckingSideBySideFindWhatOneThreadFinds) {
     EXPECT_GT(complete, 150);
 }
 
-TEST(BackupLabelTest, LabelsAndFolderNamesConvertBothWays) {
-    MonthNames english = MonthNames::English();
-    EXPECT_EQ(BackupLabel("230115143022", english), "15 Jan 23 at 14:30:22");
-    EXPECT_EQ(LabelToFolderName("15 Jan 23 at 14:30:22", english), "230115143022");
-    EXPECT_EQ(BackupLabel("991231235959", english), "31 Dec 99 at 23:59:59");
-    EXPECT_EQ(LabelToFolderName("31 Dec 99 at 23:59:59", english), "991231235959");
-    // Not a month: no label, so such a folder is passed over.
-    EXPECT_EQ(BackupLabel("231315143022", english), "");
-    EXPECT_EQ(BackupLabel("230015143022", english), "");
-    EXPECT_EQ(BackupLabel("1.2303040506", english), "");
-    // Parts beyond the end of the label are empty.
-    EXPECT_EQ(LabelToFolderName("", english), "00");
-    EXPECT_EQ(LabelToFolderName("15 Jan", english),
-              "01"
-              "15");
-}
-
-TEST(BackupLabelTest, MonthNumberReadsTheMonthTable) {
-    struct Case {
-        const char* text;
-        const char* number;
+TEST(BackupLabelTest, ALabelShowsTheLocalesMonthAndOnlyAMonthHasOne) {
+    const struct {
+        const char* name;
+        MonthNames months;
+        const char* label;
     } cases[] = {
-        {"jan", "01"}, {"Jan", "01"}, {"DEC", "12"}, {"may", "05"},
-        {"xyz", "00"}, {"", "00"},    {"anf", "01"},  // position 4: nearest to month 1
-        {"nfe", "02"},                                // position 5: nearest to month 2
-        {"j", "01"},
+        {"230115143022", MonthNames::English(), "15 Jan 23 at 14:30:22"},
+        {"991231235959", MonthNames::English(), "31 Dec 99 at 23:59:59"},
+        {"230215000000",
+         {{"janv.", "f\xe9vr.", "mars", "avr.", "mai", "juin", "juil.", "ao\xfbt", "sept.", "oct.",
+           "nov.", "d\xe9\x63."}},
+         "15 f\xe9vr. 23 at 00:00:00"},
+        // Not a month: no label, so such a folder is passed over.
+        {"231315143022", MonthNames::English(), ""},
+        {"230015143022", MonthNames::English(), ""},
+        {"1.2303040506", MonthNames::English(), ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(MonthNumber(c.text), c.number) << c.text;
-}
-
-TEST(BackupLabelTest, LabelsOfAnotherLocaleConvertBack) {
-    MonthNames french{{"janv.", "févr.", "mars", "avr.", "mai", "juin", "juil.", "août", "sept.",
-                       "oct.", "nov.", "déc."}};
-    for (const char* name : {"230115143022", "230215000000", "230515101010", "231231235959"}) {
-        std::string label = BackupLabel(name, french);
-        EXPECT_EQ(LabelToFolderName(label, french), name) << label;
-    }
-    EXPECT_EQ(BackupLabel("230215000000", french), "15 févr. 23 at 00:00:00");
-    MonthNames german{
-        {"Jan", "Feb", "Mär", "Apr", "Mai", "Jun", "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"}};
-    EXPECT_EQ(LabelToFolderName(BackupLabel("231224180000", german), german), "231224180000");
-    EXPECT_EQ(LabelToFolderName(BackupLabel("231024180000", german), german), "231024180000");
+    for (const auto& c : cases) EXPECT_EQ(BackupLabel(c.name, c.months), c.label) << c.name;
 }
 
 TEST_F(BackupStoreTest, TheNoteIsTheFirstLineOrEmptyWhenItCannotBeRead) {
     AddBackup("230115143022", "  first line kept as it is  ");
     fs.AppendFile(Path("230115143022\\FreeText.txt"), "second line\r\n");
-    EXPECT_EQ(ReadNote(fs, kFolder, "230115143022"), "  first line kept as it is  ");
+    EXPECT_EQ(Note("230115143022"), "  first line kept as it is  ");
     AddBackup("230115143023", "");
-    EXPECT_EQ(ReadNote(fs, kFolder, "230115143023"), "");
+    EXPECT_EQ(Note("230115143023"), "");
     fs.AddFile(Path("230115143023\\FreeText.txt"), "");
-    EXPECT_EQ(ReadNote(fs, kFolder, "230115143023"), "");
-    EXPECT_EQ(ReadNote(fs, kFolder, "missing"), "");
-    EXPECT_EQ(ReadNote(fs, kFolder, ""), "");
+    EXPECT_EQ(Note("230115143023"), "");
+    EXPECT_EQ(Note("missing"), "");
+    EXPECT_EQ(Note(""), "");
 }
 
 }  // namespace

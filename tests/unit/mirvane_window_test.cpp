@@ -127,9 +127,17 @@ TEST_F(KeldorWindowTest, AfterARestoreTheComputerShowsTheBurstOnceThenItsScreen)
     EXPECT_EQ(looks, (std::vector<int>{0, 1, 0}));
 }
 
-TEST_F(KeldorWindowTest, EndEndsTheProgram) {
+// Closing while a restore waits would leave the settings deleted: End and the
+// close box end the program only between commands.
+TEST_F(KeldorWindowTest, EndEndsTheProgramOnlyBetweenCommands) {
     AddThreeBackups();
     core.Load();
+    core.ItemCheck(0, true);
+    std::vector<Ending> whileAsked;
+    ui.whileAsked = [&] { whileAsked.push_back(core.ExitClick()); };
+    ui.boxAnswers = {kAnswerOk, kAnswerNo};
+    core.InstallEarlierBackupClick();
+    EXPECT_EQ(whileAsked, (std::vector<Ending>{Ending::Stay, Ending::Stay}));
     EXPECT_EQ(core.ExitClick(), Ending::End);
 }
 

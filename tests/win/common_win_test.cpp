@@ -42,6 +42,28 @@ TEST(FileSystemWinTest, AnAppendThatFailsLeavesTheFileAsItWas) {
     EXPECT_EQ(fs.ReadFile(file), "kept\r\nmore\r\n");
 }
 
+// Each call gives its own reason, whatever ran after it.
+TEST(FileSystemWinTest, TheCallsThatGiveTheirReasonGiveWindowsCode) {
+    e2e::TempFolder dir;
+    FileSystemWin fs;
+    const std::string sub = dir.path() + "\\sub";
+    EXPECT_EQ(fs.TryMakeFolder(sub), 0u);
+    EXPECT_EQ(fs.TryMakeFolder(sub), static_cast<ErrorCode>(ERROR_ALREADY_EXISTS));
+    EXPECT_EQ(fs.TryWrite(sub + "\\a.dat", "x"), 0u);
+    EXPECT_EQ(fs.TryRemoveFolder(sub), static_cast<ErrorCode>(ERROR_DIR_NOT_EMPTY));
+    std::vector<DirEntry> entries;
+    EXPECT_EQ(fs.TryList(sub + "\\*.dat", entries), 0u);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(fs.TryList(sub + "\\*.none", entries), 0u);
+    EXPECT_TRUE(entries.empty());
+    EXPECT_NE(fs.TryList(dir.path() + "\\missing\\*", entries), 0u);
+    EXPECT_EQ(fs.TryRemoveFile(sub + "\\a.dat"), 0u);
+    EXPECT_EQ(fs.TryRemoveFile(sub + "\\a.dat"), static_cast<ErrorCode>(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(fs.TryRemoveFolder(sub), 0u);
+    EXPECT_EQ(fs.TryWrite(sub + "\\a.dat", "x"), static_cast<ErrorCode>(ERROR_PATH_NOT_FOUND));
+    EXPECT_FALSE(fs.ErrorText(ERROR_DIR_NOT_EMPTY).empty());
+}
+
 TEST(FileSystemWinTest, EnumeratesWritesAndTestsRealFiles) {
     e2e::TempFolder dir;
     FileSystemWin fs;
@@ -116,13 +138,6 @@ TEST(SelectedObjectTest, PutsBackWhatWasSelectedBeforeOnceAndInOrder) {
     EXPECT_EQ(current(), red.get()) << "the moved-from guard put something back";
     kept = SelectedObject();
     EXPECT_EQ(current(), original);
-}
-
-TEST(BaseWindowTest, TwipsBecomePixelsAtTheDpi) {
-    EXPECT_EQ(TwipsToPixels(7260, 96), 484);
-    EXPECT_EQ(TwipsToPixels(4380, 96), 292);
-    EXPECT_EQ(TwipsToPixels(7260, 144), 726);
-    EXPECT_EQ(TwipsToPixels(15, 96), 1);
 }
 
 }  // namespace

@@ -52,23 +52,60 @@ std::string Utf16(const std::string& text) {
     return wide;
 }
 
-TEST(ProcessRunnerWinTest, AProgramThatDoesNotExistIsNotStartedAndNotWaitedFor) {
+constexpr char kWineKey[] = "/e wine.reg \"HKEY_CURRENT_USER\\Software\\Wine\"";
+
+TEST(ProcessRunnerWinTest, AProgramThatDoesNotExistIsNotStartedAndSaysWhy) {
     ProcessRunnerWin runner;
-    EXPECT_FALSE(runner.RunAndWait("mirvane-no-such-program /e x.dat", -1));
-    EXPECT_FALSE(runner.RunAndWait("", -1));
+    EXPECT_EQ(runner.RunHidden("mirvane-no-such-program", "/e x.dat", ""), ERROR_FILE_NOT_FOUND);
+    EXPECT_NE(runner.RunHidden("", "", ""), 0u);
+    EXPECT_NE(runner.RunHidden("regedit", kWineKey, "C:\\mirvane no such folder"), 0u);
 }
 
-TEST(ProcessRunnerWinTest, AnExportIsCompleteInTheCurrentDirectoryWhenItReturns) {
+// The export lands in the working folder given; the program's own current
+// directory is never changed.
+TEST(ProcessRunnerWinTest, AnExportIsCompleteInItsWorkingFolderWhenItReturns) {
     InTempDirectory here;
+    std::string folder = here.path + "\\work";
+    CreateDirectoryA(folder.c_str(), nullptr);
     ProcessRunnerWin runner;
-    ASSERT_TRUE(runner.RunAndWait("regedit /e wine.reg \"HKEY_CURRENT_USER\\Software\\Wine\"", -1));
-    std::string exported = ReadAll(here.path + "\\wine.reg");
+    ASSERT_EQ(runner.RunHidden("regedit", kWineKey, folder), 0u);
+    char current[MAX_PATH];
+    GetCurrentDirectoryA(sizeof current, current);
+    EXPECT_EQ(std::string(current), here.path);
+    std::string exported = ReadAll(folder + "\\wine.reg");
+    DeleteFileA((folder + "\\wine.reg").c_str());
+    RemoveDirectoryA(folder.c_str());
     ASSERT_FALSE(exported.empty());
     EXPECT_NE(exported.find(Utf16("[HKEY_CURRENT_USER\\Software\\Wine]")), std::string::npos);
     EXPECT_EQ(exported.substr(exported.size() - 4), Utf16("\r\n"));
-    // Nothing more is written after the return: the editor had ended.
-    Sleep(300);
-    EXPECT_EQ(ReadAll(here.path + "\\wine.reg"), exported);
+    EXPECT_EQ(GetFileAttributesA((here.path + "\\wine.reg").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// While the editor runs, the thread's windows are answered: a message waiting for
+// a window is handled before the wait ends, and a quit is passed on.
+TEST(ProcessRunnerWinTest, TheWaitHandlesTheWindowsMessages) {
+    InTempDirectory here;
+    static int handled = 0;
+    WNDCLASSA type{};
+    type.lpfnWndProc = [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+        if (m == WM_APP) ++handled;
+        return DefWindowProcA(w, m, wp, lp);
+    };
+    type.hInstance = GetModuleHandleA(nullptr);
+    type.lpszClassName = "MirvaneWaitTest";
+    RegisterClassA(&type);
+    HWND window = CreateWindowA("MirvaneWaitTest", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr,
+                                nullptr, type.hInstance, nullptr);
+    ASSERT_TRUE(window);
+    PostMessageA(window, WM_APP, 0, 0);
+    PostQuitMessage(3);
+    ProcessRunnerWin runner;
+    ASSERT_EQ(runner.RunHidden("regedit", kWineKey, here.path), 0u);
+    EXPECT_EQ(handled, 1);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 3u);
+    DestroyWindow(window);
 }
 
 // Our stand-in for the registry editor, as Windows names the build's file.
@@ -80,11 +117,11 @@ std::string FakeRegedit() {
     return path[0] == '\\' ? "Z:" + path : path;
 }
 
-TEST(ProcessRunnerWinTest, TheRegistryEditorIsTheWindowsFoldersNotOneInTheCurrentFolder) {
+TEST(ProcessRunnerWinTest, TheRegistryEditorIsTheWindowsFoldersNotOneInTheWorkingFolder) {
     InTempDirectory here;
     ASSERT_TRUE(CopyFileA(FakeRegedit().c_str(), (here.path + "\\regedit.exe").c_str(), FALSE));
     ProcessRunnerWin runner;
-    ASSERT_TRUE(runner.RunAndWait("regedit /e wine.reg \"HKEY_CURRENT_USER\\Software\\Wine\"", -1));
+    ASSERT_EQ(runner.RunHidden("regedit", kWineKey, here.path), 0u);
     EXPECT_EQ(GetFileAttributesA((here.path + "\\fake-regedit-ran.txt").c_str()),
               INVALID_FILE_ATTRIBUTES);
     EXPECT_NE(ReadAll(here.path + "\\wine.reg").find(Utf16("[HKEY_CURRENT_USER\\Software\\Wine]")),
@@ -142,8 +179,16 @@ TEST(ProcessRunnerWinTest, AKeyThatCannotBeReadIsAFailureWithWindowsReason) {
     EXPECT_FALSE(test.reason.empty());
 }
 
-TEST(LocaleMonthNamesTest, AreTheEnglishAbbreviationsInAnEnglishLocale) {
-    EXPECT_EQ(LocaleMonthNames().abbreviations, MonthNames::English().abbreviations);
+// In any locale: twelve names, each its own, so that every label names one month;
+// in an English one, the English abbreviations.
+TEST(LocaleMonthNamesTest, AreTwelveDifferentNamesAndEnglishInAnEnglishLocale) {
+    auto names = LocaleMonthNames().abbreviations;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        EXPECT_FALSE(names[i].empty()) << i;
+        for (std::size_t j = 0; j < i; ++j) EXPECT_NE(names[i], names[j]) << i << " " << j;
+    }
+    if (PRIMARYLANGID(LANGIDFROMLCID(GetUserDefaultLCID())) == LANG_ENGLISH)
+        EXPECT_EQ(names, MonthNames::English().abbreviations);
 }
 
 }  // namespace

@@ -147,3 +147,62 @@ bool FileSystemWin::AppendFile(const std::string& path, const std::string& bytes
 std::string FileSystemWin::LastErrorText() {
     return WindowsErrorText(GetLastError());
 }
+
+namespace {
+
+ErrorCode Result(BOOL done) {
+    return done ? ERROR_SUCCESS : GetLastError();
+}
+
+}  // namespace
+
+ErrorCode FileSystemWin::TryList(const std::string& pattern, std::vector<DirEntry>& entries) {
+    entries.clear();
+    // Narrow like every other call of this port, whose paths are ANSI.
+    std::string search = pattern;
+    if (!search.empty() && (search.back() == '\\' || search.back() == '/')) search += '*';
+    WIN32_FIND_DATAA data;
+    UniqueFind find(FindFirstFileA(search.c_str(), &data));
+    if (!find) {
+        DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES ? ERROR_SUCCESS
+                                                                             : error;
+    }
+    do {
+        entries.push_back({data.cFileName, data.dwFileAttributes});
+    } while (FindNextFileA(find.get(), &data));
+    DWORD error = GetLastError();
+    return error == ERROR_NO_MORE_FILES ? ERROR_SUCCESS : error;
+}
+
+ErrorCode FileSystemWin::TryMakeFolder(const std::string& path) {
+    if (IsDeviceName(path)) return ERROR_INVALID_NAME;
+    return Result(CreateDirectoryA(path.c_str(), nullptr));
+}
+
+// RemoveDirectory takes a link to a folder away as the link: its target stays.
+ErrorCode FileSystemWin::TryRemoveFolder(const std::string& path) {
+    if (IsDeviceName(path)) return ERROR_INVALID_NAME;
+    return Result(RemoveDirectoryA(path.c_str()));
+}
+
+// DeleteFile removes a symbolic link itself, never the file it points to.
+ErrorCode FileSystemWin::TryRemoveFile(const std::string& path) {
+    if (IsDeviceName(path)) return ERROR_INVALID_NAME;
+    return Result(DeleteFileA(path.c_str()));
+}
+
+ErrorCode FileSystemWin::TryWrite(const std::string& path, const std::string& bytes) {
+    UniqueFile file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return GetLastError();
+    if (!WriteAll(file.get(), bytes)) {
+        DWORD error = GetLastError();
+        return error ? error : ERROR_WRITE_FAULT;
+    }
+    return ERROR_SUCCESS;
+}
+
+std::string FileSystemWin::ErrorText(ErrorCode code) {
+    return WindowsErrorText(code);
+}

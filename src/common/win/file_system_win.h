@@ -16,4 +16,10 @@ class FileSystemWin final : public FileSystem {
     bool WriteFile(const std::string& path, const std::string& bytes) override;
     bool AppendFile(const std::string& path, const std::string& bytes) override;
     std::string LastErrorText() override;
+    ErrorCode TryList(const std::string& pattern, std::vector<DirEntry>& entries) override;
+    ErrorCode TryMakeFolder(const std::string& path) override;
+    ErrorCode TryRemoveFolder(const std::string& path) override;
+    ErrorCode TryRemoveFile(const std::string& path) override;
+    ErrorCode TryWrite(const std::string& path, const std::string& bytes) override;
+    std::string ErrorText(ErrorCode code) override;
 };

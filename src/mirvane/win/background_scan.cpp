@@ -20,6 +20,9 @@ unsigned Processors() {
 
 BackgroundScan::BackgroundScan(FileSystem& fs, std::string programFolder)
     : fs_(fs), folder_(std::move(programFolder)) {
+    // Room for every thread first: one that started and could not be recorded
+    // would never be joined.
+    threads_.reserve(kMostThreads);
     listed_.reset(CreateEventA(nullptr, TRUE, FALSE, nullptr));
     if (!listed_) return;  // Take scans on its own thread
     UniqueHandle lister(CreateThread(nullptr, 0, Lister, this, 0, nullptr));
@@ -68,9 +71,12 @@ void BackgroundScan::Join() {
 BackupFolders BackgroundScan::Take() {
     if (!listed_) return FindBackupFolders(fs_, folder_);
     WaitForSingleObject(listed_.get(), INFINITE);
-    // The lister and this thread check already; more threads for a large folder.
+    // The lister and this thread check already; more threads for a large folder,
+    // one for every kFoldersPerThread candidates, up to one per processor.
     const std::size_t count = found_.names.size();
-    for (unsigned more = Processors(); more > 2 && count / kFoldersPerThread >= more; --more) {
+    const std::size_t wanted = std::min<std::size_t>(Processors(), count / kFoldersPerThread);
+    for (std::size_t running = 2; running < wanted && threads_.size() < threads_.capacity();
+         ++running) {
         UniqueHandle checker(CreateThread(nullptr, 0, Checker, this, 0, nullptr));
         if (checker) threads_.push_back(std::move(checker));
     }

@@ -230,6 +230,6 @@ void MirrorCheckList(HWND list, CheckList& state) {
     if (SendMessageA(list, LB_GETCURSEL, 0, 0) != state.current) {
         SendMessageA(list, LB_SETCURSEL, state.current, 0);
     }
-    if (IsWindowVisible(list) != state.visible)
+    if (((GetWindowLongPtrA(list, GWL_STYLE) & WS_VISIBLE) != 0) != state.visible)
         ShowWindow(list, state.visible ? SW_SHOWNA : SW_HIDE);
 }

@@ -26,12 +26,12 @@ class FrmAreYouSure final : public BaseWindow {
     int Show(HWND owner, int left, int top) {
         RegisterPictureClass();
         RegisterClass(kClassName, nullptr, nullptr, LightYellowBrush());
-        if (!Create(kClassName, kAreYouSureCaption, WS_POPUP, 0, kAreYouSureWidthTwips, 1065, owner)) {
+        if (!Create(kClassName, kAreYouSureCaption, WS_POPUP, 0, kAreYouSureWidthTwips, 1065,
+                    owner)) {
             return kAnswerNo;
         }
         LayOut(kLayout);
-        formFont_ = FormFont(dpi());
-        SetChildFonts(hwnd(), formFont_.get());
+        UseFormFont();
         SendMessageA(hwnd(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEACCEL), 0);
         SetPictureDrawing(Item(keldor_id::imgAreYouSure), Drawing::AreYouSure);
         SetWindowPos(hwnd(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -40,6 +40,8 @@ class FrmAreYouSure final : public BaseWindow {
     }
 
   protected:
+    void OnDpiChanged() override { UseFormFont(); }
+
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
         switch (message) {
             case WM_COMMAND: {
@@ -61,6 +63,13 @@ class FrmAreYouSure final : public BaseWindow {
     }
 
   private:
+    void UseFormFont() {
+        // The buttons take the new font before the old one is freed.
+        UniqueFont font = FormFont(dpi());
+        SetChildFonts(hwnd(), font.get());
+        formFont_ = std::move(font);
+    }
+
     UniqueFont formFont_;
     bool done_ = false;
     int answer_ = kAnswerNo;

@@ -53,6 +53,11 @@ bool FrmKeldor::Open(int show) {
         KeldorCore::Ports{fs_, runner_, clock_, shell_, *this, LocaleMonthNames(), folder});
     core_->Load(scan.Take());
     Mirror();  // the controls take their first states from the core
+    // Other programs may add or remove backups while the window is open: the
+    // folder's names and the files inside its folders are watched.
+    folderChange_.reset(FindFirstChangeNotificationA(
+        folder.c_str(), TRUE, FILE_NOTIFY_CHANGE_DIR_NAME | FILE_NOTIFY_CHANGE_FILE_NAME));
+    if (folderChange_) SetTimer(hwnd(), kTmrFolder, kFolderLookMs, nullptr);
     ShowWindow(hwnd(), show);
     UpdateWindow(hwnd());
     return true;
@@ -72,8 +77,10 @@ void FrmKeldor::CreateControls() {
 }
 
 void FrmKeldor::UseFormFont() {
-    formFont_ = FormFont(dpi());
-    SetChildFonts(hwnd(), formFont_.get());
+    // The controls take the new font before the old one is freed.
+    UniqueFont font = FormFont(dpi());
+    SetChildFonts(hwnd(), font.get());
+    formFont_ = std::move(font);
     SendMessageA(Item(keldor_id::lstPreviousFolders), LB_SETITEMHEIGHT, 0,
                  CheckListItemHeight(formFont_.get(), dpi()));
     SizeLabel();
@@ -172,7 +179,9 @@ void FrmKeldor::OnCommand(int id, int code, HWND control) {
     using namespace keldor_id;
     if (control && code == BN_CLICKED) {
         // A button that cannot be used raises no click, whatever sent it.
-        if (!IsWindowEnabled(control) || !IsWindowVisible(control)) return;
+        // Its own style: IsWindowVisible is false while the window is hidden.
+        if (!IsWindowEnabled(control) || !(GetWindowLongPtrA(control, GWL_STYLE) & WS_VISIBLE))
+            return;
         switch (id) {
             case cmdCreateNewBackup:
                 core_->CreateNewBackupClick();
@@ -215,7 +224,12 @@ void FrmKeldor::OnCommand(int id, int code, HWND control) {
 }
 
 void FrmKeldor::OnTimer(UINT_PTR id) {
-    if (id == kTmrBackedUp) {
+    if (id == kTmrFolder) {
+        // Looked at between commands only: a command follows the folder itself.
+        if (core_->Busy() || WaitForSingleObject(folderChange_.get(), 0) != WAIT_OBJECT_0) return;
+        FindNextChangeNotification(folderChange_.get());
+        core_->FolderChanged();
+    } else if (id == kTmrBackedUp) {
         core_->BackedUpTimer();
     } else if (id == kTmrDone) {
         core_->DoneTimer();

@@ -48,6 +48,8 @@ class FrmKeldor final : public BaseWindow, public KeldorUi {
 
     static constexpr UINT_PTR kTmrBackedUp = 1;
     static constexpr UINT_PTR kTmrDone = 2;
+    static constexpr UINT_PTR kTmrFolder = 3;
+    static constexpr UINT kFolderLookMs = 500;
 
     FileSystemWin fs_;
     ProcessRunnerWin runner_;
@@ -60,4 +62,5 @@ class FrmKeldor final : public BaseWindow, public KeldorUi {
     Pointer pointer_ = Pointer::Normal;
     HWND savedFocus_ = nullptr;  // the control that had the focus when we lost it
     UniqueFont formFont_;
+    UniqueChangeNotification folderChange_;
 };

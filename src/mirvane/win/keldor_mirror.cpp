@@ -9,7 +9,8 @@
 namespace {
 
 void SetShown(HWND window, bool visible) {
-    if ((IsWindowVisible(window) != FALSE) != visible)
+    // Its own style: IsWindowVisible is false while the window is still hidden.
+    if (((GetWindowLongPtrA(window, GWL_STYLE) & WS_VISIBLE) != 0) != visible)
         ShowWindow(window, visible ? SW_SHOWNA : SW_HIDE);
 }
 

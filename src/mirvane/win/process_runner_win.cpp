@@ -2,19 +2,16 @@
 
 #include <windows.h>
 
-#include <cstdlib>
-
 #include "common/win/process_win.h"
 #include "common/win/unique_handle.h"
 
 namespace {
 
-// The program a command line names by its first word, in the Windows folder. It
-// is started by this full path: the search path would look in the program folder
-// and the current folder first, and Mirvane runs with administrator rights.
-std::string SystemProgram(const std::string& commandLine) {
-    std::string name = commandLine.substr(0, commandLine.find(' '));
-    if (name.empty() || name.find_first_of("\\/:\"") != std::string::npos) return {};
+// A program of the Windows folder, by its full path: the search path would look
+// in the program folder and the current folder first, and Mirvane runs with
+// administrator rights.
+std::string SystemProgram(const std::string& name) {
+    if (name.empty() || name.find_first_of("\\/:\" ") != std::string::npos) return {};
     char folder[MAX_PATH];
     UINT length = GetWindowsDirectoryA(folder, sizeof folder);
     if (length == 0 || length >= sizeof folder) return {};
@@ -27,22 +24,53 @@ std::string SystemProgram(const std::string& commandLine) {
 
 }  // namespace
 
-bool ProcessRunnerWin::RunAndWait(const std::string& commandLine, std::int16_t windowStyle) {
-    STARTUPINFOA startup;
-    ZeroMemory(&startup, sizeof startup);
+void WaitHandlingMessages(HANDLE handle) {
+    bool quit = false;
+    int quitCode = 0;
+    for (;;) {
+        // Messages already waiting count too, not only those that come later.
+        DWORD woken =
+            MsgWaitForMultipleObjectsEx(1, &handle, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        if (woken == WAIT_OBJECT_0) break;
+        if (woken != WAIT_OBJECT_0 + 1) {
+            // The process must still end before the caller goes on.
+            WaitForSingleObject(handle, INFINITE);
+            break;
+        }
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                quit = true;
+                quitCode = static_cast<int>(msg.wParam);
+                continue;
+            }
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    }
+    if (quit) PostQuitMessage(quitCode);
+}
+
+// Narrow like the file system's calls: the program folder is ANSI text here.
+ErrorCode ProcessRunnerWin::RunHidden(const std::string& program, const std::string& arguments,
+                                      const std::string& workingFolder) {
+    std::string path = SystemProgram(program);
+    if (path.empty()) return ERROR_FILE_NOT_FOUND;
+    STARTUPINFOA startup{};
     startup.cb = sizeof startup;
-    startup.dwFlags = static_cast<DWORD>(std::abs(static_cast<int>(windowStyle)));
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_HIDE;
     PROCESS_INFORMATION info{};
-    std::string program = SystemProgram(commandLine);
-    if (program.empty()) return false;
-    std::string line = commandLine;  // CreateProcessA may write into it
-    BOOL started = CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, FALSE,
-                                  NORMAL_PRIORITY_CLASS, nullptr, nullptr, &startup, &info);
+    std::string line = program + " " + arguments;  // CreateProcessA may write into it
+    if (!CreateProcessA(path.c_str(), line.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS,
+                        nullptr, workingFolder.empty() ? nullptr : workingFolder.c_str(), &startup,
+                        &info)) {
+        return GetLastError();
+    }
     UniqueHandle process(info.hProcess);
     UniqueHandle thread(info.hThread);
-    // When nothing started the handle is null and the wait fails at once.
-    WaitForSingleObject(info.hProcess, INFINITE);
-    return started != FALSE;
+    WaitHandlingMessages(process.get());
+    return ERROR_SUCCESS;
 }
 
 KeyTest ProcessRunnerWin::TestKey(const std::string& keyPath) {

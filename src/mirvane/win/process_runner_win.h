@@ -1,11 +1,18 @@
 #pragma once
+#include <windows.h>
+
 #include "mirvane/keldor_ports.h"
 
-// Runs the registry editor's command lines: starts the program the first word
-// names, from the Windows folder, in the program's current directory, and blocks
-// the window's thread, without handling messages, until it has ended.
+// Runs the registry editor: a program of the Windows folder, started hidden in
+// the working folder given, waited for while the thread's windows keep painting.
 class ProcessRunnerWin final : public ProcessRunner {
   public:
-    bool RunAndWait(const std::string& commandLine, std::int16_t windowStyle) override;
+    ErrorCode RunHidden(const std::string& program, const std::string& arguments,
+                        const std::string& workingFolder) override;
     KeyTest TestKey(const std::string& keyPath) override;
 };
+
+// Waits for a handle while the thread's messages are handled: windows paint and
+// answer, so Windows never takes the program for hung. What the messages would
+// start is the window's to refuse meanwhile. A quit asked for is passed on.
+void WaitHandlingMessages(HANDLE handle);

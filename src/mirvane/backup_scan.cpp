@@ -1,0 +1,115 @@
+#include "backup_scan.h"
+
+namespace {
+
+// Bits Windows sets on ordinary folders by itself: indexing, archiving, encryption
+// and cloud-file states. Hidden, system, read-only, reparse-point and temporary
+// folders are still passed over.
+constexpr std::uint32_t kOrdinaryFolderBits =
+    attr::kDirectory | attr::kCompressed | attr::kEncrypted | attr::kNotContentIndexed |
+    attr::kArchive | attr::kPinned | attr::kUnpinned | attr::kRecallOnOpen |
+    attr::kRecallOnDataAccess | attr::kOffline;
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+}  // namespace
+
+bool IsNumeric(const std::string& text) {
+    // Blanks around, a sign, digits with thousands separators, one decimal point,
+    // an exponent.
+    std::size_t i = 0;
+    std::size_t n = text.size();
+    while (i < n && text[i] == ' ') ++i;
+    while (n > i && text[n - 1] == ' ') --n;
+    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+    bool digits = false;
+    bool point = false;
+    for (; i < n; ++i) {
+        char c = text[i];
+        if (IsDigit(c)) {
+            digits = true;
+        } else if (c == ',' && !point && digits) {
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!digits) return false;
+    if (i < n && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D')) {
+        ++i;
+        if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+        bool exponentDigits = false;
+        while (i < n && IsDigit(text[i])) {
+            ++i;
+            exponentDigits = true;
+        }
+        if (!exponentDigits) return false;
+    }
+    return i == n;
+}
+
+bool IsCandidate(const DirEntry& entry) {
+    return (entry.attributes & attr::kDirectory) && !(entry.attributes & ~kOrdinaryFolderBits) &&
+           entry.name.size() == 12 && IsNumeric(entry.name);
+}
+
+std::vector<std::string> ScanBackupFolders(FileSystem& fs, const std::string& programFolder) {
+    std::vector<std::string> names;
+    auto entries = fs.Enumerate(programFolder + "\\");
+    if (!entries) return names;
+    // The enumeration gives each entry's attributes: asking again would cost a
+    // call per entry.
+    for (const auto& entry : *entries) {
+        if (IsCandidate(entry)) names.push_back(entry.name);
+    }
+    return names;
+}
+
+bool HasAllBackupFiles(FileSystem& fs, const std::string& programFolder, const std::string& name) {
+    // One attribute query per file, up to the first that is missing: the names
+    // hold no wildcard, so this is the file-exists test at a fraction of its cost.
+    std::string folder = programFolder + "\\" + name + "\\";
+    for (const char* file : kBackupFiles) {
+        auto attributes = fs.Attributes(folder + file);
+        if (!attributes || (*attributes & attr::kDirectory)) return false;
+    }
+    return true;
+}
+
+bool HasBackupMonth(const std::string& name) {
+    if (name.size() < 4) return false;
+    std::string month = name.substr(2, 2);
+    if (!IsDigit(month[0]) || !IsDigit(month[1])) return false;
+    int number = (month[0] - '0') * 10 + (month[1] - '0');
+    return number >= 1 && number <= 12;
+}
+
+BackupFolders ListBackupFolders(FileSystem& fs, const std::string& programFolder) {
+    BackupFolders found{ScanBackupFolders(fs, programFolder), {}};
+    found.complete.assign(found.names.size(), 0);
+    return found;
+}
+
+void CheckBackupFolders(FileSystem& fs, const std::string& programFolder, BackupFolders& found,
+                        std::atomic<std::size_t>& next) {
+    // A few folders at a time: few turns of the counter, and no thread idles
+    // while another has a long run left.
+    constexpr std::size_t kBatch = 16;
+    const std::size_t count = found.names.size();
+    for (std::size_t first; (first = next.fetch_add(kBatch)) < count;) {
+        for (std::size_t i = first; i < count && i < first + kBatch; ++i) {
+            const std::string& name = found.names[i];
+            found.complete[i] = HasBackupMonth(name) && HasAllBackupFiles(fs, programFolder, name);
+        }
+    }
+}
+
+BackupFolders FindBackupFolders(FileSystem& fs, const std::string& programFolder) {
+    BackupFolders found = ListBackupFolders(fs, programFolder);
+    std::atomic<std::size_t> next{0};
+    CheckBackupFolders(fs, programFolder, found, next);
+    return found;
+}

@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+
+#include "backup_store.h"
+#include "keldor_ports.h"
+#include "keldor_presenter.h"
+
+// What a command of frmKeldor works with: the store, what the window shows, and
+// the boxes it asks in.
+struct KeldorContext {
+    BackupStore& store;
+    KeldorPresenter& view;
+    KeldorUi& ui;
+    Clock& clock;
+
+    void Report(const std::string& text) {
+        ui.Refresh();
+        ui.ShowBox({text, "Mirvane", Buttons::Ok, Icon::Error});
+    }
+};

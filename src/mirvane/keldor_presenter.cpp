@@ -1,0 +1,90 @@
+#include "keldor_presenter.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+void KeldorPresenter::ShowList(BackupFolders found) {
+    auto& list = controls_.lstPreviousFolders;
+    list.Clear();
+    unfinished_.clear();
+    for (std::size_t i = 0; i < found.names.size(); ++i) {
+        const std::string& name = found.names[i];
+        if (found.complete[i]) {
+            list.Append(store_.Label(name), name);
+        } else if (HasBackupMonth(name)) {
+            unfinished_.push_back(name);
+        }
+    }
+    controls_.lstRawFolderNames = std::move(found.names);
+}
+
+void KeldorPresenter::FollowFolder(const std::vector<std::string>& candidates,
+                                   const std::vector<std::string>& recheck) {
+    auto& list = controls_.lstPreviousFolders;
+    const std::string currentFolder = list.current >= 0 ? list.folders[list.current] : "";
+    std::unordered_set<std::string> now(candidates.begin(), candidates.end());
+    std::unordered_set<std::string> before(controls_.lstRawFolderNames.begin(),
+                                           controls_.lstRawFolderNames.end());
+    std::unordered_set<std::string> lookAgain(recheck.begin(), recheck.end());
+    lookAgain.insert(unfinished_.begin(), unfinished_.end());
+
+    // Entries whose folder went, or that must be looked at again, leave first.
+    for (int i = static_cast<int>(list.items.size()) - 1; i >= 0; --i) {
+        const std::string& folder = list.folders[i];
+        if (!now.count(folder) || (lookAgain.count(folder) && !store_.IsComplete(folder))) {
+            list.Remove(i);
+        }
+    }
+    // Then the candidates in their order: the listed ones are already in place,
+    // a new or unfinished one is listed where it stands once it is complete.
+    std::unordered_set<std::string> listed(list.folders.begin(), list.folders.end());
+    std::vector<std::string> stillUnfinished;
+    int at = 0;
+    for (const auto& name : candidates) {
+        if (listed.count(name)) {
+            ++at;
+            continue;
+        }
+        if (before.count(name) && !lookAgain.count(name)) continue;
+        if (store_.IsComplete(name)) {
+            list.Insert(at++, store_.Label(name), name);
+        } else if (HasBackupMonth(name)) {
+            stillUnfinished.push_back(name);
+        }
+    }
+    unfinished_ = std::move(stillUnfinished);
+    controls_.lstRawFolderNames = candidates;
+
+    if (list.current < 0 || list.folders[list.current] != currentFolder) {
+        auto it = std::find(list.folders.begin(), list.folders.end(), currentFolder);
+        SetCurrent(currentFolder.empty() || it == list.folders.end()
+                       ? -1
+                       : static_cast<int>(it - list.folders.begin()));
+    }
+}
+
+void KeldorPresenter::ClearChecks() {
+    auto& list = controls_.lstPreviousFolders;
+    for (int i = 0; i < static_cast<int>(list.checked.size()); ++i) {
+        if (list.checked[i]) list.SetChecked(i, false);
+    }
+}
+
+void KeldorPresenter::SetCurrent(int index) {
+    auto& list = controls_.lstPreviousFolders;
+    list.current = index >= 0 && index < static_cast<int>(list.items.size()) ? index : -1;
+    controls_.txtFreeText.text = list.current >= 0 ? store_.Note(list.folders[list.current]) : "";
+}
+
+void KeldorPresenter::SetCheck(int index, bool checked) {
+    auto& list = controls_.lstPreviousFolders;
+    if (index < 0 || index >= static_cast<int>(list.checked.size())) return;
+    list.SetChecked(index, checked);
+    UpdateSelectionState();
+}
+
+void KeldorPresenter::UpdateSelectionState() {
+    int n = controls_.lstPreviousFolders.CheckedCount();
+    controls_.SetInstallGroup(n == 1);
+    controls_.SetDeleteGroup(n >= 1);
+}

@@ -1,0 +1,44 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "backup_store.h"
+#include "keldor_controls.h"
+
+// What frmKeldor shows, and the window's own state: the list of backups with its
+// check marks and current entry, the note, the enabling rules. It asks the store
+// only for labels, notes and whether a new name is a complete backup.
+class KeldorPresenter {
+  public:
+    explicit KeldorPresenter(BackupStore& store) : store_(store) {}
+
+    KeldorControls& controls() { return controls_; }
+    const KeldorControls& controls() const { return controls_; }
+
+    // The refresh sequence: the list anew from what a scan found.
+    void ShowList(BackupFolders found);
+    // Brings the list in line with the folder's candidates now, in their order:
+    // gone names leave, new ones (and those in `recheck`) are checked and listed.
+    // The entries that stay keep their check marks, and the current entry stays
+    // current. Costs one look per new name, not one per backup.
+    void FollowFolder(const std::vector<std::string>& candidates,
+                      const std::vector<std::string>& recheck = {});
+    void ClearChecks();
+
+    void SetCurrent(int index);              // sets the current entry and shows its note
+    void SetCheck(int index, bool checked);  // by code; runs the ItemCheck handling
+    void UpdateSelectionState();
+
+    // The window's state that the commands carry across a backup.
+    bool autoBackup = false;
+    std::int16_t savedListIndex = -1;
+    std::int32_t areYouSureAnswer = 0;
+
+  private:
+    BackupStore& store_;
+    KeldorControls controls_;
+    // Candidates seen without all their files: another program may still be
+    // writing them, so each change looks at them again.
+    std::vector<std::string> unfinished_;
+};
