@@ -90,7 +90,7 @@ bool FrontPage::ReadShellFolders() {
 bool FrontPage::ReadLinksScript() {
     auto text =
         ports_.fs.ReadFile(ports_.system.ProgramFolder() + "\\" + std::string(kLinksScriptName));
-    auto script = text ? ParseLinksScript(*text) : std::nullopt;
+    auto script = text ? ParseLinksScript(DecodeKitText(*text, ports_.ansi)) : std::nullopt;
     if (!script) {
         ports_.boxes.Show(
             {"Shortcut script is corrupted. Start Menu links must be created manually.",

@@ -17,12 +17,41 @@ bool HasHeader(std::string_view log) {
     return FirstLine(log).find(install_log::kHeaderText) != std::string::npos;
 }
 
-// Writes what the log gains (everything after its current length) in one go.
-LogWrite Seal(FileSystem& fs, const std::string& path, std::size_t length,
-              const std::string& gain) {
-    if (length + gain.size() > install_log::kLongestUnsealedLog) return LogWrite::TooLong;
-    return fs.AppendFile(path, gain + LengthTrailer(length + gain.size())) ? LogWrite::Sealed
-                                                                           : LogWrite::Failed;
+// The log's bytes with text added: in the log's own form, appended; or, when an
+// ANSI log cannot hold the text, the whole log anew in UTF-8 after the mark.
+struct Grown {
+    std::string bytes;
+    bool rewrite = false;
+    std::size_t Length(std::string_view log) const {
+        return rewrite ? bytes.size() : log.size() + bytes.size();
+    }
+};
+
+Grown Grow(std::string_view log, std::string_view text, const CodePage& ansi) {
+    if (auto gain = EncodeKitTextLike(log, text, ansi)) return {std::move(*gain), false};
+    std::string whole(kUtf8Bom);
+    whole += DecodeKitText(log, ansi);
+    whole += text;
+    return {std::move(whole), true};
+}
+
+// A write that fails half way would leave the packer's lines cut off: the old
+// bytes go back. A write refused outright changed nothing and keeps its reason.
+bool Rewrite(FileSystem& fs, const std::string& path, const std::string& old,
+             const std::string& bytes) {
+    if (fs.WriteFile(path, bytes)) return true;
+    if (fs.ReadFile(path) != old) fs.WriteFile(path, old);
+    return false;
+}
+
+// Writes what the log gains and its trailer in one go.
+LogWrite Seal(FileSystem& fs, const std::string& path, const std::string& log, const Grown& grown) {
+    const std::size_t length = grown.Length(log);
+    if (length > install_log::kLongestUnsealedLog) return LogWrite::TooLong;
+    const std::string trailer = LengthTrailer(length);
+    const bool written = grown.rewrite ? Rewrite(fs, path, log, grown.bytes + trailer)
+                                       : fs.AppendFile(path, grown.bytes + trailer);
+    return written ? LogWrite::Sealed : LogWrite::Failed;
 }
 
 // The block of records; madeOnly leaves out the shortcuts not made, and each name
@@ -76,11 +105,13 @@ bool IsSealedLog(std::string_view log) {
     return number == log.size();
 }
 
-LogWrite CheckLogSealable(FileSystem& fs, const std::string& path, const std::string& records) {
+LogWrite CheckLogSealable(FileSystem& fs, const std::string& path, const std::string& records,
+                          const CodePage& ansi) {
     auto log = fs.ReadFile(path);
     if (!log || !HasHeader(*log)) return LogWrite::NoHeader;
     if (IsSealedLog(*log)) return LogWrite::AlreadySealed;
-    if (log->size() + records.size() + kCrLf.size() > install_log::kLongestUnsealedLog) {
+    const std::string block = records + std::string(kCrLf);
+    if (Grow(*log, block, ansi).Length(*log) > install_log::kLongestUnsealedLog) {
         return LogWrite::TooLong;
     }
     return LogWrite::Sealed;
@@ -97,19 +128,27 @@ LogWrite SealInstallLog(FileSystem& fs, const std::string& path) {
     auto log = fs.ReadFile(path);
     if (!log || !HasHeader(*log)) return LogWrite::NoHeader;
     if (IsSealedLog(*log)) return LogWrite::AlreadySealed;
-    return Seal(fs, path, log->size(), "");
+    // The trailer is ASCII, the same bytes in either form.
+    return Seal(fs, path, *log, Grown{});
 }
 
-LogWrite AppendShortcutRecords(FileSystem& fs, const std::string& path,
-                               const std::string& records) {
+LogWrite AppendShortcutRecords(FileSystem& fs, const std::string& path, const std::string& records,
+                               const CodePage& ansi) {
     const std::string block = records + std::string(kCrLf);
     auto log = fs.ReadFile(path);
-    if (!log || !HasHeader(*log)) {
+    if (!log) {
         // A missing log is made with the records alone.
-        return fs.AppendFile(path, block) ? LogWrite::NoHeader : LogWrite::Failed;
+        return fs.AppendFile(path, EncodeKitText(block, ansi)) ? LogWrite::NoHeader
+                                                               : LogWrite::Failed;
+    }
+    const Grown grown = Grow(*log, block, ansi);
+    if (!HasHeader(*log)) {
+        const bool written =
+            grown.rewrite ? Rewrite(fs, path, *log, grown.bytes) : fs.AppendFile(path, grown.bytes);
+        return written ? LogWrite::NoHeader : LogWrite::Failed;
     }
     if (IsSealedLog(*log)) return LogWrite::AlreadySealed;
-    return Seal(fs, path, log->size(), block);
+    return Seal(fs, path, *log, grown);
 }
 
 }  // namespace pondrel

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "common/file_system.h"
+#include "common/kit_text.h"
 #include "common/message_box.h"
 #include "installer_state.h"
 
@@ -50,15 +51,22 @@ enum class LogWrite {
 bool IsSealedLog(std::string_view log);
 
 // Whether the log at path can take records as long as these and be sealed,
-// without writing anything: Sealed when it can.
-LogWrite CheckLogSealable(FileSystem& fs, const std::string& path, const std::string& records);
+// without writing anything: Sealed when it can. The limit counts the bytes as
+// they would be written.
+LogWrite CheckLogSealable(FileSystem& fs, const std::string& path, const std::string& records,
+                          const CodePage& ansi);
 
 // Appends the length trailer to the log at path, when its first line is the
 // header, it is not sealed yet and the sealed log stays within the limit.
 LogWrite SealInstallLog(FileSystem& fs, const std::string& path);
 
-// Appends the records, a line end and the trailer in one write. A log without its
-// header still gets the records and no trailer, as a log whose seal failed does.
-LogWrite AppendShortcutRecords(FileSystem& fs, const std::string& path, const std::string& records);
+// Appends the records (UTF-8), a line end and the trailer in one write, in the
+// log's own form: the ANSI code page byte for byte, or UTF-8 after the mark. When
+// an ANSI log cannot hold a record, the whole log is written anew in UTF-8 with
+// the mark, once, and sealed; should that write fail, the log keeps its old bytes.
+// A log without its header still gets the records and no trailer, as a log whose
+// seal failed does.
+LogWrite AppendShortcutRecords(FileSystem& fs, const std::string& path, const std::string& records,
+                               const CodePage& ansi);
 
 }  // namespace pondrel

@@ -6,6 +6,7 @@
 
 #include "common/ending.h"
 #include "common/file_system.h"
+#include "common/kit_text.h"
 #include "common/message_box.h"
 #include "common/self_removal.h"
 
@@ -47,9 +48,9 @@ class PondrelSystem : public SelfRemovalSystem {
     virtual void Wait(int milliseconds) = 0;
 };
 
-// fCreateShellLink of the shell-link library. The link name travels in a buffer
-// of its own and comes back as the routine left it. nullopt when the library or
-// the routine cannot be had.
+// fCreateShellLink of the shell-link library, or its wide twin. The link name
+// travels in a buffer of its own and comes back as the routine left it. nullopt
+// when the library or the routine cannot be had.
 class ShellLinkRoutine {
   public:
     virtual ~ShellLinkRoutine() = default;
@@ -73,6 +74,8 @@ struct Ports {
     PondrelSystem& system;
     ShellLinkRoutine& links;
     PageUi& ui;
+    // The kit's files are in this code page unless they carry the UTF-8 mark.
+    const CodePage& ansi;
 };
 
 using ::Ending;

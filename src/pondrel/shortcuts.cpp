@@ -41,7 +41,8 @@ Ending StartMenuPage::CreateShortcuts() {
             // Recorded and sealed before the box: a program ended while the box is
             // up leaves an installation that can be uninstalled.
             auto records = ShortcutRecords(state_, txtSubFolder.text, chkDesktopLink);
-            if (!ReportLogWrite(AppendShortcutRecords(ports_.fs, LogPath(), records))) {
+            if (!ReportLogWrite(
+                    AppendShortcutRecords(ports_.fs, LogPath(), records, ports_.ansi))) {
                 return Ending::End;
             }
             ports_.boxes.Show(
@@ -68,7 +69,8 @@ void StartMenuPage::PauseBetweenPasses() {
 Ending StartMenuPage::ShortcutsFailed() {
     const bool desktopMade = chkDesktopLink && state_.desktopLinkDone;
     const LogWrite written = AppendShortcutRecords(
-        ports_.fs, LogPath(), MadeShortcutRecords(state_, txtSubFolder.text, desktopMade));
+        ports_.fs, LogPath(), MadeShortcutRecords(state_, txtSubFolder.text, desktopMade),
+        ports_.ansi);
     ports_.boxes.Show(
         {"An error occurred whilst creating shortcuts. Links must be created manually.",
          "Shortcut error - operation aborted", Buttons::Ok, Icon::Error});

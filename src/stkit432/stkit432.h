@@ -13,3 +13,8 @@
 // paths too long for MAX_PATH.
 extern "C" int WINAPI fCreateShellLink(const char* folder, char* linkName, const char* target,
                                        const char* arguments);
+
+// The same for wide strings: the folder, the name and the target may hold any
+// character; linkName must then have room for MAX_PATH wide characters.
+extern "C" int WINAPI fCreateShellLinkW(const wchar_t* folder, wchar_t* linkName,
+                                        const wchar_t* target, const wchar_t* arguments);

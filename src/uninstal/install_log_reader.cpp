@@ -21,12 +21,25 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// Bytes taken as the UTF-8 they already are.
+class AsTheyAre final : public CodePage {
+  public:
+    std::string ToUtf8(std::string_view bytes) const override { return std::string(bytes); }
+    std::optional<std::string> FromUtf8(std::string_view utf8) const override {
+        return std::string(utf8);
+    }
+};
+
 }  // namespace
 
 InstallLog ReadInstallLog(std::string_view bytes) {
+    return ReadInstallLog(bytes, AsTheyAre());
+}
+
+InstallLog ReadInstallLog(std::string_view bytes, const CodePage& ansi) {
     InstallLog log;
     std::string value;
-    for (const auto& line : SplitLines(bytes)) {
+    for (const auto& line : SplitLines(DecodeKitText(bytes, ansi))) {
         if (line.find(kLogHeaderText) != std::string::npos) log.header = line;
         if (TakeValue(line, install_log::kDeskTopPath, value)) log.desktopPath = value;
         if (TakeValue(line, install_log::kStartMenuPath, value)) log.startMenuPath = value;

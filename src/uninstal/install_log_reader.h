@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/install_log_format.h"
+#include "common/kit_text.h"
 
 namespace uninstal {
 
@@ -26,8 +27,14 @@ struct InstallLog {
     bool Accepted() const { return !header.empty() && lengthMatches; }
 };
 
-// Reads the log's bytes: every line is tested for the header text and the seven
-// tags, in that order; the last line wins for the single values.
+// Reads the log's bytes, in the ANSI code page or UTF-8 after its mark, into
+// UTF-8: every line is tested for the header text and the seven tags, in that
+// order; the last line wins for the single values. The length check counts the
+// file's bytes.
+InstallLog ReadInstallLog(std::string_view bytes, const CodePage& ansi);
+
+// The same for a log whose bytes are ASCII or UTF-8 after its mark, as kitpack
+// writes them: other bytes are taken as they are.
 InstallLog ReadInstallLog(std::string_view bytes);
 
 // The number at the start of a text, as a numeric prefix is read: leading blanks,

@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 
+#include "common/kit_text.h"
 #include "common/self_removal.h"
 
 namespace uninstal {
@@ -34,6 +35,9 @@ class UninstalSystem : public SelfRemovalSystem {
 
     // The page always on top or an ordinary window; whether Windows agreed.
     virtual bool SetTopmost(bool topmost) = 0;
+
+    // The code page of an install log without the UTF-8 mark.
+    virtual const CodePage& Ansi() = 0;
 };
 
 }  // namespace uninstal

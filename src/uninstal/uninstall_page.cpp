@@ -49,7 +49,7 @@ bool FrontPage::Load() {
     programFolder_ = system_.ProgramFolder();
     auto bytes = fs_.ReadFile(programFolder_ + "\\Instal.log");
     if (!bytes) return false;
-    log_ = ReadInstallLog(*bytes);
+    log_ = ReadInstallLog(*bytes, system_.Ansi());
     if (!bytes->empty()) {
         lblHeading.caption =
             "You are about to uninstal " + log_.displayName +

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "doubles/code_pages.h"
 #include "doubles/scripted_boxes.h"
 #include "uninstal_system.h"
 
@@ -69,6 +70,7 @@ class FakeUninstalSystem final : public uninstal::UninstalSystem {
         events_.push_back(topmost ? "topmost on" : "topmost off");
         return true;
     }
+    const CodePage& Ansi() override { return WesternCodePage(); }
     bool SelfRemovable() override { return selfRemovable; }
     bool StartHidden(const std::string& batchPath) override {
         events_.push_back("start " + batchPath);

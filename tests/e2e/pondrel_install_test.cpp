@@ -163,6 +163,38 @@ TEST_F(PondrelInstallTest, WithoutTheLibraryTheFailureBoxComesAndTheFolderIsReco
     EXPECT_TRUE(Exists(startMenu)) << "the folder made stays, until it is uninstalled";
 }
 
+// A kit that ships a library without the wide routine: the installer makes the
+// shortcuts through the ANSI one, and a name in the ANSI code page keeps its
+// bytes in the log.
+TEST_F(PondrelInstallTest, AnOlderLibraryMakesTheShortcutsThroughItsAnsiRoutine) {
+    Kit kit(
+        "Mirvane.exe<StartMenu>Caf\xE9\r\nMirvane.exe<Desktop>Kit Mirvane\r\n"
+        "Kit Tools<StartMenuFolder\r\n",
+        /*withLibrary=*/false);
+    ASSERT_TRUE(CopyFileA(WindowsPath(KIT_ANSI_ONLY_LIBRARY).c_str(),
+                          (kit.folder + "\\Stkit432.dll").c_str(), FALSE));
+    const std::string cafe = startMenu + "\\Caf\xE9.lnk";
+    {
+        Installer installer(kit);
+        CreateShortcuts(installer);
+        Box success = installer.app.WaitBox();
+        EXPECT_EQ(success.title, "Success") << success.text;
+        installer.AnswerBox(IDOK);
+        ASSERT_TRUE(installer.app.WaitExit());
+    }
+    EXPECT_TRUE(Exists(cafe));
+    EXPECT_EQ(ReadLink(desktop + "\\Kit Mirvane.lnk").path, kit.folder + "\\Mirvane.exe");
+    EXPECT_EQ(kit.Read("Instal.log"), Sealed(kPackedLog +
+                                             "Caf\xE9.lnk<StartMenuLink\r\n"
+                                             "Kit Mirvane.lnk<DeskTopLink\r\n" +
+                                             desktop +
+                                             "<DeskTopPath\r\n"
+                                             "Kit New Tools<StartMenuFolder\r\n" +
+                                             programs + "<StartMenuPath\r\n"));
+    DeleteFileA(cafe.c_str());
+    EXPECT_TRUE(WaitFor([&] { return !kit.Has("Pondrel.exe") && !Exists(TempBatch()); }, 30000));
+}
+
 // Two dots lead upward only as a whole part of a path: inside a folder name they
 // are plain characters.
 TEST_F(PondrelInstallTest, TwoDotsInsideTheFolderNameMakeTheShortcuts) {

@@ -98,6 +98,33 @@ TEST(PondrelPagesTest, TypingKeepsIllegalCharactersOutAndPastedOnesAreRefused) {
     })) << FocusOf(installer.page);
 }
 
+// A control's text as a program of another process asks for it, wide.
+std::wstring WideText(HWND window) {
+    wchar_t text[256] = L"";
+    SendMessageW(window, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+// A script in UTF-8 proposes a Greek name; Greek letters typed into the box stay
+// whole, and the characters a name may not hold are still dropped.
+TEST(PondrelPagesTest, TheNameBoxHoldsLettersOutsideTheCodePage) {
+    Kit kit(
+        "\xEF\xBB\xBFMirvane.exe<StartMenu>Mirvane\r\n"
+        "\xCE\x95\xCE\xBB\xCE\xAD\xCE\xBD\xCE\xB7 Tools<StartMenuFolder\r\n");
+    Installer installer(kit);
+    ASSERT_TRUE(installer.welcome) << Screenshot("pondrel-utf8-script");
+    ASSERT_TRUE(installer.OpenFolderPage());
+    HWND edit = installer.Edit();
+    EXPECT_EQ(WideText(edit), L"\u0395\u03BB\u03AD\u03BD\u03B7 Tools");
+
+    SetText(edit, "");
+    for (wchar_t c : std::wstring(L"\u0396*\u03C9\u0142/\u00E9")) PostMessageW(edit, WM_CHAR, c, 1);
+    EXPECT_TRUE(WaitFor([&] { return WideText(edit) == L"\u0396\u03C9\u0142\u00E9"; }))
+        << WideText(edit).size() << " characters";
+    ClickAt(GetDlgItem(installer.page, lblUseDefaultFolderName), 5, 5);
+    EXPECT_TRUE(WaitFor([&] { return WideText(edit) == L"\u0395\u03BB\u03AD\u03BD\u03B7 Tools"; }));
+}
+
 TEST(PondrelPagesTest, AnExistingNameTurnsRedAndTheLabelFlashes) {
     const std::string programs = ShellFolder(CSIDL_PROGRAMS);
     ASSERT_FALSE(programs.empty());

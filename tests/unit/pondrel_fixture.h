@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include "doubles/code_pages.h"
 #include "doubles/pondrel_doubles.h"
 #include "doubles/sealed_log.h"
 #include "front_page.h"
@@ -15,7 +16,7 @@ struct Installer {
     FakePondrelSystem system{events};
     ScriptedShellLinks links{events};
     RecordingUi ui{events};
-    pondrel::Ports ports{fs, boxes, system, links, ui};
+    pondrel::Ports ports{fs, boxes, system, links, ui, WesternCodePage()};
     pondrel::InstallerState state;
     pondrel::StartMenuPage folderPage{ports, state};
     pondrel::FrontPage frontPage{ports, state, folderPage};

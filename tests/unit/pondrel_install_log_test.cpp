@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "doubles/code_pages.h"
 #include "doubles/memory_file_system.h"
 #include "doubles/sealed_log.h"
 #include "install_log_reader.h"
@@ -131,7 +132,7 @@ TEST(InstallLogWriterTest, AppendedRecordsAreSealedAndReadBackByTheUninstaller) 
     fs.AddFile(kLog, packed);
     const InstallerState state = TwoShortcuts();
     const std::string records = ShortcutRecords(state, "My Tools", true);
-    ASSERT_EQ(AppendShortcutRecords(fs, kLog, records), LogWrite::Sealed);
+    ASSERT_EQ(AppendShortcutRecords(fs, kLog, records, WesternCodePage()), LogWrite::Sealed);
     EXPECT_EQ(fs.Content(kLog), Sealed(packed + records + "\r\n"));
 
     auto read = uninstal::ReadInstallLog(fs.Content(kLog));
@@ -150,7 +151,7 @@ TEST(InstallLogWriterTest, AFailedOrRefusedAppendLeavesTheLogAsItWas) {
     {
         MemoryFileSystem fs;
         fs.AddFile(kLog, kLogHeader + "\r\n", attr::kReadOnly);
-        EXPECT_EQ(AppendShortcutRecords(fs, kLog, records), LogWrite::Failed);
+        EXPECT_EQ(AppendShortcutRecords(fs, kLog, records, WesternCodePage()), LogWrite::Failed);
         EXPECT_EQ(SealInstallLog(fs, kLog), LogWrite::Failed);
         EXPECT_EQ(fs.Content(kLog), kLogHeader + "\r\n");
     }
@@ -158,14 +159,14 @@ TEST(InstallLogWriterTest, AFailedOrRefusedAppendLeavesTheLogAsItWas) {
         MemoryFileSystem fs;
         const std::string nearlyFull = LogOfLength(99989 - records.size() - 1);
         fs.AddFile(kLog, nearlyFull);
-        EXPECT_EQ(AppendShortcutRecords(fs, kLog, records), LogWrite::TooLong);
+        EXPECT_EQ(AppendShortcutRecords(fs, kLog, records, WesternCodePage()), LogWrite::TooLong);
         EXPECT_EQ(fs.Content(kLog), nearlyFull);
     }
     {
         // Without its header the records still go in, with no trailer after them.
         MemoryFileSystem fs;
         fs.AddFile(kLog, "Mirvane<Caption\r\n");
-        EXPECT_EQ(AppendShortcutRecords(fs, kLog, records), LogWrite::NoHeader);
+        EXPECT_EQ(AppendShortcutRecords(fs, kLog, records, WesternCodePage()), LogWrite::NoHeader);
         EXPECT_EQ(fs.Content(kLog), "Mirvane<Caption\r\n" + records + "\r\n");
     }
 }
@@ -193,10 +194,11 @@ TEST(InstallLogWriterTest, ASealedLogIsNeverAppendedTo) {
         MemoryFileSystem fs;
         fs.AddFile(kLog, c.log);
         const LogWrite expected = c.sealed ? LogWrite::AlreadySealed : LogWrite::Sealed;
-        EXPECT_EQ(CheckLogSealable(fs, kLog, records), expected);
+        EXPECT_EQ(CheckLogSealable(fs, kLog, records, WesternCodePage()), expected);
         EXPECT_EQ(fs.Content(kLog), c.log) << "the check writes nothing";
         if (!c.sealed) continue;
-        EXPECT_EQ(AppendShortcutRecords(fs, kLog, records), LogWrite::AlreadySealed);
+        EXPECT_EQ(AppendShortcutRecords(fs, kLog, records, WesternCodePage()),
+                  LogWrite::AlreadySealed);
         EXPECT_EQ(SealInstallLog(fs, kLog), LogWrite::AlreadySealed);
         EXPECT_EQ(fs.Content(kLog), c.log);
     }
@@ -219,10 +221,11 @@ TEST(InstallLogWriterTest, TheCheckBeforeAnythingIsMadeKnowsTheLimitAndTheHeader
     for (const auto& c : cases) {
         MemoryFileSystem fs;
         if (c.log) fs.AddFile(kLog, *c.log);
-        EXPECT_EQ(CheckLogSealable(fs, kLog, records), c.result) << c.name;
+        EXPECT_EQ(CheckLogSealable(fs, kLog, records, WesternCodePage()), c.result) << c.name;
         EXPECT_EQ(fs.Has(kLog), c.log.has_value()) << c.name;
         if (c.result == LogWrite::Sealed) {
-            EXPECT_EQ(AppendShortcutRecords(fs, kLog, records), LogWrite::Sealed) << c.name;
+            EXPECT_EQ(AppendShortcutRecords(fs, kLog, records, WesternCodePage()), LogWrite::Sealed)
+                << c.name;
             EXPECT_TRUE(uninstal::ReadInstallLog(fs.Content(kLog)).Accepted()) << c.name;
         }
     }

@@ -5,6 +5,7 @@
 #include "common/win/process_win.h"
 #include "common/win/select_object.h"
 #include "common/win/set_text.h"
+#include "common/win/wide_text.h"
 #include "common/win/window_dc.h"
 #include "link_accessible.h"
 #include "page_layouts.h"
@@ -24,6 +25,15 @@ constexpr int kCheckGapTwips = 120;  // between the check box and the link
 // The least room a label that grows keeps to the page's edges.
 constexpr int kMarginTwips = 60;
 
+// The name box holds any folder name: its text goes through the wide calls.
+std::wstring BoxText(HWND edit) {
+    int length = GetWindowTextLengthW(edit);
+    std::wstring text(static_cast<std::size_t>(length > 0 ? length : 0) + 1, L'\0');
+    length = GetWindowTextW(edit, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(length > 0 ? length : 0));
+    return text;
+}
+
 }  // namespace
 
 namespace pondrel {
@@ -40,9 +50,9 @@ bool FrmStartMenu::Create(HWND owner) {
     // The name box drops the characters a folder name may not hold as they are
     // typed; pasted text passes and is checked when the folder is made.
     HWND edit = Item(txtSubFolder);
-    SetWindowLongPtrA(edit, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetWindowLongPtrW(edit, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     editProc_ = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SubFolderProc)));
+        SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SubFolderProc)));
     return true;
 }
 
@@ -120,9 +130,13 @@ int FrmStartMenu::DefaultButton() const {
 
 LRESULT CALLBACK FrmStartMenu::SubFolderProc(HWND edit, UINT message, WPARAM wParam,
                                              LPARAM lParam) {
-    auto* self = reinterpret_cast<FrmStartMenu*>(GetWindowLongPtrA(edit, GWLP_USERDATA));
-    if (message == WM_CHAR && !self->page_.SubFolderKeyPress(static_cast<char>(wParam))) return 0;
-    return CallWindowProcA(self->editProc_, edit, message, wParam, lParam);
+    auto* self = reinterpret_cast<FrmStartMenu*>(GetWindowLongPtrW(edit, GWLP_USERDATA));
+    // The characters the page drops are all ASCII; every other letter passes.
+    if (message == WM_CHAR && wParam < 0x80 &&
+        !self->page_.SubFolderKeyPress(static_cast<char>(wParam))) {
+        return 0;
+    }
+    return CallWindowProcW(self->editProc_, edit, message, wParam, lParam);
 }
 
 void FrmStartMenu::Act(pondrel::Ending ending) {
@@ -132,11 +146,11 @@ void FrmStartMenu::Act(pondrel::Ending ending) {
 
 void FrmStartMenu::MirrorSubFolderText() {
     HWND edit = Item(txtSubFolder);
-    const std::string shown = WindowTextOf(edit);
-    const std::string& text = page_.txtSubFolder.text;
+    const std::wstring shown = BoxText(edit);
+    const std::wstring text = Wide(page_.txtSubFolder.text);
     if (shown == text) return;
     DWORD caret = 0;
-    SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&caret), 0);
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&caret), 0);
     // When leading blanks were taken off, the caret keeps its place in the rest;
     // any other new text puts it at the end.
     DWORD place = static_cast<DWORD>(text.size());
@@ -145,9 +159,9 @@ void FrmStartMenu::MirrorSubFolderText() {
         place = caret > removed ? caret - removed : 0;
     }
     mirroring_ = true;
-    SetWindowTextA(edit, text.c_str());
+    SetWindowTextW(edit, text.c_str());
     mirroring_ = false;
-    SendMessageA(edit, EM_SETSEL, place, place);
+    SendMessageW(edit, EM_SETSEL, place, place);
 }
 
 void FrmStartMenu::Mirror() {
@@ -196,7 +210,7 @@ void FrmStartMenu::OnCommand(int id, int code) {
     switch (id) {
         case txtSubFolder:
             if (code == EN_CHANGE && !mirroring_) {
-                page_.SubFolderChange(WindowTextOf(Item(txtSubFolder)));
+                page_.SubFolderChange(Utf8(BoxText(Item(txtSubFolder))));
                 Mirror();
             }
             break;

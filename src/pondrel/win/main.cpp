@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "common/win/code_page_win.h"
 #include "common/win/file_system_win.h"
 #include "common/win/hidden_owner.h"
 #include "common/win/message_box_win.h"
@@ -36,11 +37,11 @@ class Pages final : public pondrel::PageUi {
 // message.
 int RunPages() {
     MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
         HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
-        if (root && IsDialogMessageA(root, &msg)) continue;
+        if (root && IsDialogMessageW(root, &msg)) continue;
         TranslateMessage(&msg);
-        DispatchMessageA(&msg);
+        DispatchMessageW(&msg);
     }
     return static_cast<int>(msg.wParam);
 }
@@ -51,7 +52,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     FileSystemWin fs;
     MessageBoxesWin boxes;
     PondrelSystemWin system;
-    ShellLinkRoutineWin links(system.ProgramFolder() + "\\Stkit432.dll");
+    ShellLinkRoutineWin links(system.ProgramFolder() + "\\Stkit432.dll", AnsiCodePage());
     pondrel::InstallerState state;
 
     // The pages need the windows' refresh, and the windows the pages: the refresh
@@ -62,7 +63,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
             if (target) target->Refresh();
         }
     } ui;
-    pondrel::Ports ports{fs, boxes, system, links, ui};
+    pondrel::Ports ports{fs, boxes, system, links, ui, AnsiCodePage()};
     pondrel::StartMenuPage folderPage(ports, state);
     pondrel::FrontPage frontPage(ports, state, folderPage);
     Pages pages(frontPage, folderPage, boxes);

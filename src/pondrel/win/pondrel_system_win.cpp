@@ -7,28 +7,50 @@
 
 #include "common/win/process_win.h"
 #include "common/win/unique_handle.h"
+#include "common/win/wide_text.h"
 
 namespace {
 
-constexpr char kShellFoldersKey[] =
-    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+constexpr wchar_t kShellFoldersKey[] =
+    L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 constexpr REGSAM kReadAccess = 0x20019;  // KEY_READ
-constexpr DWORD kValueBuffer = 255;
+// The longest path Windows knows, in characters.
+constexpr DWORD kLongestPath = 32767;
 
-// A path value as text that fits the buffer; anything else is no usable path.
-std::optional<std::string> ReadPath(HKEY key, const char* name) {
-    char buffer[kValueBuffer];
-    DWORD size = sizeof buffer;
+// A path value as plain text (REG_SZ); anything else is no usable path and is
+// asked of the shell instead. The value's size is asked first; a value that
+// grows meanwhile is read again.
+std::optional<std::string> ReadPath(HKEY key, const wchar_t* name) {
+    std::wstring buffer;
     DWORD type = REG_NONE;
-    if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size) !=
-            ERROR_SUCCESS ||
-        type != REG_SZ) {
+    DWORD size = 0;
+    LSTATUS status = RegQueryValueExW(key, name, nullptr, &type, nullptr, &size);
+    while (status == ERROR_SUCCESS || status == ERROR_MORE_DATA) {
+        if (type != REG_SZ || size > kLongestPath * sizeof(wchar_t)) return std::nullopt;
+        buffer.assign(size / sizeof(wchar_t) + 1, L'\0');
+        DWORD room = static_cast<DWORD>(buffer.size() * sizeof(wchar_t));
+        status = RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()),
+                                  &room);
+        if (status == ERROR_SUCCESS) {
+            if (type != REG_SZ) return std::nullopt;
+            buffer.resize(room / sizeof(wchar_t));
+            buffer.resize(buffer.find(L'\0') == std::wstring::npos ? buffer.size()
+                                                                   : buffer.find(L'\0'));
+            if (buffer.empty()) return std::nullopt;
+            return Utf8(buffer);
+        }
+        size = room;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> ShellFolderPath(int csidl, DWORD type) {
+    // The call fills a buffer of MAX_PATH characters by its contract.
+    wchar_t path[MAX_PATH];
+    if (FAILED(SHGetFolderPathW(nullptr, csidl, nullptr, type, path)) || !*path) {
         return std::nullopt;
     }
-    std::string value(buffer, size);
-    value.resize(value.find('\0') == std::string::npos ? value.size() : value.find('\0'));
-    if (value.empty()) return std::nullopt;
-    return value;
+    return Utf8(path);
 }
 
 }  // namespace
@@ -39,20 +61,16 @@ std::string PondrelSystemWin::ProgramFolder() {
 
 pondrel::ShellFolderValues PondrelSystemWin::ReadShellFolders() {
     HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, kShellFoldersKey, 0, kReadAccess, &key) != ERROR_SUCCESS) {
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kShellFoldersKey, 0, kReadAccess, &key) != ERROR_SUCCESS) {
         return {};
     }
     UniqueKey owner(key);
-    return {true, ReadPath(key, "desktop"), ReadPath(key, "programs")};
+    return {true, ReadPath(key, L"desktop"), ReadPath(key, L"programs")};
 }
 
 std::optional<std::string> PondrelSystemWin::ShellFolder(pondrel::KnownFolder folder) {
     int csidl = folder == pondrel::KnownFolder::Desktop ? CSIDL_DESKTOPDIRECTORY : CSIDL_PROGRAMS;
-    char path[MAX_PATH];
-    if (FAILED(SHGetFolderPathA(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path)) || !*path) {
-        return std::nullopt;
-    }
-    return std::string(path);
+    return ShellFolderPath(csidl, SHGFP_TYPE_CURRENT);
 }
 
 // The lock is named after the program folder's identity on its volume, so that
@@ -104,12 +122,9 @@ std::vector<std::string> PondrelSystemWin::ShellKeptFolders() {
     std::vector<std::string> folders;
     for (int csidl : {CSIDL_STARTUP, CSIDL_ALTSTARTUP, CSIDL_ADMINTOOLS}) {
         for (DWORD type : {SHGFP_TYPE_CURRENT, SHGFP_TYPE_DEFAULT}) {
-            char path[MAX_PATH];
             // Also where a folder that is missing now would come back.
-            if (SUCCEEDED(SHGetFolderPathA(nullptr, csidl | CSIDL_FLAG_DONT_VERIFY, nullptr, type,
-                                           path)) &&
-                *path) {
-                folders.emplace_back(path);
+            if (auto path = ShellFolderPath(csidl | CSIDL_FLAG_DONT_VERIFY, type)) {
+                folders.push_back(std::move(*path));
             }
         }
     }

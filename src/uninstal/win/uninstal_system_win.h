@@ -1,6 +1,7 @@
 #pragma once
 #include <windows.h>
 
+#include "common/win/code_page_win.h"
 #include "common/win/self_removal_win.h"
 #include "uninstal_system.h"
 
@@ -16,6 +17,7 @@ class UninstalSystemWin final : public SelfRemovalWin<uninstal::UninstalSystem> 
     std::string ShellFolder(uninstal::ShellPlace place) override;
     std::string FullPath(const std::string& path) override;
     bool SetTopmost(bool topmost) override;
+    const CodePage& Ansi() override { return AnsiCodePage(); }
 
   private:
     HWND page_ = nullptr;
