@@ -173,7 +173,7 @@ TEST_F(PondrelInstallTest, AnOlderLibraryMakesTheShortcutsThroughItsAnsiRoutine)
         /*withLibrary=*/false);
     ASSERT_TRUE(CopyFileA(WindowsPath(KIT_ANSI_ONLY_LIBRARY).c_str(),
                           (kit.folder + "\\Stkit432.dll").c_str(), FALSE));
-    const std::string cafe = startMenu + "\\Caf\xE9.lnk";
+    const std::string cafe = startMenu + "\\Caf\xC3\xA9.lnk";  // the driver's paths are UTF-8
     {
         Installer installer(kit);
         CreateShortcuts(installer);
@@ -191,7 +191,7 @@ TEST_F(PondrelInstallTest, AnOlderLibraryMakesTheShortcutsThroughItsAnsiRoutine)
                                              "<DeskTopPath\r\n"
                                              "Kit New Tools<StartMenuFolder\r\n" +
                                              programs + "<StartMenuPath\r\n"));
-    DeleteFileA(cafe.c_str());
+    DeleteFileW(Wide(cafe).c_str());
     EXPECT_TRUE(WaitFor([&] { return !kit.Has("Pondrel.exe") && !Exists(TempBatch()); }, 30000));
 }
 
