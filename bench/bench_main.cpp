@@ -166,6 +166,34 @@ int main(int argc, char** argv) {
     subjects.push_back(
         {{largeLog}, one(startIn(largeLogFolder, "Uninstal.exe", kProgramTimeoutMs))});
 
+    // A restore of a backup Mirvane made itself of this computer's settings, against
+    // the registry editor runs a restore without its check would make.
+    e2e::TempFolder restoreFolder;
+    restoreFolder.CopyKitFile("Mirvane.exe");
+    TimeToWindow(
+        restoreFolder / "Mirvane.exe", restoreFolder.path(), kBackupTimeoutMs,
+        [&](HWND) { return HasCompleteBackup(restoreFolder.path()); }, "complete backup");
+    std::string restoreName;
+    {
+        WIN32_FIND_DATAA data;
+        UniqueFind find(FindFirstFileA((restoreFolder / "2*").c_str(), &data));
+        if (find) restoreName = data.cFileName;
+    }
+    std::size_t imports = addRow(Row("six regedit imports"));
+    subjects.push_back({{imports}, one([&restoreFolder, restoreName] {
+                            return TimeRegistryImports(restoreFolder.path(), restoreName);
+                        })});
+    std::size_t restoreNo =
+        addRow(Row("a restore, no backup first, checked", {imports}, "six imports"));
+    subjects.push_back({{restoreNo}, one([&restoreFolder] {
+                            return TimeRestoreClick(restoreFolder.path(), false);
+                        })});
+    std::size_t restoreYes = addRow(
+        Row("a restore, backup first, checked", {exports, imports}, "five exports + six imports"));
+    subjects.push_back({{restoreYes}, one([&restoreFolder] {
+                            return TimeRestoreClick(restoreFolder.path(), true);
+                        })});
+
     for (std::size_t i = 0; i < std::size(kMany); ++i) {
         int count = kMany[i];
         int limit = count >= kMost ? kRunsAtMost : 0;

@@ -1,5 +1,6 @@
 #include "event_timing.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -167,5 +168,64 @@ Outcome TimeBackupClick(const std::string& folder, int count) {
     }
     find.reset();
     for (const auto& name : made) RemoveBackup(folder + "\\" + name);
+    return outcome;
+}
+
+namespace {
+
+std::vector<std::string> BackupNames(const std::string& folder) {
+    WIN32_FIND_DATAA data;
+    std::vector<std::string> names;
+    UniqueFind find(FindFirstFileA((folder + "\\*").c_str(), &data));
+    if (!find) return names;
+    do {
+        std::string name = data.cFileName;
+        if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name.size() == 12 &&
+            name.find_first_not_of("0123456789") == std::string::npos) {
+            names.push_back(name);
+        }
+    } while (FindNextFileA(find.get(), &data));
+    return names;
+}
+
+}  // namespace
+
+Outcome TimeRestoreClick(const std::string& folder, bool backupFirst) {
+    const auto before = BackupNames(folder);
+    Outcome outcome;
+    {
+        Running mirvane(folder, static_cast<int>(before.size()));
+        if (!mirvane.failure.empty()) return {0, mirvane.failure};
+        HWND list = mirvane.list;
+        // The check box of the first entry.
+        e2e::ClickListItem(list, 0,
+                           static_cast<int>(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0)) / 2);
+        if (!Poll([&] {
+                return IsWindowEnabled(
+                    GetDlgItem(mirvane.window, keldor_id::cmdInstallEarlierBackup));
+            })) {
+            return {0, "the install button was not enabled"};
+        }
+        e2e::Press(mirvane.window, keldor_id::cmdInstallEarlierBackup);
+        e2e::Box first = mirvane.app->WaitBox(kStepTimeoutMs);
+        if (!first) return {0, "no first question"};
+        e2e::Answer(first, IDOK);
+        HWND second = WaitCaption(*mirvane.app, "Make a backup first?", first.hwnd);
+        if (!second) return {0, "no second question"};
+        Stopwatch watch;
+        e2e::Press(second, backupFirst ? IDYES : IDNO);
+        if (Poll([&] {
+                return !IsWindow(second) && mirvane.Idle() && mirvane.app->Windows().size() == 1;
+            })) {
+            outcome.ms = watch.Ms();
+        } else {
+            outcome.failure = "the restore did not end without a box";
+        }
+    }
+    for (const auto& name : BackupNames(folder)) {
+        if (std::find(before.begin(), before.end(), name) == before.end()) {
+            RemoveBackup(folder + "\\" + name);
+        }
+    }
     return outcome;
 }

@@ -28,3 +28,9 @@ Outcome TimeRemovals(const std::string& folder, int count, int checks);
 // the list holding the new entry with the window idle again. The new backup is
 // removed afterwards, so the folder keeps `count` backups.
 Outcome TimeBackupClick(const std::string& folder, int count);
+
+// Restores the first backup of a folder that holds one, made by Mirvane itself:
+// the install button, OK, then Yes (a backup first) or No; timed from that answer
+// to the window idle again, the restore checked. A backup made first is removed
+// afterwards.
+Outcome TimeRestoreClick(const std::string& folder, bool backupFirst);

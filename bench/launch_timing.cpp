@@ -73,10 +73,12 @@ Outcome TimeToWindow(const std::string& exe, const std::string& folder, DWORD ti
     return outcome;
 }
 
-Outcome TimeRegistryExports(const std::string& folder) {
+namespace {
+
+// Runs each command line in the folder, one after the other, each waited for.
+Outcome TimeCommands(const std::vector<std::string>& commands, const std::string& folder) {
     Stopwatch watch;
-    for (const auto& item : kExports) {
-        std::string command = ExportCommand(item);
+    for (std::string command : commands) {
         STARTUPINFOA startup{};
         startup.cb = sizeof startup;
         PROCESS_INFORMATION info{};
@@ -93,4 +95,18 @@ Outcome TimeRegistryExports(const std::string& folder) {
         }
     }
     return {watch.Ms(), {}};
+}
+
+}  // namespace
+
+Outcome TimeRegistryExports(const std::string& folder) {
+    std::vector<std::string> commands;
+    for (const auto& item : kExports) commands.push_back(ExportCommand(item));
+    return TimeCommands(commands, folder);
+}
+
+Outcome TimeRegistryImports(const std::string& folder, const std::string& name) {
+    std::vector<std::string> commands;
+    for (const char* file : kImports) commands.push_back(ImportCommand(name, file));
+    return TimeCommands(commands, folder);
 }

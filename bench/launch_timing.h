@@ -21,3 +21,6 @@ Outcome TimeToWindow(const std::string& exe, const std::string& folder, DWORD ti
 // Times the five registry exports of a backup run one after the other with the
 // folder as current directory, each started and waited for.
 Outcome TimeRegistryExports(const std::string& folder);
+// The six imports of a restore of the backup `name` of the folder, one after the
+// other, each waited for: what a restore without its check runs.
+Outcome TimeRegistryImports(const std::string& folder, const std::string& name);

@@ -82,6 +82,8 @@ class FileSystem {
     // Deletes one file; a link goes as the link, never its target.
     virtual ErrorCode TryRemoveFile(const std::string& path) = 0;
     virtual ErrorCode TryWrite(const std::string& path, const std::string& bytes) = 0;
+    // Reads a whole file of raw bytes.
+    virtual ErrorCode TryRead(const std::string& path, std::string& bytes) = 0;
     // Windows' words for an error code, without the line end; may be empty.
     virtual std::string ErrorText(ErrorCode code) = 0;
 };

@@ -3,6 +3,7 @@
 #include "backup_texts.h"
 #include "common/file_tests.h"
 #include "common/text_file.h"
+#include "export_check.h"
 
 namespace {
 
@@ -32,12 +33,13 @@ std::string WithoutFullStop(std::string text) {
 }  // namespace
 
 BackupStore::BackupStore(FileSystem& fs, ProcessRunner& runner, Clock& clock,
-                         std::string programFolder, MonthNames months)
+                         std::string programFolder, MonthNames months, std::string tempFolder)
     : fs_(fs),
       runner_(runner),
       clock_(clock),
       programFolder_(std::move(programFolder)),
-      months_(std::move(months)) {}
+      months_(std::move(months)),
+      tempFolder_(tempFolder.empty() ? programFolder_ : std::move(tempFolder)) {}
 
 BackupFolders BackupStore::Find() {
     return FindBackupFolders(fs_, programFolder_);
@@ -120,7 +122,17 @@ std::string BackupStore::RunExports(const std::string& folder) {
 
 std::string BackupStore::CheckExport(const std::string& folder, const BackupFile& key) {
     std::string file = folder + "\\" + key.name;
-    if (FileExists(fs_, file)) return {};
+    if (FileExists(fs_, file)) {
+        // Read back whole: a full disk leaves an export empty or cut short, and
+        // the editor says nothing of it.
+        std::string bytes;
+        if (ErrorCode code = fs_.TryRead(file, bytes)) {
+            return Because("The export \"" + file + "\" could not be read back", Reason(code));
+        }
+        std::string problem = ExportFileProblem(bytes, key.key);
+        if (problem.empty()) return {};
+        return "The export \"" + file + "\" of the key \"" + key.key + "\" " + problem + ".";
+    }
     KeyTest test = runner_.TestKey(key.key);
     if (test.state == KeyTest::State::Failed) {
         return Because(std::string("The registry key \"") + key.key + "\" could not be read",
@@ -209,24 +221,111 @@ BackupFault BackupStore::CheckContent(const std::string& name) {
     return CheckBackupFiles(fs_, programFolder_, name);
 }
 
-std::string BackupStore::Restore(const std::string& name) {
+BackupStore::Restored BackupStore::Restore(const std::string& name, const std::string& before) {
+    // A restore cut off after the reset would leave the keys deleted: the note
+    // lets the next start say so.
+    std::string note = RestoreNotePath();
+    if (ErrorCode code = fs_.TryWrite(note, RestoreNoteText({name, before}))) {
+        return {Because("The restore note \"" + note + "\" could not be written", Reason(code)) +
+                    " The settings were not changed.",
+                false};
+    }
     for (const char* file : kImports) {
         // The commands name the backup's files relative to the program folder.
         if (ErrorCode code = RunRegistryEditor(ImportArguments(name, file), programFolder_)) {
             // By name: two copies of one literal need not share an address.
             bool first = std::string(file) == kImports[0];
-            return Because(first ? std::string("The registry editor could not be started")
-                                 : "The registry editor could not be started to import \"" +
-                                       std::string(file) + "\"",
-                           Reason(code)) +
-                   (first ? " The settings were not changed."
-                          : " The settings were only partly restored.");
+            if (first) RemoveRestoreNote();
+            return {Because(first ? std::string("The registry editor could not be started")
+                                  : "The registry editor could not be started to import \"" +
+                                        std::string(file) + "\"",
+                            Reason(code)) +
+                        (first ? " The settings were not changed."
+                               : " The settings were only partly restored."),
+                    !first};
         }
     }
-    return CheckAfterImports(name);
+    std::string difference = CheckAfterImports(name);
+    RemoveRestoreNote();
+    return {difference, true};
 }
 
-std::string BackupStore::CheckAfterImports(const std::string&) {
-    // The registry editor says nothing of what it imported.
+std::optional<RestoreNote> BackupStore::FindRestoreNote() {
+    std::string bytes;
+    ErrorCode code = fs_.TryRead(RestoreNotePath(), bytes);
+    if (code == error_code::kFileNotFound) return std::nullopt;
+    if (code) return RestoreNote{};
+    auto note = ReadRestoreNote(bytes);
+    return note ? *note : RestoreNote{};
+}
+
+void BackupStore::RemoveRestoreNote() {
+    fs_.TryRemoveFile(RestoreNotePath());
+}
+
+std::string BackupStore::CheckAfterImports(const std::string& name) {
+    // The registry editor says nothing of what it imported: the keys are exported
+    // again into a folder of their own and compared with the backup.
+    std::string check;
+    ErrorCode code = 0;
+    for (int step = 0; step < 10; ++step) {
+        check = tempFolder_ + "\\Mirvane check " + name + (step ? " " + std::to_string(step) : "");
+        code = fs_.TryMakeFolder(check);
+        if (code != error_code::kAlreadyExists && code != kFileExists) break;
+    }
+    if (code) {
+        return Because("The restored settings could not be checked: the folder \"" + check +
+                           "\" could not be made",
+                       Reason(code));
+    }
+    std::string difference = CompareExportsIn(name, check);
+    RemoveOwnEntries(fs_, check);
+    fs_.TryRemoveFolder(check);
+    return difference;
+}
+
+std::string BackupStore::CompareExportsIn(const std::string& name, const std::string& check) {
+    std::vector<std::string> arguments;
+    for (const auto& key : kExports) arguments.push_back(ExportArguments(key));
+    ErrorCode code = 0;
+    for (int attempt = 1;; ++attempt) {
+        code = runner_.RunAllHidden(kRegistryEditor, arguments, check);
+        if (!code || attempt == kStartTries) break;
+        clock_.Pause(kStartRetryMs);
+    }
+    if (code) {
+        return Because(
+            "The restored settings could not be checked: the registry editor could "
+            "not be started",
+            Reason(code));
+    }
+    for (const auto& key : kExports) {
+        std::string saved;
+        std::string file = PathOf(name) + "\\" + key.name;
+        if (ErrorCode code = fs_.TryRead(file, saved)) {
+            return Because(
+                "The restored settings could not be checked: \"" + file + "\" could not be read",
+                Reason(code));
+        }
+        std::optional<std::string> again;
+        std::string bytes;
+        std::string exported = check + "\\" + key.name;
+        if (ErrorCode code = fs_.TryRead(exported, bytes)) {
+            // No export: the key is absent, unless it cannot be read.
+            KeyTest test = runner_.TestKey(key.key);
+            if (code != error_code::kFileNotFound || test.state != KeyTest::State::Absent) {
+                return Because("The restored settings could not be checked: the key \"" +
+                                   std::string(key.key) + "\" could not be exported",
+                               test.state == KeyTest::State::Failed ? WithoutFullStop(test.reason)
+                                                                    : Reason(code));
+            }
+        } else {
+            again = std::move(bytes);
+        }
+        std::string difference = RestoredDifference(saved, again, key.key);
+        if (!difference.empty()) {
+            return "The settings were not restored as the backup holds them: " + difference + ".";
+        }
+    }
     return {};
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "common/file_system.h"
 #include "keldor_ports.h"
 #include "month_names.h"
+#include "restore_note.h"
 
 inline constexpr char kNoteFile[] = "FreeText.txt";
 
@@ -19,7 +21,7 @@ inline constexpr char kNoteFile[] = "FreeText.txt";
 class BackupStore {
   public:
     BackupStore(FileSystem& fs, ProcessRunner& runner, Clock& clock, std::string programFolder,
-                MonthNames months);
+                MonthNames months, std::string tempFolder = {});
 
     const std::string& programFolder() const { return programFolder_; }
     const MonthNames& months() const { return months_; }
@@ -50,8 +52,21 @@ class BackupStore {
 
     // The first file of a backup that would not restore what it is named for.
     BackupFault CheckContent(const std::string& name);
-    // Imports the reset file, then the five exports; empty, or why it stopped.
-    std::string Restore(const std::string& name);
+    struct Restored {
+        std::string failure;   // empty when the registry holds what the backup holds
+        bool changed = false;  // whether the reset file may have been imported
+    };
+    // Leaves the restore note naming the backup and the one made just before (may
+    // be empty), imports the reset file, then the five exports, exports the five
+    // keys again and compares them with the backup. The note goes once the
+    // registry has been compared; it stays when the imports stopped half way.
+    Restored Restore(const std::string& name, const std::string& before);
+
+    // The note of a restore that was cut off: nullopt when there is none; a note
+    // whose text cannot be read gives an empty one.
+    std::optional<RestoreNote> FindRestoreNote();
+    std::string RestoreNotePath() const { return PathOf(kRestoreNoteFile); }
+    void RemoveRestoreNote();
 
     // Windows' words for an error code, without a closing full stop, so that a
     // message can put its own after them.
@@ -63,6 +78,7 @@ class BackupStore {
     std::string CheckExport(const std::string& folder, const BackupFile& key);
     // What the registry holds after the imports; empty when it is what was asked.
     std::string CheckAfterImports(const std::string& name);
+    std::string CompareExportsIn(const std::string& name, const std::string& check);
     std::string MakeFolder(std::string& name);
     std::string RunExports(const std::string& folder);
     std::string RemoveUnfinished(const std::string& folder);
@@ -72,4 +88,5 @@ class BackupStore {
     Clock& clock_;
     std::string programFolder_;
     MonthNames months_;
+    std::string tempFolder_;
 };

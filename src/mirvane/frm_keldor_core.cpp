@@ -8,7 +8,8 @@
 
 KeldorCore::KeldorCore(Ports ports)
     : ui_(ports.ui),
-      store_(ports.fs, ports.runner, ports.clock, ports.programFolder, std::move(ports.months)),
+      store_(ports.fs, ports.runner, ports.clock, ports.programFolder, std::move(ports.months),
+             ports.tempFolder),
       view_(store_),
       context_{store_, view_, ports.ui, ports.clock},
       help_(ports.fs, ports.shell, ports.ui, ports.programFolder) {}
@@ -33,6 +34,8 @@ void KeldorCore::Load(BackupFolders found) {
         view_.ShowList(std::move(found));
         view_.SetCurrent(-1);
         view_.SetCurrent(static_cast<int>(c.lstPreviousFolders.items.size()) - 1);
+        // A restore cut off half way is put right before anything else is done.
+        OfferCutOffRestore(context_);
         if (c.lstPreviousFolders.items.empty()) ::CreateBackup(context_);
     });
 }

@@ -26,6 +26,9 @@ class KeldorCore {
         KeldorUi& ui;
         MonthNames months;
         std::string programFolder;  // without a trailing backslash
+        // Where the registry editor's exports of a restore's check go; the
+        // program folder when empty.
+        std::string tempFolder = {};
     };
 
     explicit KeldorCore(Ports ports);

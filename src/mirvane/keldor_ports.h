@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/file_system.h"
 #include "common/message_box.h"
@@ -40,6 +41,16 @@ class ProcessRunner {
     // painting. 0, or Windows' error code when it could not be started.
     virtual ErrorCode RunHidden(const std::string& program, const std::string& arguments,
                                 const std::string& workingFolder) = 0;
+    // The same program once for each set of arguments, all in the one working
+    // folder; returns when all have ended. Where they may run side by side, they do.
+    virtual ErrorCode RunAllHidden(const std::string& program,
+                                   const std::vector<std::string>& arguments,
+                                   const std::string& workingFolder) {
+        for (const auto& each : arguments) {
+            if (ErrorCode code = RunHidden(program, each, workingFolder)) return code;
+        }
+        return 0;
+    }
     // Looks whether a registry key exists ("HKEY_CURRENT_USER\..." form), reading only.
     virtual KeyTest TestKey(const std::string& keyPath) = 0;
 };

@@ -15,7 +15,94 @@ std::string Unsound(KeldorContext& k, const std::string& name, const BackupFault
            ". The settings were not changed.";
 }
 
+// Restores a backup whose content is checked, and tells the user when the registry
+// does not hold what the backup holds afterwards, offering the backup made just
+// before (when there is one) back. True when the registry ends as asked.
+bool RestoreChecked(KeldorContext& k, const std::string& name, const std::string& before) {
+    k.ui.Refresh();
+    BackupStore::Restored restored = k.store.Restore(name, before);
+    if (restored.failure.empty()) return true;
+    if (!restored.changed || before.empty()) {
+        k.Report(restored.failure);
+        return false;
+    }
+    k.ui.Refresh();
+    int answer = k.ui.ShowBox({restored.failure +
+                                   "\r\n\r\nPut back the settings of just before the restore, "
+                                   "from the backup \"" +
+                                   k.store.Label(before) + "\"?",
+                               "Mirvane", Buttons::YesNo, Icon::Warning});
+    if (answer != kAnswerYes) return false;
+    if (auto fault = k.store.CheckContent(before)) {
+        k.Report("The backup \"" + k.store.Label(before) +
+                 "\" cannot be restored: " + Unsound(k, before, fault));
+        return false;
+    }
+    k.ui.Refresh();
+    BackupStore::Restored back = k.store.Restore(before, {});
+    if (back.failure.empty()) return true;
+    k.Report("The settings of just before were not put back either. " + back.failure);
+    return false;
+}
+
 }  // namespace
+
+void OfferCutOffRestore(KeldorContext& k) {
+    auto note = k.store.FindRestoreNote();
+    if (!note) return;
+    const std::string path = k.store.RestoreNotePath();
+    if (note->restoring.empty()) {
+        k.Report("A restore was cut off before its result was checked, and its note \"" + path +
+                 "\" cannot be read. The Internet Explorer settings may be only partly "
+                 "restored.");
+        k.store.RemoveRestoreNote();
+        return;
+    }
+    const std::string restoring = k.store.Label(note->restoring);
+    const bool canFinish = k.store.IsComplete(note->restoring);
+    const bool canGoBack = !note->before.empty() && k.store.IsComplete(note->before);
+    std::string text = "A restore of the backup \"" + restoring +
+                       "\" was cut off before its result was checked. The Internet Explorer "
+                       "settings may be only partly restored.\r\n\r\n";
+    const std::string later = "you will be asked again at the next start.";
+    int answer = kAnswerCancel;
+    k.ui.Refresh();
+    if (canFinish && canGoBack) {
+        answer = k.ui.ShowBox(
+            {text + "Yes: finish restoring \"" + restoring + "\".\r\nNo: put back the settings " +
+                 "of just before, from the backup \"" + k.store.Label(note->before) +
+                 "\".\r\nCancel: leave the settings as they are; " + later,
+             "Mirvane", Buttons::YesNoCancel, Icon::Warning});
+    } else if (canFinish || canGoBack) {
+        std::string question = canFinish
+                                   ? "Finish restoring \"" + restoring + "\" now?"
+                                   : "Put back the settings of just before, from the backup \"" +
+                                         k.store.Label(note->before) + "\"?";
+        answer = k.ui.ShowBox({text + question + " If you answer No, " + later, "Mirvane",
+                               Buttons::YesNo, Icon::Warning});
+        if (answer == kAnswerYes && !canFinish)
+            answer = kAnswerNo;
+        else if (answer == kAnswerNo)
+            answer = kAnswerCancel;
+    } else {
+        k.Report(text + "Its backup is no longer complete, so the restore cannot be finished.");
+        k.store.RemoveRestoreNote();
+        return;
+    }
+    if (answer == kAnswerCancel) return;
+    const std::string name = answer == kAnswerYes ? note->restoring : note->before;
+    if (auto fault = k.store.CheckContent(name)) {
+        k.Report("The backup \"" + k.store.Label(name) +
+                 "\" cannot be restored: " + Unsound(k, name, fault));
+        return;
+    }
+    auto& c = k.view.controls();
+    c.pointer = Pointer::Hourglass;
+    if (RestoreChecked(k, name, answer == kAnswerYes ? note->before : std::string())) {
+        c.tmrDone.interval = 1;
+    }
+    c.pointer = Pointer::Normal;
+}
 
 void InstallEarlierBackupClick(KeldorContext& k) {
     auto& c = k.view.controls();
@@ -59,10 +146,11 @@ void InstallEarlierBackupClick(KeldorContext& k) {
         k.Report(text);
         abandon();
     };
+    BackupStore::Made made;
     if (answer == kAnswerYes) {
         k.view.autoBackup = true;
         k.view.savedListIndex = static_cast<std::int16_t>(list.current);
-        BackupStore::Made made = CreateBackup(k);
+        made = CreateBackup(k);
         // No fresh backup: the settings are not overwritten without one.
         if (!made.failure.empty()) return abandon();
         k.view.SetCurrent(k.view.savedListIndex);
@@ -84,9 +172,9 @@ void InstallEarlierBackupClick(KeldorContext& k) {
         return refuse("The backup \"" + label +
                       "\" cannot be restored: " + Unsound(k, folderName, fault));
     }
-    k.ui.Refresh();
-    std::string failure = k.store.Restore(folderName);
-    if (!failure.empty()) return refuse(failure);
+    if (!RestoreChecked(k, folderName, made.name)) {
+        return abandon();
+    }
 
     k.view.SetCheck(checkedIndex, false);
     c.SetInstallGroup(false);

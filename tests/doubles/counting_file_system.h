@@ -82,6 +82,10 @@ class CountingFileSystem final : public FileSystem {
         ++calls["WriteFile"];
         return inner_.TryWrite(path, bytes);
     }
+    ErrorCode TryRead(const std::string& path, std::string& bytes) override {
+        ++calls["ReadFile"];
+        return inner_.TryRead(path, bytes);
+    }
     std::string ErrorText(ErrorCode code) override { return inner_.ErrorText(code); }
 
   private:

@@ -355,6 +355,17 @@ ErrorCode MemoryFileSystem::TryRemoveFile(const std::string& path) {
     return Set(0);
 }
 
+ErrorCode MemoryFileSystem::TryRead(const std::string& path, std::string& bytes) {
+    std::string key = Key(path);
+    if (ErrorCode code = Failure(key)) return Set(code);
+    const Node* node = Find(path);
+    if (!node) return Set(error_code::kFileNotFound);
+    if (node->attributes & attr::kDirectory) return Set(error_code::kAccessDenied);
+    if (Locked(key)) return Set(error_code::kSharingViolation);
+    bytes = node->content;
+    return Set(0);
+}
+
 ErrorCode MemoryFileSystem::TryWrite(const std::string& path, const std::string& bytes) {
     std::string key = Key(path);
     if (ErrorCode code = Failure(key)) return Set(code);

@@ -53,6 +53,7 @@ class MemoryFileSystem final : public FileSystem {
     ErrorCode TryRemoveFolder(const std::string& path) override;
     ErrorCode TryRemoveFile(const std::string& path) override;
     ErrorCode TryWrite(const std::string& path, const std::string& bytes) override;
+    ErrorCode TryRead(const std::string& path, std::string& bytes) override;
     std::string ErrorText(ErrorCode code) override;
 
   private:

@@ -37,8 +37,13 @@ class FakeRegistryEditor final : public ProcessRunner {
     bool writesNothing = false;  // starts but writes no export
     // Keys that cannot be read, with Windows' reason: no export is written for them.
     std::map<std::string, std::string> unreadableKeys;
-    // What the export of a key holds, where not its key line alone.
+    // What the export of a key holds, where not its key line alone: the registry
+    // as the editor sees it. An import puts a file's text here, the reset file
+    // takes the five keys away.
     std::map<std::string, std::string> exportTexts;
+    // Imports the editor takes only in part: the file as the command names it
+    // (folder and name), and the text that the key's export holds afterwards.
+    std::map<std::string, std::string> partialImports;
 
     ErrorCode RunHidden(const std::string& program, const std::string& arguments,
                         const std::string& workingFolder) override {
@@ -46,6 +51,8 @@ class FakeRegistryEditor final : public ProcessRunner {
         std::string commandLine = program + " " + arguments;
         calls.push_back({commandLine, workingFolder});
         if (startFails || failingStarts.count(index)) return startError;
+        const std::string importSwitch = "regedit /s ";
+        if (commandLine.rfind(importSwitch, 0) == 0) Import(workingFolder, arguments.substr(3));
         const std::string exportSwitch = "regedit /e ";
         if (commandLine.rfind(exportSwitch, 0) == 0 && !writesNothing) {
             auto blank = commandLine.find(' ', exportSwitch.size());
@@ -75,6 +82,29 @@ class FakeRegistryEditor final : public ProcessRunner {
     }
 
   private:
+    void Import(const std::string& folder, const std::string& path) {
+        auto text = fs_.ReadFile(folder + "\\" + path);
+        if (!text) return;
+        std::string file = path.substr(path.find_last_of('\\') + 1);
+        for (const auto& entry : kBackupFileTable) {
+            std::string key = entry.key;
+            if (file == kResetFile && !key.empty()) {
+                existingKeys.erase(key);
+                exportTexts.erase(key);
+            } else if (file == entry.name && !key.empty()) {
+                auto partial = partialImports.find(path);
+                std::string held = partial != partialImports.end() ? partial->second : *text;
+                if (held.find('[') == std::string::npos) {
+                    existingKeys.erase(key);
+                    exportTexts.erase(key);
+                } else {
+                    existingKeys.insert(key);
+                    exportTexts[key] = held;
+                }
+            }
+        }
+    }
+
     MemoryFileSystem& fs_;
 };
 
@@ -165,6 +195,7 @@ class FakeUi final : public KeldorUi {
 // A program folder with everything wired, ready to load.
 struct MirvaneRig {
     static constexpr char kFolder[] = "C:\\Program Files\\Mirvane";
+    static constexpr char kTemp[] = "C:\\Users\\me\\Temp";
     MemoryFileSystem fs{"C:\\Users\\me"};
     FakeRegistryEditor editor{fs};
     FakeClock clock;
@@ -173,8 +204,9 @@ struct MirvaneRig {
     KeldorCore core;
 
     explicit MirvaneRig(MonthNames months = MonthNames::English())
-        : core({fs, editor, clock, shell, ui, std::move(months), kFolder}) {
+        : core({fs, editor, clock, shell, ui, std::move(months), kFolder, kTemp}) {
         fs.AddFolder(kFolder);
+        fs.AddFolder(kTemp);
         ui.core = &core;
     }
     std::string Path(const std::string& name) const { return std::string(kFolder) + "\\" + name; }

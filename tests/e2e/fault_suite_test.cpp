@@ -144,8 +144,8 @@ Files RestoreTruncated(Scene& s) {
     EXPECT_EQ(box.title, "Mirvane");
     EXPECT_EQ(box.text, "The backup \"" + Label("230115143022") +
                             "\" cannot be restored: its file \"" + s.program +
-                            "\\230115143022\\IEhkcu.dat\" is not an export of the "
-                            "registry editor. The settings were not changed.");
+                            "\\230115143022\\IEhkcu.dat\" is empty. The settings were not "
+                            "changed.");
     Answer(box, IDOK);
     EXPECT_TRUE(WaitFor([&] { return IsEnabled(window, keldor_id::cmdExit); }));
     Press(window, keldor_id::cmdExit);

@@ -156,7 +156,7 @@ TEST(MirvaneRestoreTest, ABackupWhoseExportHoldsAnotherKeyIsRefusedAndNoKeyIsTou
     EXPECT_EQ(refused.text,
               "The backup \"" + Label("230115143022") + "\" cannot be restored: its file \"" +
                   (folder / "230115143022\\IEhkcu.dat") +
-                  "\" holds the key "
+                  "\" holds at line 3 the key "
                   "\"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run\", which "
                   "is not part of \"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\". "
                   "The settings were not changed.");

@@ -5,6 +5,7 @@
 #include "doubles/mirvane_doubles.h"
 #include "mirvane/backup_check.h"
 #include "mirvane/backup_texts.h"
+#include "mirvane/export_check.h"
 
 namespace {
 
@@ -18,6 +19,8 @@ std::string Utf16(const std::string& text) {
 }
 
 TEST(ExportProblemTest, TellsTheExportOfAKeyFromAnythingElse) {
+    const std::string damaged =
+        "is damaged: line 1 is not the header of the registry editor's export";
     const struct {
         const char* what;
         std::string bytes;
@@ -37,27 +40,31 @@ TEST(ExportProblemTest, TellsTheExportOfAKeyFromAnythingElse) {
          ""},
         {"absent key", kEmptyExport, ""},
         {"absent key, UTF-16", Utf16("Windows Registry Editor Version 5.00\r\n\r\n"), ""},
-        {"empty file", "", "is not an export of the registry editor"},
-        {"no header", "[" + kKey + "]\r\n", "is not an export of the registry editor"},
-        {"ANSI header in UTF-16", Utf16("REGEDIT4\r\n\r\n[" + kKey + "]\r\n"),
-         "is not an export of the registry editor"},
+        {"empty file", "", "is empty"},
+        {"no header", "[" + kKey + "]\r\n", damaged},
+        {"ANSI header in UTF-16", Utf16("REGEDIT4\r\n\r\n[" + kKey + "]\r\n"), damaged},
         {"version 5 header in ANSI",
-         "Windows Registry Editor Version 5.00\r\n\r\n[" + kKey + "]\r\n",
-         "is not an export of the registry editor"},
+         "Windows Registry Editor Version 5.00\r\n\r\n[" + kKey + "]\r\n", damaged},
         {"values without the key", "REGEDIT4\r\n\r\n\"a\"=\"b\"\r\n",
-         "does not hold the key \"" + kKey + "\""},
-        {"a key below only", "REGEDIT4\r\n\r\n[" + kKey + "\\Main]\r\n",
+         "is damaged: line 3 has a value before any key"},
+        {"a key below only", "REGEDIT4\r\n\r\n[" + kKey + "\\Main]\r\n\r\n",
          "does not hold the key \"" + kKey + "\""},
         {"another key as well",
-         "REGEDIT4\r\n\r\n[" + kKey + "]\r\n\r\n[HKEY_CURRENT_USER\\Software\\Other]\r\n",
-         "holds the key \"HKEY_CURRENT_USER\\Software\\Other\", which is not part of \"" + kKey +
+         "REGEDIT4\r\n\r\n[" + kKey + "]\r\n\r\n[HKEY_CURRENT_USER\\Software\\Other]\r\n\r\n",
+         "holds at line 5 the key \"HKEY_CURRENT_USER\\Software\\Other\", which is not part of \"" +
+             kKey + "\""},
+        {"a longer name", "REGEDIT4\r\n\r\n[" + kKey + "]\r\n\r\n[" + kKey + " 2]\r\n\r\n",
+         "holds at line 5 the key \"" + kKey + " 2\", which is not part of \"" + kKey + "\""},
+        {"a deletion", "REGEDIT4\r\n\r\n[" + kKey + "]\r\n\r\n[-" + kKey + "\\Main]\r\n\r\n",
+         "deletes at line 5 the key \"" + kKey + "\\Main\""},
+        {"a key line indented by a tab",
+         "REGEDIT4\r\n\r\n[" + kKey + "]\r\n\r\n\t[HKEY_CLASSES_ROOT\\exefile]\r\n\r\n",
+         "holds at line 5 the key \"HKEY_CLASSES_ROOT\\exefile\", which is not part of \"" + kKey +
              "\""},
-        {"a longer name", "REGEDIT4\r\n\r\n[" + kKey + "]\r\n\r\n[" + kKey + " 2]\r\n",
-         "holds the key \"" + kKey + " 2\", which is not part of \"" + kKey + "\""},
-        {"a deletion", "REGEDIT4\r\n\r\n[" + kKey + "]\r\n\r\n[-" + kKey + "\\Main]\r\n",
-         "holds the key \"-" + kKey + "\\Main\", which is not part of \"" + kKey + "\""},
+        {"cut short", "REGEDIT4\r\n\r\n[" + kKey + "]\r\n\"a\"=\"b\"\r\n",
+         "is damaged: line 4 ends before its last key does: cut short"},
     };
-    for (const auto& c : cases) EXPECT_EQ(ExportProblem(c.bytes, kKey), c.problem) << c.what;
+    for (const auto& c : cases) EXPECT_EQ(ExportFileProblem(c.bytes, kKey), c.problem) << c.what;
 }
 
 class CheckBackupFilesTest : public ::testing::Test, protected MirvaneRig {
@@ -70,20 +77,23 @@ class CheckBackupFilesTest : public ::testing::Test, protected MirvaneRig {
 TEST_F(CheckBackupFilesTest, ASoundBackupPasses) {
     EXPECT_FALSE(CheckBackupFiles(fs, kFolder, kName));
     for (const auto& exported : kExports) {
-        fs.AddFile(File(exported.name), std::string("REGEDIT4\r\n\r\n[") + exported.key + "]\r\n");
+        fs.AddFile(File(exported.name),
+                   std::string("REGEDIT4\r\n\r\n[") + exported.key + "]\r\n\r\n");
     }
     EXPECT_FALSE(CheckBackupFiles(fs, kFolder, kName));
 }
 
 TEST_F(CheckBackupFilesTest, NamesTheFirstFileAtFaultInTheOrderOfTheImports) {
     // The current user's export holds the machine's key: swapped files.
-    fs.AddFile(File("IEhkcu.dat"),
-               "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Internet Explorer]\r\n");
+    fs.AddFile(
+        File("IEhkcu.dat"),
+        "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Internet Explorer]\r\n\r\n");
     fs.AddFile(File("IEhkus.dat"), "");
     BackupFault fault = CheckBackupFiles(fs, kFolder, kName);
     EXPECT_EQ(fault.file, "IEhkcu.dat");
     EXPECT_EQ(fault.problem,
-              "holds the key \"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Internet Explorer\", which "
+              "holds at line 3 the key \"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Internet "
+              "Explorer\", which "
               "is not part of \"" +
                   kKey + "\"");
 
@@ -93,7 +103,8 @@ TEST_F(CheckBackupFilesTest, NamesTheFirstFileAtFaultInTheOrderOfTheImports) {
     EXPECT_EQ(fault.problem, "is not the reset file Mirvane writes");
 
     fs.DeleteFiles(File("CleanIE.dat"));
-    EXPECT_EQ(CheckBackupFiles(fs, kFolder, kName).problem, "cannot be read");
+    EXPECT_EQ(CheckBackupFiles(fs, kFolder, kName).problem,
+              "cannot be read: The system cannot find the file specified");
 }
 
 }  // namespace

@@ -212,7 +212,11 @@ TEST_F(CreateBackupTest, AnUnfinishedFolderThatCannotBeRemovedIsNamedInTheBox) {
         "Access is denied.";
     core.Load();
     ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_NE(ui.boxes[0].text.find("Access is denied."), std::string::npos);
+    // The locked export is read back before the next key is exported.
+    EXPECT_NE(ui.boxes[0].text.find("The export \"" + folder +
+                                    "\\IEhkcu.dat\" could not be read back: The process cannot "
+                                    "access the file because it is being used by another process."),
+              std::string::npos);
     EXPECT_NE(ui.boxes[0].text.find("The unfinished backup folder \"" + folder +
                                     "\" could not be removed"),
               std::string::npos);

@@ -63,9 +63,9 @@ TEST(KeldorCostTest, StartCostsAFewCallsPerBackupFolder) {
         EXPECT_EQ(grew("Attributes"), 50 * c.attributesPerFolder) << c.what;
         EXPECT_EQ(grew("Enumerate"), 0) << c.what;
         EXPECT_EQ(grew("ReadFile"), 0) << c.what;
-        // One enumeration, one note, no backup made.
+        // One enumeration, one note, a look for a cut-off restore, no backup made.
         EXPECT_EQ(calls[1]["Enumerate"], 1) << c.what;
-        EXPECT_EQ(calls[1]["ReadFile"], 1) << c.what;
+        EXPECT_EQ(calls[1]["ReadFile"], 2) << c.what;
     }
 }
 

@@ -39,9 +39,11 @@ TEST_F(EntryFolderTest, ARestoreImportsTheFolderOfTheCheckedEntry) {
     rig.Check(1);
     rig.ui.boxAnswers = {kAnswerOk, kAnswerNo};
     rig.core.InstallEarlierBackupClick();
-    ASSERT_EQ(rig.editor.calls.size(), 6u);
-    for (const auto& call : rig.editor.calls) {
-        EXPECT_EQ(call.commandLine.rfind("regedit /s 230215143022\\", 0), 0u) << call.commandLine;
+    // Six imports, then the five exports that check them.
+    ASSERT_EQ(rig.editor.calls.size(), 11u);
+    for (std::size_t i = 0; i < 6; ++i) {
+        const std::string& line = rig.editor.calls[i].commandLine;
+        EXPECT_EQ(line.rfind("regedit /s 230215143022\\", 0), 0u) << line;
     }
 }
 

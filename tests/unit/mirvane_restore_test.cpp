@@ -13,6 +13,22 @@ const std::vector<std::string> kImportLines = {
     "regedit /s 230102030405\\IEhkus.dat",
 };
 
+// The five keys exported again after the imports, into a folder of their own.
+const std::vector<std::string> kCheckLines = {
+    "regedit /e IEhkcu.dat \"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\"",
+    "regedit /e IEhklm.dat \"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Internet Explorer\"",
+    "regedit /e IEhkus.dat \"HKEY_USERS\\.DEFAULT\\Software\\Microsoft\\Internet Explorer\"",
+    "regedit /e IE_hkcu_settings.dat "
+    "\"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings\"",
+    "regedit /e IE_hklm_settings.dat "
+    "\"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Internet Settings\"",
+};
+
+std::vector<std::string> Joined(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 class RestoreTest : public ::testing::Test, protected MirvaneRig {
   protected:
     void SetUp() override {
@@ -33,11 +49,16 @@ TEST_F(RestoreTest, NoImportsTheResetFileThenTheFiveExportsFromTheProgramFolder)
     ui.boxAnswers = {kAnswerOk, kAnswerNo};
     core.InstallEarlierBackupClick();
     EXPECT_EQ(ui.boxes, (std::vector<MessageBoxSpec>{first, second}));
-    EXPECT_EQ(editor.CommandLines(), kImportLines);
-    for (const auto& call : editor.calls) {
-        EXPECT_EQ(call.directory, kFolder);
+    EXPECT_EQ(editor.CommandLines(), Joined(kImportLines, kCheckLines));
+    for (std::size_t i = 0; i < editor.calls.size(); ++i) {
+        EXPECT_EQ(
+            editor.calls[i].directory,
+            i < 6 ? std::string(kFolder) : std::string(kTemp) + "\\Mirvane check 230102030405");
     }
     EXPECT_EQ(fs.CurrentDirectory(), "C:\\Users\\me");
+    // The exports of the check and their folder go; so does the restore's note.
+    EXPECT_TRUE(fs.Names(kTemp).empty());
+    EXPECT_FALSE(fs.Has(Path("Restoring.txt")));
     // Done: nothing checked, install and delete groups off, the computer's done look.
     EXPECT_EQ(c().lstPreviousFolders.CheckedCount(), 0);
     EXPECT_FALSE(c().cmdInstallEarlierBackup.enabled);
@@ -102,7 +123,7 @@ TEST_F(RestoreTest, YesBacksUpFirstAndRestoresTheEntryCheckedBefore) {
     std::vector<std::string> imports(editor.calls.size() - 5);
     for (std::size_t i = 5; i < editor.calls.size(); ++i)
         imports[i - 5] = editor.calls[i].commandLine;
-    EXPECT_EQ(imports, kImportLines);
+    EXPECT_EQ(imports, Joined(kImportLines, kCheckLines));
     EXPECT_EQ(c().tmrDone.interval, 1);
 }
 
@@ -154,7 +175,7 @@ TEST_F(RestoreTest, AFailedAutomaticBackupStopsTheRestore) {
 TEST_F(RestoreTest, ABackupWhoseFilesAreNotItsExportsIsRefusedBeforeAnythingIsImported) {
     fs.AddFile(Path("230102030405\\IEhklm.dat"),
                "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\"
-               "CurrentVersion\\Run]\r\n\"x\"=\"y\"\r\n");
+               "CurrentVersion\\Run]\r\n\"x\"=\"y\"\r\n\r\n");
     ui.boxAnswers = {kAnswerOk, kAnswerNo};
     core.InstallEarlierBackupClick();
     EXPECT_TRUE(editor.calls.empty());
@@ -162,7 +183,7 @@ TEST_F(RestoreTest, ABackupWhoseFilesAreNotItsExportsIsRefusedBeforeAnythingIsIm
     EXPECT_EQ(ui.boxes[2].text,
               "The backup \"02 Jan 23 at 03:04:05\" cannot be restored: its file \"" +
                   Path("230102030405\\IEhklm.dat") +
-                  "\" holds the key "
+                  "\" holds at line 3 the key "
                   "\"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run\", "
                   "which is not part of \"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Internet "
                   "Explorer\". The settings were not changed.");
@@ -173,6 +194,8 @@ TEST_F(RestoreTest, ABackupWhoseFilesAreNotItsExportsIsRefusedBeforeAnythingIsIm
     EXPECT_EQ(c().pointer, Pointer::Normal);
 }
 
+// The backup made just before is read back as soon as it is written: one whose
+// export the editor left unreadable stops the restore before any import.
 TEST_F(RestoreTest, TheBackupMadeJustBeforeIsCheckedToo) {
     clock.now = {2023, 6, 1, 9, 0, 0};
 
@@ -180,14 +203,13 @@ TEST_F(RestoreTest, TheBackupMadeJustBeforeIsCheckedToo) {
         "REGEDIT4\r\n\r\n\"Start Page\"=\"about:blank\"\r\n";
     ui.boxAnswers = {kAnswerOk, kAnswerYes};
     core.InstallEarlierBackupClick();
-    EXPECT_EQ(editor.calls.size(), 5u) << "the exports only, no import";
+    EXPECT_EQ(editor.calls.size(), 1u) << "the first export only, no import";
     ASSERT_EQ(ui.boxes.size(), 3u);
     EXPECT_EQ(ui.boxes[2].text,
-              "The backup of the current settings, \"01 Jun 23 at 09:00:00\", is not sound: its "
-              "file \"" +
-                  Path("230601090000\\IEhkcu.dat") +
-                  "\" does not hold the key \"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet "
-                  "Explorer\". The settings were not changed.");
+              "The export \"" + Path("230601090000\\IEhkcu.dat") +
+                  "\" of the key \"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\" is "
+                  "damaged: line 3 has a value before any key.\r\nNo backup was made.");
+    EXPECT_FALSE(fs.Has(Path("230601090000")));
     EXPECT_EQ(c().tmrDone.interval, 0);
     EXPECT_TRUE(c().cmdExit.enabled);
 }

@@ -52,6 +52,9 @@ class TornWrites final : public FileSystem {
     ErrorCode TryWrite(const std::string& p, const std::string& bytes) override {
         return inner_.TryWrite(p, bytes);
     }
+    ErrorCode TryRead(const std::string& p, std::string& bytes) override {
+        return inner_.TryRead(p, bytes);
+    }
     std::string ErrorText(ErrorCode code) override { return inner_.ErrorText(code); }
 
   private:

@@ -203,6 +203,25 @@ ErrorCode FileSystemWin::TryWrite(const std::string& path, const std::string& by
     return ERROR_SUCCESS;
 }
 
+ErrorCode FileSystemWin::TryRead(const std::string& path, std::string& bytes) {
+    // Narrow, as the paths every call of this file takes.
+    UniqueFile file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return GetLastError();
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(file.get(), &size)) return GetLastError();
+    if (size.QuadPart > 64 * 1024 * 1024) return ERROR_FILE_TOO_LARGE;
+    bytes.assign(static_cast<std::size_t>(size.QuadPart), '\0');
+    DWORD read = 0;
+    if (!bytes.empty() &&
+        !::ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr)) {
+        return GetLastError();
+    }
+    // A file cut while it was read is short of what its size said.
+    if (read != bytes.size()) return ERROR_HANDLE_EOF;
+    return ERROR_SUCCESS;
+}
+
 std::string FileSystemWin::ErrorText(ErrorCode code) {
     return WindowsErrorText(code);
 }

@@ -29,6 +29,17 @@ UniqueMenu MakeMenu() {
     return UniqueMenu(bar);
 }
 
+// The user's temporary folder, without its closing backslash; narrow like the
+// program folder's path.
+std::string TempFolder() {
+    char path[MAX_PATH + 1];
+    DWORD length = GetTempPathA(sizeof path, path);
+    if (length == 0 || length >= sizeof path) return {};
+    std::string folder(path, length);
+    while (folder.size() > 3 && folder.back() == '\\') folder.pop_back();
+    return folder;
+}
+
 }  // namespace
 
 bool FrmKeldor::Open(int show) {
@@ -50,7 +61,8 @@ bool FrmKeldor::Open(int show) {
     CreateControls();
     shell_.SetOwner(hwnd());
     core_ = std::make_unique<KeldorCore>(
-        KeldorCore::Ports{fs_, runner_, clock_, shell_, *this, LocaleMonthNames(), folder});
+        KeldorCore::Ports{fs_, runner_, clock_, shell_, *this, LocaleMonthNames(), folder,
+                          TempFolder()});
     core_->Load(scan.Take());
     Mirror();  // the controls take their first states from the core
     // Other programs may add or remove backups while the window is open: the

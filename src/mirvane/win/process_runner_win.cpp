@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "common/win/process_win.h"
 #include "common/win/unique_handle.h"
 
@@ -71,6 +73,35 @@ ErrorCode ProcessRunnerWin::RunHidden(const std::string& program, const std::str
     UniqueHandle thread(info.hThread);
     WaitHandlingMessages(process.get());
     return ERROR_SUCCESS;
+}
+
+ErrorCode ProcessRunnerWin::RunAllHidden(const std::string& program,
+                                         const std::vector<std::string>& arguments,
+                                         const std::string& workingFolder) {
+    std::string path = SystemProgram(program);
+    if (path.empty()) return ERROR_FILE_NOT_FOUND;
+    // Side by side: each waits mostly for its own start, not for the others.
+    std::vector<UniqueHandle> processes;
+    ErrorCode failed = ERROR_SUCCESS;
+    for (const auto& each : arguments) {
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESHOWWINDOW;
+        startup.wShowWindow = SW_HIDE;
+        PROCESS_INFORMATION info{};
+        std::string line = program + " " + each;
+        if (!CreateProcessA(
+                path.c_str(), line.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS, nullptr,
+                workingFolder.empty() ? nullptr : workingFolder.c_str(), &startup, &info)) {
+            failed = GetLastError();
+            break;
+        }
+        UniqueHandle thread(info.hThread);
+        processes.emplace_back(info.hProcess);
+    }
+    // Those started end before the caller reads what they wrote.
+    for (const auto& process : processes) WaitHandlingMessages(process.get());
+    return failed;
 }
 
 KeyTest ProcessRunnerWin::TestKey(const std::string& keyPath) {

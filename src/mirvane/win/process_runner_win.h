@@ -9,6 +9,8 @@ class ProcessRunnerWin final : public ProcessRunner {
   public:
     ErrorCode RunHidden(const std::string& program, const std::string& arguments,
                         const std::string& workingFolder) override;
+    ErrorCode RunAllHidden(const std::string& program, const std::vector<std::string>& arguments,
+                           const std::string& workingFolder) override;
     KeyTest TestKey(const std::string& keyPath) override;
 };
 

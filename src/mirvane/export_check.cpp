@@ -1,0 +1,58 @@
+#include "export_check.h"
+
+#include <vector>
+
+#include "registry_export.h"
+
+namespace {
+
+std::string LineText(std::size_t line) {
+    return "line " + std::to_string(line);
+}
+
+}  // namespace
+
+std::string ExportFileProblem(const std::string& bytes, const std::string& key) {
+    if (bytes.empty()) return "is empty";
+    ExportReading reading = ReadRegistryExport(bytes);
+    if (reading.fault) {
+        return "is damaged: " + LineText(reading.fault.line) + " " + reading.fault.problem;
+    }
+    const auto& keys = reading.content.keys;
+    if (const RegistryKey* outside = FirstKeyOutside(reading.content, {key})) {
+        return "holds at " + LineText(outside->line) + " the key \"" + outside->path +
+               "\", which is not part of \"" + key + "\"";
+    }
+    bool holdsKey = false;
+    for (const RegistryKey& each : keys) {
+        if (each.deleted) {
+            return "deletes at " + LineText(each.line) + " the key \"" + each.path + "\"";
+        }
+        holdsKey = holdsKey || each.path.size() == key.size();
+    }
+    // Only the header: the key was absent when the backup was made.
+    if (keys.empty() || holdsKey) return {};
+    return "does not hold the key \"" + key + "\"";
+}
+
+std::string RestoredDifference(const std::string& backupBytes,
+                               const std::optional<std::string>& exportedAgain,
+                               const std::string& key) {
+    ExportReading backup = ReadRegistryExport(backupBytes);
+    if (backup.fault) {
+        return "the backup's export of the key \"" + key +
+               "\" is damaged: " + LineText(backup.fault.line) + " " + backup.fault.problem;
+    }
+    RegistryExport found;
+    if (exportedAgain) {
+        ExportReading again = ReadRegistryExport(*exportedAgain);
+        if (again.fault) {
+            return "the key \"" + key +
+                   "\" as exported again cannot be read: " + LineText(again.fault.line) + " " +
+                   again.fault.problem;
+        }
+        found = std::move(again.content);
+    }
+    auto difference = CompareExports(backup.content, found);
+    return difference ? DescribeDifference(*difference) : std::string();
+}

@@ -1,0 +1,585 @@
+#include "registry_export.h"
+
+#include <map>
+
+namespace {
+
+using Text = std::u16string_view;
+
+constexpr char16_t kAnsiHeader[] = u"REGEDIT4";
+constexpr char16_t kUnicodeHeader[] = u"Windows Registry Editor Version 5.00";
+// The roots the editor knows, by their full names only.
+constexpr std::string_view kRoots[] = {"HKEY_LOCAL_MACHINE", "HKEY_USERS",
+                                       "HKEY_CLASSES_ROOT",  "HKEY_CURRENT_CONFIG",
+                                       "HKEY_CURRENT_USER",  "HKEY_DYN_DATA"};
+
+bool IsBlank(char16_t c) {
+    return c == u' ' || c == u'\t';
+}
+
+bool IsHexDigit(char16_t c) {
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+unsigned HexValue(char16_t c) {
+    if (c <= u'9') return c - u'0';
+    return (c | 0x20) - u'a' + 10;
+}
+
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+}
+
+std::string Folded(std::string_view text) {
+    std::string folded(text);
+    for (char& c : folded) c = Lower(c);
+    return folded;
+}
+
+bool SameFolded(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (Lower(a[i]) != Lower(b[i])) return false;
+    }
+    return true;
+}
+
+Text SkipBlanks(Text text) {
+    std::size_t i = 0;
+    while (i < text.size() && IsBlank(text[i])) ++i;
+    return text.substr(i);
+}
+
+// What may end a line after its data: nothing but blanks and a comment.
+bool OnlyComment(Text rest) {
+    rest = SkipBlanks(rest);
+    return rest.empty() || rest.front() == u';';
+}
+
+// UTF-8, with a lone surrogate kept as its own three bytes so that nothing is lost.
+std::string Utf8(Text text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        std::uint32_t c = text[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] < 0xE000) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        }
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | c >> 6);
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | c >> 12);
+            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | c >> 18);
+            out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+void AppendUtf16Le(std::string& bytes, Text text) {
+    for (char16_t c : text) {
+        bytes += static_cast<char>(c & 0xFF);
+        bytes += static_cast<char>(c >> 8);
+    }
+}
+
+std::u16string ByteWise(std::string_view bytes) {
+    std::u16string text;
+    text.reserve(bytes.size());
+    for (char c : bytes) text += static_cast<char16_t>(static_cast<unsigned char>(c));
+    return text;
+}
+
+struct Line {
+    Text text;
+    std::size_t number;
+};
+
+// The editor ends a line at CR LF, a lone CR or a lone LF.
+struct Lines {
+    std::vector<Line> lines;
+    bool endsWithBreak = false;
+};
+
+Lines SplitLines(Text text) {
+    Lines split;
+    std::size_t start = 0;
+    std::size_t number = 1;
+    while (start < text.size()) {
+        std::size_t end = start;
+        while (end < text.size() && text[end] != u'\r' && text[end] != u'\n') ++end;
+        split.lines.push_back({text.substr(start, end - start), number++});
+        if (end == text.size()) return split;
+        start =
+            end + (text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n' ? 2 : 1);
+    }
+    split.endsWithBreak = !text.empty();
+    return split;
+}
+
+// A string in double quotation marks, its escapes undone as the editor undoes them.
+// Gives the rest of the line after the closing mark, or nullopt with the problem set.
+std::optional<Text> Unescape(Text text, std::u16string& out, std::string& problem) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char16_t c = text[i];
+        if (c == u'"') return text.substr(i + 1);
+        if (c != u'\\') {
+            out += c;
+            continue;
+        }
+        if (++i == text.size()) break;
+        switch (text[i]) {
+            case u'\\':
+            case u'"':
+                out += text[i];
+                break;
+            case u'n':
+                out += u'\n';
+                break;
+            case u'r':
+                out += u'\r';
+                break;
+            default:
+                problem = "has an escape the registry editor does not know";
+                return std::nullopt;
+        }
+    }
+    problem = "has a text without its closing quotation mark";
+    return std::nullopt;
+}
+
+enum class HexRun { kDone, kContinued, kFault };
+
+// Bytes written as one or two hex digits each, separated by commas; a backslash
+// after the last comma continues them on the next line.
+HexRun ReadHexBytes(Text text, std::string& bytes) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (IsHexDigit(text[i])) {
+            std::size_t digits = 0;
+            unsigned value = 0;
+            while (i < text.size() && IsHexDigit(text[i])) {
+                value = value * 16 + HexValue(text[i++]);
+                if (++digits > 2) return HexRun::kFault;
+            }
+            bytes += static_cast<char>(value);
+            if (i < text.size() && text[i] == u',') {
+                ++i;
+                continue;
+            }
+            return OnlyComment(text.substr(i)) ? HexRun::kDone : HexRun::kFault;
+        }
+        Text rest = SkipBlanks(text.substr(i));
+        if (!rest.empty() && rest.front() == u'\\') {
+            return OnlyComment(rest.substr(1)) ? HexRun::kContinued : HexRun::kFault;
+        }
+        return !rest.empty() && rest.front() == u';' ? HexRun::kDone : HexRun::kFault;
+    }
+    return HexRun::kDone;
+}
+
+bool IsTextKind(std::uint32_t type) {
+    return type == kRegSz || type == kRegExpandSz || type == kRegMultiSz;
+}
+
+class Reader {
+  public:
+    Reader(ExportForm form, AnsiToUtf16 ansi) : ansi_(ansi) { result_.content.form = form; }
+
+    ExportReading Read(const Lines& split) {
+        const auto& lines = split.lines;
+        Text header = result_.content.form == ExportForm::kAnsi ? kAnsiHeader : kUnicodeHeader;
+        if (lines.empty() || lines.front().text != header) {
+            return Fail(1, "is not the header of the registry editor's export");
+        }
+        for (std::size_t i = 1; i < lines.size() && !result_.fault; ++i) ReadLine(lines[i]);
+        if (result_.fault) return std::move(result_);
+        if (continued_) return Fail(lines.back().number, "ends inside a value that goes on");
+        // Every key the editor writes is followed by an empty line.
+        bool closed =
+            split.endsWithBreak && (result_.content.keys.empty() || lines.back().text.empty());
+        if (!closed) return Fail(lines.back().number, "ends before its last key does: cut short");
+        return std::move(result_);
+    }
+
+  private:
+    ExportReading Fail(std::size_t line, std::string problem) {
+        result_.fault = {line, std::move(problem)};
+        return std::move(result_);
+    }
+
+    void Fault(const Line& line, std::string problem) {
+        result_.fault = {line.number, std::move(problem)};
+    }
+
+    void ReadLine(const Line& line) {
+        for (char16_t c : line.text) {
+            if (c == 0) return Fault(line, "holds a NUL character");
+        }
+        // Comment lines, which the editor skips even between the lines of one value.
+        if (!line.text.empty() && (line.text.front() == u';' || line.text.front() == u'#')) return;
+        Text text = SkipBlanks(line.text);
+        if (continued_) {
+            if (text.empty() || text.front() == u';') return;
+            if (!IsHexDigit(text.front())) {
+                return Fault(line, "breaks off a value that goes on from the line before");
+            }
+            return ReadHex(line, text);
+        }
+        if (text.empty() || text.front() == u';') return;
+        if (text.front() == u'[') return ReadKey(line, text.substr(1));
+        if (text.front() == u'@') return ReadValue(line, {}, text.substr(1));
+        if (text.front() == u'"') {
+            std::u16string name;
+            std::string problem;
+            auto rest = Unescape(text.substr(1), name, problem);
+            if (!rest) return Fault(line, problem);
+            return ReadValue(line, name, *rest);
+        }
+        Fault(line, "is not a key, a value or a comment");
+    }
+
+    void ReadKey(const Line& line, Text text) {
+        RegistryKey key;
+        key.line = line.number;
+        if (!text.empty() && text.front() == u'-') {
+            key.deleted = true;
+            text.remove_prefix(1);
+        }
+        // The editor takes the name up to the last "]" and passes over a line whose
+        // name starts with a blank; it would obey a name after text it did not read.
+        std::size_t end = text.rfind(u']');
+        if (end == Text::npos) return Fault(line, "has a key without its closing \"]\"");
+        if (!OnlyBlanksAfter(text.substr(end + 1))) {
+            return Fault(line, "has text after the key's closing \"]\"");
+        }
+        Text name = text.substr(0, end);
+        if (name.empty() || IsBlank(name.front())) {
+            return Fault(line, "has a key name the registry editor passes over");
+        }
+        key.path = Utf8(name);
+        std::string_view path = key.path;
+        bool rooted = false;
+        for (std::string_view root : kRoots) {
+            if (path.size() >= root.size() && SameFolded(path.substr(0, root.size()), root) &&
+                (path.size() == root.size() || path[root.size()] == '\\')) {
+                rooted = true;
+            }
+        }
+        if (!rooted) return Fault(line, "has a key outside the registry's root keys");
+        if (path.back() == '\\' || path.find("\\\\") != std::string_view::npos) {
+            return Fault(line, "has a key name with an empty part");
+        }
+        result_.content.keys.push_back(std::move(key));
+    }
+
+    static bool OnlyBlanksAfter(Text rest) { return SkipBlanks(rest).empty(); }
+
+    void ReadValue(const Line& line, Text name, Text rest) {
+        auto& keys = result_.content.keys;
+        if (keys.empty()) return Fault(line, "has a value before any key");
+        if (keys.back().deleted) return Fault(line, "has a value under a key it deletes");
+        rest = SkipBlanks(rest);
+        if (rest.empty() || rest.front() != u'=') return Fault(line, "has a value without \"=\"");
+        rest = SkipBlanks(rest.substr(1));
+
+        value_ = {};
+        value_.name = Utf8(name);
+        value_.line = line.number;
+        if (!rest.empty() && rest.front() == u'-') {
+            if (!OnlyComment(rest.substr(1))) return Fault(line, "has text after a deletion");
+            value_.deleted = true;
+            return Store();
+        }
+        if (!rest.empty() && rest.front() == u'"') {
+            std::u16string text;
+            std::string problem;
+            auto after = Unescape(rest.substr(1), text, problem);
+            if (!after) return Fault(line, problem);
+            if (!OnlyComment(*after)) return Fault(line, "has text after the value");
+            value_.type = kRegSz;
+            AppendUtf16Le(value_.data, text);
+            value_.data.append(2, '\0');
+            return Store();
+        }
+        if (rest.starts_with(u"dword:")) return ReadDword(line, rest.substr(6));
+        if (rest.starts_with(u"hex:")) {
+            value_.type = kRegBinary;
+            return ReadHex(line, rest.substr(4));
+        }
+        if (rest.starts_with(u"hex(")) {
+            rest.remove_prefix(4);
+            std::size_t digits = 0;
+            std::uint32_t type = 0;
+            while (digits < rest.size() && IsHexDigit(rest[digits])) {
+                type = type * 16 + HexValue(rest[digits]);
+                if (++digits > 8) return Fault(line, "has a value kind of more than 8 hex digits");
+            }
+            if (digits == 0 || !rest.substr(digits).starts_with(u"):")) {
+                return Fault(line, "has a value kind the registry editor does not read");
+            }
+            value_.type = type;
+            return ReadHex(line, rest.substr(digits + 2));
+        }
+        Fault(line, "has a value the registry editor does not read");
+    }
+
+    void ReadDword(const Line& line, Text text) {
+        text = SkipBlanks(text);
+        std::size_t digits = 0;
+        std::uint32_t number = 0;
+        while (digits < text.size() && IsHexDigit(text[digits])) {
+            number = number * 16 + HexValue(text[digits]);
+            if (++digits > 8) break;
+        }
+        if (digits == 0 || digits > 8 || !OnlyComment(text.substr(digits))) {
+            return Fault(line, "has a dword that is not 1 to 8 hex digits");
+        }
+        value_.type = kRegDword;
+        for (int i = 0; i < 4; ++i) value_.data += static_cast<char>(number >> (8 * i) & 0xFF);
+        Store();
+    }
+
+    void ReadHex(const Line& line, Text text) {
+        switch (ReadHexBytes(text, value_.data)) {
+            case HexRun::kFault:
+                continued_ = false;
+                return Fault(line, "has bytes that are not hex pairs separated by commas");
+            case HexRun::kContinued:
+                continued_ = true;
+                return;
+            case HexRun::kDone:
+                continued_ = false;
+                break;
+        }
+        if (IsTextKind(value_.type)) FinishText();
+        Store();
+    }
+
+    // Text kinds written as bytes get the ending the editor adds, and ANSI bytes
+    // become UTF-16 as the editor converts them.
+    void FinishText() {
+        std::string& data = value_.data;
+        if (result_.content.form == ExportForm::kUnicode) {
+            if (data.size() >= 2 && data.size() % 2 == 0 &&
+                (data[data.size() - 2] != 0 || data[data.size() - 1] != 0)) {
+                data.append(2, '\0');
+            }
+            return;
+        }
+        if (data.empty()) return;
+        if (data.back() != 0) data += '\0';
+        std::u16string wide = ansi_ ? ansi_(data) : ByteWise(data);
+        data.clear();
+        AppendUtf16Le(data, wide);
+    }
+
+    void Store() { result_.content.keys.back().values.push_back(std::move(value_)); }
+
+    AnsiToUtf16 ansi_;
+    ExportReading result_;
+    RegistryValue value_;
+    bool continued_ = false;
+};
+
+// Keys and values once the whole file is imported: later lines win, deletions take
+// a key with everything below it.
+struct KeyState {
+    std::string path;
+    std::map<std::string, const RegistryValue*> values;  // by folded name
+};
+using State = std::map<std::string, KeyState>;  // by folded path
+
+State Imported(const RegistryExport& content) {
+    State state;
+    for (const RegistryKey& key : content.keys) {
+        std::string folded = Folded(key.path);
+        if (key.deleted) {
+            // "\" and "]" are neighbours, so the keys below form one range.
+            state.erase(folded);
+            state.erase(state.lower_bound(folded + "\\"), state.lower_bound(folded + "]"));
+            continue;
+        }
+        KeyState& target = state[folded];
+        if (target.path.empty()) target.path = key.path;
+        for (const RegistryValue& value : key.values) {
+            std::string name = Folded(value.name);
+            if (value.deleted) {
+                target.values.erase(name);
+            } else {
+                target.values[name] = &value;
+            }
+        }
+    }
+    return state;
+}
+
+std::string Hex2(unsigned char byte) {
+    constexpr char kDigits[] = "0123456789abcdef";
+    return {kDigits[byte >> 4], kDigits[byte & 15]};
+}
+
+}  // namespace
+
+ExportReading ReadRegistryExport(std::string_view bytes, AnsiToUtf16 ansi) {
+    if (bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE') {
+        if (bytes.size() % 2) {
+            ExportReading reading;
+            std::u16string text;
+            for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
+                text += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                              static_cast<unsigned char>(bytes[i + 1]) << 8);
+            }
+            auto split = SplitLines(text);
+            reading.fault = {split.lines.empty() ? 1 : split.lines.back().number,
+                             "ends in the middle of a character: cut short"};
+            return reading;
+        }
+        std::u16string text;
+        text.reserve(bytes.size() / 2);
+        for (std::size_t i = 2; i < bytes.size(); i += 2) {
+            text += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                          static_cast<unsigned char>(bytes[i + 1]) << 8);
+        }
+        return Reader(ExportForm::kUnicode, ansi).Read(SplitLines(text));
+    }
+    std::u16string text = ansi ? ansi(bytes) : ByteWise(bytes);
+    return Reader(ExportForm::kAnsi, ansi).Read(SplitLines(text));
+}
+
+bool KeyWithin(std::string_view path, std::string_view key) {
+    return path.size() >= key.size() && SameFolded(path.substr(0, key.size()), key) &&
+           (path.size() == key.size() || path[key.size()] == '\\');
+}
+
+const RegistryKey* FirstKeyOutside(const RegistryExport& content,
+                                   const std::vector<std::string_view>& keys) {
+    for (const RegistryKey& key : content.keys) {
+        bool within = false;
+        for (std::string_view allowed : keys) within = within || KeyWithin(key.path, allowed);
+        if (!within) return &key;
+    }
+    return nullptr;
+}
+
+std::string ExportDataText(const RegistryValue& value) {
+    const std::string& data = value.data;
+    if (value.type == kRegSz && data.size() >= 2 && data.size() % 2 == 0 &&
+        data[data.size() - 2] == 0 && data[data.size() - 1] == 0) {
+        std::u16string text;
+        for (std::size_t i = 0; i + 2 < data.size(); i += 2) {
+            text += static_cast<char16_t>(static_cast<unsigned char>(data[i]) |
+                                          static_cast<unsigned char>(data[i + 1]) << 8);
+        }
+        std::string escaped;
+        for (char c : Utf8(text)) {
+            if (c == '\\' || c == '"') escaped += '\\';
+            if (c == '\n' || c == '\r') {
+                escaped += c == '\n' ? "\\n" : "\\r";
+                continue;
+            }
+            escaped += c;
+        }
+        return "\"" + escaped + "\"";
+    }
+    if (value.type == kRegDword && data.size() == 4) {
+        std::string text = "dword:";
+        for (int i = 3; i >= 0; --i) text += Hex2(static_cast<unsigned char>(data[i]));
+        return text;
+    }
+    std::string text = "hex";
+    if (value.type != kRegBinary) {
+        constexpr char kDigits[] = "0123456789abcdef";
+        std::string kind;
+        for (std::uint32_t type = value.type; type; type >>= 4)
+            kind.insert(kind.begin(), kDigits[type & 15]);
+        text += "(" + (kind.empty() ? std::string("0") : kind) + ")";
+    }
+    text += ":";
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        if (i) text += ",";
+        text += Hex2(static_cast<unsigned char>(data[i]));
+    }
+    return text;
+}
+
+std::optional<ExportDifference> CompareExports(const RegistryExport& expected,
+                                               const RegistryExport& found) {
+    State want = Imported(expected);
+    State have = Imported(found);
+    using Kind = ExportDifference::Kind;
+    auto w = want.begin();
+    auto h = have.begin();
+    while (w != want.end() || h != have.end()) {
+        if (h == have.end() || (w != want.end() && w->first < h->first)) {
+            return ExportDifference{Kind::kKeyMissing, w->second.path, {}, {}, {}};
+        }
+        if (w == want.end() || h->first < w->first) {
+            return ExportDifference{Kind::kKeyAdded, h->second.path, {}, {}, {}};
+        }
+        const auto& a = w->second.values;
+        const auto& b = h->second.values;
+        auto x = a.begin();
+        auto y = b.begin();
+        while (x != a.end() || y != b.end()) {
+            if (y == b.end() || (x != a.end() && x->first < y->first)) {
+                return ExportDifference{Kind::kValueMissing,
+                                        w->second.path,
+                                        x->second->name,
+                                        ExportDataText(*x->second),
+                                        {}};
+            }
+            if (x == a.end() || y->first < x->first) {
+                return ExportDifference{Kind::kValueAdded,
+                                        w->second.path,
+                                        y->second->name,
+                                        {},
+                                        ExportDataText(*y->second)};
+            }
+            if (x->second->type != y->second->type || x->second->data != y->second->data) {
+                return ExportDifference{Kind::kValueChanged, w->second.path, x->second->name,
+                                        ExportDataText(*x->second), ExportDataText(*y->second)};
+            }
+            ++x;
+            ++y;
+        }
+        ++w;
+        ++h;
+    }
+    return std::nullopt;
+}
+
+std::string DescribeDifference(const ExportDifference& difference) {
+    constexpr std::size_t kShown = 60;
+    auto shown = [](const std::string& data) {
+        return data.size() <= kShown ? data : data.substr(0, kShown) + "...";
+    };
+    std::string key = "the key \"" + difference.key + "\"";
+    std::string value = (difference.value.empty() ? "the default value"
+                                                  : "the value \"" + difference.value + "\"") +
+                        " of " + key;
+    using Kind = ExportDifference::Kind;
+    switch (difference.kind) {
+        case Kind::kKeyMissing:
+            return key + " is missing";
+        case Kind::kKeyAdded:
+            return key + " is there but should not be";
+        case Kind::kValueMissing:
+            return value + " is missing: it should be " + shown(difference.expected);
+        case Kind::kValueAdded:
+            return value + " is there but should not be: it is " + shown(difference.found);
+        case Kind::kValueChanged:
+            return value + " is " + shown(difference.found) + " instead of " +
+                   shown(difference.expected);
+    }
+    return {};
+}

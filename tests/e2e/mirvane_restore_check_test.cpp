@@ -1,0 +1,154 @@
+// A restore checks itself through the real registry editor: an import that the
+// editor takes only in part is told, and the settings of just before come back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "e2e/mirvane_e2e.h"
+
+using namespace e2e;
+using namespace mirvane_e2e;
+using namespace keldor_id;
+
+namespace {
+
+const std::string kHkcuTestKey = std::string("HKCU\\") + kTestKey;
+// Longer than a key's name may be: the editor cannot make it, goes on and says
+// nothing.
+const std::string kTooLong(300, 'x');
+
+// Mirvane started in the folder until its window is up, then closed.
+bool StartAndClose(const TempFolder& folder) {
+    App app(folder / "Mirvane.exe", folder.path());
+    HWND window = app.WaitWindow(kCaption, 60000);
+    if (!window) return false;
+    Press(window, cmdExit);
+    return app.WaitExit();
+}
+
+TEST(MirvaneRestoreCheckTest,
+     AnImportTheEditorTakesOnlyInPartIsToldAndTheSettingsOfJustBeforeComeBack) {
+    Reg("delete \"" + kHkcuTestKey + "\" /f");
+    ASSERT_TRUE(Reg("add \"" + kHkcuTestKey + "\" /v Colour /d before /f"));
+    TempFolder folder;
+    folder.CopyKitFile("Mirvane.exe");
+    ASSERT_TRUE(StartAndClose(folder));  // the first backup, made at start-up
+    auto names = BackupFolders(folder);
+    ASSERT_EQ(names.size(), 1u);
+
+    // The same settings, with one more key in the current user's export: one whose
+    // name the registry refuses. The file itself is sound.
+    const std::string damaged = "230115143022";
+    folder.MakeFolder(damaged);
+    for (const char* file : kBackupFiles) {
+        folder.Write(damaged + "\\" + file, folder.Read(names[0] + "\\" + file));
+    }
+    folder.Write(damaged + "\\IEhkcu.dat",
+                 folder.Read(damaged + "\\IEhkcu.dat") +
+                     Utf16("[HKEY_CURRENT_USER\\" + std::string(kTestKey) + "\\" + kTooLong +
+                           "]\r\n\"Lost\"=\"x\"\r\n\r\n"));
+    ASSERT_TRUE(Reg("add \"" + kHkcuTestKey + "\" /v Colour /d after /f"));
+
+    App app(folder / "Mirvane.exe", folder.path());
+    HWND window = app.WaitWindow(kCaption, 30000);
+    ASSERT_TRUE(window);
+    ASSERT_EQ(ListItems(List(window)), (std::vector<std::string>{Label(damaged), Label(names[0])}));
+    ClickBox(window, 0);
+    ASSERT_TRUE(WaitFor([&] { return InstallGroupEnabled(window); }));
+    Press(window, cmdInstallEarlierBackup);
+    Box first = app.WaitBox();
+    ASSERT_TRUE(first);
+    Answer(first, IDOK);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(first.hwnd); }));
+    Box second = app.WaitBox();
+    ASSERT_TRUE(second);
+    ASSERT_EQ(second.title, "Make a backup first?");
+    Answer(second, IDYES);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(second.hwnd); }));
+
+    Box told = app.WaitBox(60000);
+    ASSERT_TRUE(told) << Screenshot("mirvane-restore-check-nobox");
+    names = BackupFolders(folder);
+    ASSERT_EQ(names.size(), 3u);
+    const std::string before = names.back();  // made just now, the newest name
+    EXPECT_EQ(told.title, "Mirvane");
+    EXPECT_EQ(told.text,
+              "The settings were not restored as the backup holds them: the key "
+              "\"HKEY_CURRENT_USER\\" +
+                  std::string(kTestKey) + "\\" + kTooLong +
+                  "\" is missing.\r\n\r\nPut back the settings of just before the restore, from "
+                  "the backup \"" +
+                  Label(before) + "\"?");
+    EXPECT_TRUE(folder.Has("Restoring.txt") == false)
+        << "the note goes once the restore is checked";
+    Screenshot("mirvane-restore-check-told", window);
+    Answer(told, IDYES);
+
+    // The settings of just before, and the done burst once they are checked.
+    auto looks =
+        Observe([&] { return PictureLook(window, imgComputer); },
+                [](const std::vector<int>& seen) {
+                    return std::find(seen.begin(), seen.end(), 1) != seen.end() && seen.back() == 0;
+                },
+                60000);
+    EXPECT_NE(std::find(looks.begin(), looks.end(), 1), looks.end())
+        << Screenshot("mirvane-restore-check-nodone");
+    EXPECT_TRUE(app.Windows().size() == 1u) << "no further box";
+    EXPECT_EQ(HkcuString(kTestKey, "Colour"), "after");
+    EXPECT_FALSE(HkcuKeyExists(std::string(kTestKey) + "\\" + kTooLong));
+    EXPECT_FALSE(folder.Has("Restoring.txt"));
+    EXPECT_TRUE(IsEnabled(window, cmdExit));
+
+    Reg("delete \"" + kHkcuTestKey + "\" /f");
+    Press(window, cmdExit);
+    EXPECT_TRUE(app.WaitExit());
+}
+
+// Cut off after the reset file: the keys are gone, and the next start finds the
+// note and puts back the settings of just before when asked.
+TEST(MirvaneRestoreCheckTest, AStartAfterACutOffRestoreOffersTheSettingsOfJustBeforeBack) {
+    Reg("delete \"" + kHkcuTestKey + "\" /f");
+    ASSERT_TRUE(Reg("add \"" + kHkcuTestKey + "\" /v Colour /d before /f"));
+    TempFolder folder;
+    folder.CopyKitFile("Mirvane.exe");
+    ASSERT_TRUE(StartAndClose(folder));
+    auto names = BackupFolders(folder);
+    ASSERT_EQ(names.size(), 1u);
+    const std::string restoring = "230115143022";
+    folder.MakeFolder(restoring);
+    for (const char* file : kBackupFiles) {
+        folder.Write(restoring + "\\" + file, folder.Read(names[0] + "\\" + file));
+    }
+    // What a restore leaves when it is killed after the reset: the note, and the
+    // test key deleted with the current user's Internet Explorer key.
+    folder.Write("Restoring.txt", restoring + "\r\n" + names[0] + "\r\n");
+    ASSERT_TRUE(Reg("delete \"" + kHkcuTestKey + "\" /f"));
+
+    App app(folder / "Mirvane.exe", folder.path());
+    Box asked = app.WaitBox(30000);
+    ASSERT_TRUE(asked) << Screenshot("mirvane-cut-off-nobox");
+    EXPECT_EQ(asked.title, "Mirvane");
+    EXPECT_EQ(asked.text,
+              "A restore of the backup \"" + Label(restoring) +
+                  "\" was cut off before its result was checked. The Internet Explorer settings "
+                  "may be only partly restored.\r\n\r\nYes: finish restoring \"" +
+                  Label(restoring) +
+                  "\".\r\nNo: put back the settings of just before, from the backup \"" +
+                  Label(names[0]) +
+                  "\".\r\nCancel: leave the settings as they are; you will be asked again at the "
+                  "next start.");
+    Sleep(300);  // painted
+    Screenshot("mirvane-cut-off-asked");
+    Answer(asked, IDNO);
+    HWND window = app.WaitWindow(kCaption, 60000);
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(WaitFor([&] { return !folder.Has("Restoring.txt"); }, 30000));
+    EXPECT_EQ(HkcuString(kTestKey, "Colour"), "before");
+    EXPECT_EQ(app.Windows().size(), 1u) << "no further box";
+
+    Reg("delete \"" + kHkcuTestKey + "\" /f");
+    Press(window, cmdExit);
+    EXPECT_TRUE(app.WaitExit());
+}
+
+}  // namespace
