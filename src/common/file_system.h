@@ -42,7 +42,7 @@ struct DirEntry {
     std::uint32_t attributes = 0;
 };
 
-// The file system as the programs see it: Windows paths, narrow (ANSI) names.
+// The file system as the programs see it: Windows paths, names in UTF-8.
 // Calls that can fail say so; none throws.
 class FileSystem {
   public:

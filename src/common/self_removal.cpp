@@ -35,6 +35,19 @@ bool BreaksBatchLine(std::string_view path) {
            path.find('\0') != std::string_view::npos;
 }
 
+std::optional<std::string> BatchPath(SelfRemovalSystem& system, const std::string& path) {
+    // Checked after the last conversion: a look-alike or a stray quote would make
+    // the batch delete something else, or run part of the name.
+    auto held = [&](const std::string& text) -> std::optional<std::string> {
+        auto oem = system.Oem().FromUtf8(text);
+        if (!oem || BreaksBatchLine(*oem)) return std::nullopt;
+        return oem;
+    };
+    if (auto oem = held(path)) return oem;
+    if (auto shortPath = system.ShortPath(path)) return held(*shortPath);
+    return std::nullopt;
+}
+
 std::string EraseMeBatch(EraseMe kind, std::string_view programFolder,
                          std::string_view tempFolder) {
     const std::string folder(programFolder);
@@ -75,13 +88,9 @@ SelfRemovalPlan PlanSelfRemoval(FileSystem& fs, SelfRemovalSystem& system,
     std::string temp = system.EnvironmentVariable("Temp");
     if (temp.empty()) temp = system.SystemTempFolder();
 
-    // A path that cannot be written in the OEM code page as it is would make the
-    // batch delete something else, or run part of the name.
-    auto oemFolder = system.ToOem(programFolder);
-    auto oemTemp = system.ToOem(temp);
-    if (!oemFolder || !oemTemp || BreaksBatchLine(*oemFolder) || BreaksBatchLine(*oemTemp)) {
-        return plan;
-    }
+    auto oemFolder = BatchPath(system, programFolder);
+    auto oemTemp = BatchPath(system, temp);
+    if (!oemFolder || !oemTemp) return plan;
     plan.batchPath = temp + "\\" + std::string(kEraseMeBatchName);
     plan.text = EraseMeBatch(kind, *oemFolder, *oemTemp);
 

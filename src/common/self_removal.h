@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "file_system.h"
+#include "kit_text.h"
 
 // How the installer and the uninstaller remove themselves: a running executable
 // cannot delete its own file, so a batch in the temporary folder waits until the
@@ -19,9 +20,11 @@ class SelfRemovalSystem {
     virtual std::string EnvironmentVariable(const std::string& name) = 0;
     // The system's temporary folder, without a trailing backslash.
     virtual std::string SystemTempFolder() = 0;
-    // ANSI text in the OEM code page that cmd reads batch files in; nullopt when a
-    // character has no exact counterpart there (no look-alike is taken).
-    virtual std::optional<std::string> ToOem(const std::string& text) = 0;
+    // The OEM code page, the one cmd reads batch files in.
+    virtual const CodePage& Oem() = 0;
+    // The path's 8.3 short form, where its volume keeps one; nullopt when Windows
+    // gives none.
+    virtual std::optional<std::string> ShortPath(const std::string& path) = 0;
     // Whether the running executable and its folder let go of their entries once
     // the program has ended.
     virtual bool SelfRemovable() = 0;
@@ -44,10 +47,16 @@ std::string EscapePercent(std::string_view path);
 // line it stands in.
 bool BreaksBatchLine(std::string_view path);
 
+// A path as the batch holds it, in the OEM code page: as it is when every
+// character fits exactly, else its short form; nullopt when neither holds in a
+// batch line.
+std::optional<std::string> BatchPath(SelfRemovalSystem& system, const std::string& path);
+
 struct SelfRemovalPlan {
     enum class Outcome {
         Batch,        // the batch is written and started
-        Unwritable,   // a path does not hold in the batch: the user removes the program
+        Unwritable,   // neither a path nor its short form holds in the batch: the user
+                      // removes the program
         NeedsRights,  // the executable could not be deleted: the user removes it with rights
     };
     Outcome outcome = Outcome::Unwritable;

@@ -26,7 +26,7 @@ class UninstalSystem : public SelfRemovalSystem {
     virtual ~UninstalSystem() = default;
     // The folder of the running executable, without a trailing backslash.
     virtual std::string ProgramFolder() = 0;
-    // Upper case by the rules of the ANSI code page.
+    // Upper case by Windows' rules, for any letter.
     virtual std::string UpperCase(const std::string& text) = 0;
     // Where the shell keeps a kind of shortcut now; empty when it cannot tell.
     virtual std::string ShellFolder(ShellPlace place) = 0;

@@ -1,7 +1,9 @@
 #pragma once
 // Code pages for the native tests: a single-byte page whose bytes are the first
-// 256 code points (a stand-in for the Western ANSI page), and one that holds
-// only ASCII.
+// 256 code points (a stand-in for the Western ANSI page), one that holds only
+// ASCII, and an OEM page with a few Western letters where code page 850 has them.
+#include <algorithm>
+#include <map>
 #include <string>
 
 #include "common/kit_text.h"
@@ -52,5 +54,44 @@ inline const CodePage& WesternCodePage() {
 
 inline const CodePage& AsciiCodePage() {
     static const SingleByteCodePage page(0x7F);
+    return page;
+}
+
+// ASCII, and é ï ö Ü at their places in code page 850; no other character, so
+// curly quotes and Greek letters have no form here.
+class OemLettersCodePage : public CodePage {
+  public:
+    std::string ToUtf8(std::string_view bytes) const override {
+        std::string utf8;
+        for (char byte : bytes) {
+            auto it = std::find_if(kLetters.begin(), kLetters.end(),
+                                   [&](const auto& letter) { return letter.second == byte; });
+            utf8 += it == kLetters.end() ? std::string(1, byte) : it->first;
+        }
+        return utf8;
+    }
+
+    std::optional<std::string> FromUtf8(std::string_view utf8) const override {
+        std::string bytes;
+        for (std::size_t i = 0; i < utf8.size();) {
+            if (static_cast<unsigned char>(utf8[i]) < 0x80) {
+                bytes += utf8[i++];
+                continue;
+            }
+            auto it = kLetters.find(std::string(utf8.substr(i, 2)));
+            if (it == kLetters.end()) return std::nullopt;
+            bytes += it->second;
+            i += 2;
+        }
+        return bytes;
+    }
+
+  private:
+    inline static const std::map<std::string, char> kLetters{
+        {"\xC3\xA9", '\x82'}, {"\xC3\xAF", '\x8B'}, {"\xC3\xB6", '\x94'}, {"\xC3\x9C", '\x9A'}};
+};
+
+inline const CodePage& OemLettersPage() {
+    static const OemLettersCodePage page;
     return page;
 }

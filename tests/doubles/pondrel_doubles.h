@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "doubles/code_pages.h"
 #include "doubles/memory_file_system.h"
 #include "doubles/scripted_boxes.h"
 #include "pondrel_ports.h"
@@ -30,15 +31,11 @@ class FakePondrelSystem final : public pondrel::PondrelSystem {
         return it == environment.end() ? std::string() : it->second;
     }
     std::string SystemTempFolder() override { return systemTemp; }
-    // Code page 1252's e acute becomes code page 850's; a curly quote has no
-    // counterpart.
-    std::optional<std::string> ToOem(const std::string& text) override {
-        std::string oem = text;
-        for (char& c : oem) {
-            if (c == '\x93' || c == '\x94') return std::nullopt;
-            if (c == '\xE9') c = '\x82';
-        }
-        return oem;
+    const CodePage& Oem() override { return OemLettersPage(); }
+    std::optional<std::string> ShortPath(const std::string& path) override {
+        auto it = shortPaths.find(path);
+        if (it == shortPaths.end()) return std::nullopt;
+        return it->second;
     }
     bool StartHidden(const std::string& batchPath) override {
         events_.push_back("start " + batchPath);
@@ -58,6 +55,8 @@ class FakePondrelSystem final : public pondrel::PondrelSystem {
     std::optional<std::string> shellPrograms = "C:\\users\\ann\\Shell Programs";
     std::map<std::string, std::string> environment{{"Temp", "C:\\Temp"}};
     std::string systemTemp = "C:\\Windows\\Temp";
+    // The short forms the volume keeps; a path not here has none.
+    std::map<std::string, std::string> shortPaths;
     bool selfRemovable = true;
     pondrel::KitClaim kitClaim = pondrel::KitClaim::Claimed;
     std::vector<std::string> keptFolders{

@@ -25,19 +25,11 @@ class FakeUninstalSystem final : public uninstal::UninstalSystem {
         }
         return upper;
     }
-    // A few letters of code page 1252 as code page 850 has them; any other byte
-    // beyond ASCII has no counterpart.
-    std::optional<std::string> ToOem(const std::string& text) override {
-        static const std::map<char, char> kOem{
-            {'\xE9', '\x82'}, {'\xDC', '\x9A'}, {'\xEF', '\x8B'}, {'\xF6', '\x94'}};
-        std::string oem = text;
-        for (char& c : oem) {
-            if (static_cast<unsigned char>(c) < 0x80) continue;
-            auto it = kOem.find(c);
-            if (it == kOem.end()) return std::nullopt;
-            c = it->second;
-        }
-        return oem;
+    const CodePage& Oem() override { return *oem; }
+    std::optional<std::string> ShortPath(const std::string& path) override {
+        auto it = shortPaths.find(path);
+        if (it == shortPaths.end()) return std::nullopt;
+        return it->second;
     }
     std::string ShellFolder(uninstal::ShellPlace place) override {
         auto it = shellFolders.find(place);
@@ -91,6 +83,9 @@ class FakeUninstalSystem final : public uninstal::UninstalSystem {
          "C:\\Users\\me\\Start Menu\\Programs\\Administrative Tools"},
         {uninstal::ShellPlace::CommonAdminTools,
          "C:\\ProgramData\\Start Menu\\Programs\\Administrative Tools"}};
+    const CodePage* oem = &OemLettersPage();
+    // The short forms the volume keeps; a path not here has none.
+    std::map<std::string, std::string> shortPaths;
     bool startSucceeds = true;
     bool selfRemovable = true;
 

@@ -293,18 +293,14 @@ const Row kRows[] = {
          s.mayGo.insert({"Pondrel.exe", "Stkit432.dll"});
      },
      [](Scene& s) { return LeaveWithoutShortcuts(s, {}); }},
-    {"PondrelInAFolderTheOemCodePageLacksLeavesItselfToTheUser", "Kit “x”",
+    // Curly quotes have no form in the OEM code page: the batch names the folder
+    // by its short form, which Wine keeps for every long name.
+    {"PondrelInAFolderTheOemCodePageLacksRemovesItselfThroughItsShortName", "Kit “x”",
      [](Scene& s) {
          CopyKit(s);
-         s.batchRuns = false;
+         s.mayGo.insert({"Pondrel.exe", "Stkit432.dll"});
      },
-     [](Scene& s) {
-         return LeaveWithoutShortcuts(
-             s, {{"Remove by hand",
-                  "The installer could not remove itself. Please delete Pondrel.exe and "
-                  "Stkit432.dll from the program folder by hand:\r\n" +
-                      s.program}});
-     }},
+     [](Scene& s) { return LeaveWithoutShortcuts(s, {}); }},
     {"TempUnsetUninstalUsesTheSystemTemporaryFolder", "Kit", [](Scene& s) { Install(s); },
      [](Scene& s) {
          // For the program started next only: no Temp, and a system temporary
@@ -348,12 +344,29 @@ const Row kRows[] = {
      [](Scene& s) {
          return RunUninstal(s, {{"Successfully removed", kSuccess}});
      }},
-    {"AFolderNameTheOemCodePageLacksIsLeftToTheUser", "Kit “x”",
+    {"AFolderNameTheOemCodePageLacksIsRemovedThroughItsShortName", "Kit “x”",
+     [](Scene& s) { Install(s); },
+     [](Scene& s) {
+         return RunUninstal(s, {{"Successfully removed", kSuccess}});
+     }},
+    // Neither the OEM code page nor a short name holds a Temp named in Greek that
+    // is not there (a volume without short names looks the same to the batch).
+    {"ATempTheBatchCannotNameIsLeftToTheUser", "Kit",
      [](Scene& s) {
          Install(s);
          s.batchRuns = false;
      },
      [](Scene& s) {
+         wchar_t temp[MAX_PATH];
+         DWORD tempLength = GetEnvironmentVariableW(L"Temp", temp, MAX_PATH);
+         struct Restore {
+             const wchar_t* temp;
+             ~Restore() { SetEnvironmentVariableW(L"Temp", temp); }
+         } restore{tempLength ? temp : nullptr};
+         const std::string parent = s.parent.path();
+         const std::wstring greek =
+             std::wstring(parent.begin(), parent.end()) + L"\\\x039A\x03B9\x03C4 Temp";
+         SetEnvironmentVariableW(L"Temp", greek.c_str());
          return RunUninstal(s, {{"Successfully removed", kSuccess},
                                 {"Remove by hand",
                                  "The uninstaller could not remove itself. Please delete the "

@@ -2,7 +2,11 @@
 // as they always were; between tries the batch pauses, and it gives up in time.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "common/self_removal.h"
+#include "doubles/code_pages.h"
+#include "doubles/memory_file_system.h"
 
 namespace {
 
@@ -63,6 +67,113 @@ TEST(EraseMeBatchTest, EscapePercentDoublesEachOne) {
     EXPECT_EQ(EscapePercent("%"), "%%");
     EXPECT_EQ(EscapePercent("a%%b%"), "a%%%%b%%");
     EXPECT_EQ(EscapePercent("no percent"), "no percent");
+}
+
+// What the plan needs of Windows: an OEM code page and the short forms a volume
+// keeps.
+class FakeSelfRemovalSystem final : public SelfRemovalSystem {
+  public:
+    std::string EnvironmentVariable(const std::string& name) override {
+        return name == "Temp" ? temp : std::string();
+    }
+    std::string SystemTempFolder() override { return "C:\\Windows\\Temp"; }
+    const CodePage& Oem() override { return OemLettersPage(); }
+    std::optional<std::string> ShortPath(const std::string& path) override {
+        asked.push_back(path);
+        auto it = shortPaths.find(path);
+        if (it == shortPaths.end()) return std::nullopt;
+        return it->second;
+    }
+    bool SelfRemovable() override { return true; }
+    bool StartHidden(const std::string&) override { return true; }
+
+    std::string temp = "C:\\Temp";
+    std::map<std::string, std::string> shortPaths;
+    std::vector<std::string> asked;
+};
+
+// Greek, Polish and curly quotes have no form in the OEM page: the batch takes the
+// short form where the volume keeps one, and gives up only when there is none or
+// when it still does not fit.
+TEST(PlanSelfRemovalTest, APathOutsideTheOemCodePageTakesItsShortForm) {
+    const std::string greek = "C:\\\xCE\x9A\xCE\xB9\xCF\x84";             // Κιτ
+    const std::string polish = "C:\\Users\\\xC5\x81ukasz\\Temp";          // Łukasz
+    const std::string quotes = "C:\\Kit \xE2\x80\x9C&md x&\xE2\x80\x9D";  // “&md x&”
+    struct Case {
+        const char* what;
+        std::string folder, temp;
+        std::map<std::string, std::string> shortPaths;
+        std::optional<std::pair<std::string, std::string>> batchPaths;  // nullopt: by hand
+    } cases[] = {
+        {"a folder that fits is taken as it is, short form or not",
+         "C:\\Caf\xC3\xA9 100%",
+         "C:\\Temp",
+         {{"C:\\Caf\xC3\xA9 100%", "C:\\CAF~1"}},
+         std::pair{"C:\\Caf\x82 100%", "C:\\Temp"}},
+        {"a Greek folder with a short form",
+         greek,
+         "C:\\Temp",
+         {{greek, "C:\\9B3D~1"}},
+         std::pair{"C:\\9B3D~1", "C:\\Temp"}},
+        {"a Polish Temp with a short form",
+         "C:\\Kit",
+         polish,
+         {{polish, "C:\\Users\\UKASZ~1\\Temp"}},
+         std::pair{"C:\\Kit", "C:\\Users\\UKASZ~1\\Temp"}},
+        {"curly quotes with a short form",
+         quotes,
+         "C:\\Temp",
+         {{quotes, "C:\\KITMDX~1"}},
+         std::pair{"C:\\KITMDX~1", "C:\\Temp"}},
+        {"a Greek folder without a short form", greek, "C:\\Temp", {}, std::nullopt},
+        {"a Polish Temp without a short form", "C:\\Kit", polish, {}, std::nullopt},
+        {"a volume without short names gives the long form back",
+         greek,
+         "C:\\Temp",
+         {{greek, greek}},
+         std::nullopt},
+        {"a short form with a look-alike still fails",
+         quotes,
+         "C:\\Temp",
+         {{quotes, "C:\\K\xE2\x80\x9CT~1"}},
+         std::nullopt},
+        {"a short form of a Temp with a line end still fails",
+         "C:\\Kit",
+         "C:\\T\r\nx",
+         {{"C:\\T\r\nx", "C:\\T\r\nx"}},
+         std::nullopt},
+    };
+    for (const auto& c : cases) {
+        MemoryFileSystem fs;
+        FakeSelfRemovalSystem system;
+        system.temp = c.temp;
+        system.shortPaths = c.shortPaths;
+        fs.AddFolder(c.temp);
+        fs.AddFile(c.folder + "\\Uninstal.exe", "", attr::kReadOnly | attr::kArchive);
+        const SelfRemovalPlan plan = PlanSelfRemoval(fs, system, c.folder, EraseMe::Uninstaller);
+        if (!c.batchPaths) {
+            EXPECT_EQ(plan.outcome, SelfRemovalPlan::Outcome::Unwritable) << c.what;
+            EXPECT_EQ(fs.Attributes(c.folder + "\\Uninstal.exe"), attr::kReadOnly | attr::kArchive)
+                << c.what << ": nothing is touched before the user is told";
+            continue;
+        }
+        EXPECT_EQ(plan.outcome, SelfRemovalPlan::Outcome::Batch) << c.what;
+        // The batch is written where Temp is, under its own name.
+        EXPECT_EQ(plan.batchPath, c.temp + "\\~eraseme.bat") << c.what;
+        EXPECT_EQ(plan.text,
+                  EraseMeBatch(EraseMe::Uninstaller, c.batchPaths->first, c.batchPaths->second))
+            << c.what;
+    }
+}
+
+// A path that fits as it is keeps its bytes: the short form is not even asked.
+TEST(PlanSelfRemovalTest, APathThatFitsNeverAsksForItsShortForm) {
+    MemoryFileSystem fs;
+    FakeSelfRemovalSystem system;
+    fs.AddFolder("C:\\Temp");
+    fs.AddFile("C:\\Program Files\\Kit\\Pondrel.exe");
+    PlanSelfRemoval(fs, system, "C:\\Program Files\\Kit", EraseMe::Installer);
+    EXPECT_TRUE(system.asked.empty());
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ TEST_F(FinishTest, BareLibraryNameUnsetTempAndAnEarlierBatch) {
 }
 
 TEST_F(FinishTest, TheBatchIsWrittenInTheOemCodePage) {
-    system.programFolder = "C:\\Caf\xE9 Kit";
+    system.programFolder = "C:\\Caf\xC3\xA9 Kit";
     fs.AddFolder(system.programFolder);
     fs.AddFile(system.programFolder + "\\Instal.log", packedLog);
     fs.AddFile(system.programFolder + "\\Pondrel.exe");
@@ -56,7 +56,7 @@ TEST_F(FinishTest, TheBatchIsWrittenInTheOemCodePage) {
 }
 
 TEST_F(FinishTest, APathCmdWouldMisreadGetsNoBatchButABox) {
-    system.environment["Temp"] = "C:\\\x93quoted\x94";
+    system.environment["Temp"] = "C:\\\xE2\x80\x9Cquoted\xE2\x80\x9D";
     fs.AddFolder(system.environment["Temp"]);
     ASSERT_EQ(LeaveWithoutShortcuts(), Ending::End);
     EXPECT_EQ(boxes.shown.back().title, "Remove by hand");

@@ -196,7 +196,7 @@ TEST_F(RemovalTest, WithoutADesktopShortcutOrAFolderNothingThereIsTouched) {
 }
 
 TEST_F(RemovalTest, TheBatchGoesToTempInTheOemCodePageAndFreesTheExecutable) {
-    const std::string folder = "C:\\Caf\xE9 100%";
+    const std::string folder = "C:\\Caf\xC3\xA9 100%";
     system.programFolder = folder;
     fs.AddFile(folder + "\\Uninstal.exe", "",
                attr::kReadOnly | attr::kHidden | attr::kSystem | attr::kArchive);
@@ -218,8 +218,8 @@ TEST_F(RemovalTest, APathTheBatchCannotHoldGivesTheRemoveByHandBoxAndNoBatch) {
         std::string folder;
         std::string temp;
     } cases[] = {
-        {"curly quotes in the folder", "C:\\Kit \x93x\x94", "C:\\Temp"},
-        {"curly quotes in Temp", kFolder, "C:\\Temp \x93x\x94"},
+        {"curly quotes in the folder", "C:\\Kit \xE2\x80\x9Cx\xE2\x80\x9D", "C:\\Temp"},
+        {"curly quotes in Temp", kFolder, "C:\\Temp \xE2\x80\x9Cx\xE2\x80\x9D"},
         {"a double quote", "C:\\Kit \"x", "C:\\Temp"},
         {"a line end", kFolder, "C:\\Temp\r\nx"},
     };

@@ -6,9 +6,11 @@
 #include <cstdio>
 
 #include "common/self_removal.h"
+#include "common/win/code_page_win.h"
 #include "common/win/file_system_win.h"
 #include "common/win/self_removal_win.h"
 #include "common/win/unique_handle.h"
+#include "common/win/wide_text.h"
 #include "e2e/driver.h"
 
 namespace {
@@ -45,8 +47,8 @@ class SelfRemovalWinTest : public ::testing::Test {
         ASSERT_TRUE(held);
     }
     void Start(EraseMe kind) {
-        ASSERT_TRUE(
-            fs.WriteFile(batch, EraseMeBatch(kind, *ToOemExact(program), *ToOemExact(base))));
+        ASSERT_TRUE(fs.WriteFile(batch, EraseMeBatch(kind, *OemCodePage().FromUtf8(program),
+                                                     *OemCodePage().FromUtf8(base))));
         ASSERT_TRUE(StartHiddenBatch(batch));
     }
 
@@ -88,6 +90,71 @@ TEST_F(SelfRemovalWinTest, TheUninstallersBatchGivesUpAfterAboutTwoMinutesAndDel
     EXPECT_LE(seconds, 400u);
     EXPECT_TRUE(Exists(exe));
     EXPECT_TRUE(Exists(program));
+}
+
+// A Greek program folder and a Polish Temp: neither fits the OEM code page, so the
+// batch names both by their 8.3 short forms, and cmd removes the executable, the
+// emptied folder and itself. Wine keeps a short form for every long name
+// ("____~GI0" for a Greek one); a volume without them gets no batch at all.
+TEST(SelfRemovalShortFormTest, AGreekProgramFolderAndAPolishTempGoThroughTheirShortForms) {
+    FileSystemWin fs;
+    const std::string base =
+        SystemTempFolder() + "\\kit-short-" + std::to_string(GetCurrentProcessId());
+    const std::string program =
+        base +
+        "\\\xCE\x9A\xCE\xB9\xCF\x84 \xCE\xA0\xCF\x81\xCF\x8C\xCE\xB3\xCF\x81"
+        "\xCE\xB1\xCE\xBC\xCE\xBC\xCE\xB1";                  // Κιτ Πρόγραμμα
+    const std::string temp = base + "\\\xC5\x81ukasz Temp";  // Łukasz Temp
+    if (OemCodePage().FromUtf8(program)) GTEST_SKIP() << "the OEM code page holds Greek here";
+    ASSERT_TRUE(fs.CreateFolder(base));
+    ASSERT_TRUE(fs.CreateFolder(program));
+    ASSERT_TRUE(fs.CreateFolder(temp));
+    const std::string exe = program + "\\Uninstal.exe";
+    ASSERT_TRUE(fs.WriteFile(exe, "MZ"));
+    struct CleanUp {
+        FileSystemWin& fs;
+        std::string base, program, temp;
+        ~CleanUp() {
+            fs.DeleteFiles(program + "\\*");
+            fs.DeleteFiles(temp + "\\*");
+            fs.RemoveFolder(program);
+            fs.RemoveFolder(temp);
+            fs.RemoveFolder(base);
+        }
+    } cleanUp{fs, base, program, temp};
+
+    // Temp for this process only, as the user's profile would set it.
+    const std::string oldTemp = EnvironmentVariable("Temp");
+    ASSERT_TRUE(SetEnvironmentVariableW(L"Temp", Wide(temp).c_str()));
+    SelfRemovalWin<SelfRemovalSystem> system("~kittest");
+    const SelfRemovalPlan plan = PlanSelfRemoval(fs, system, program, EraseMe::Uninstaller);
+    SetEnvironmentVariableW(L"Temp", oldTemp.empty() ? nullptr : Wide(oldTemp).c_str());
+
+    const auto shortProgram = ShortPathOf(program);
+    const auto shortTemp = ShortPathOf(temp);
+    std::printf("short forms: %s | %s\n", shortProgram ? shortProgram->c_str() : "(none)",
+                shortTemp ? shortTemp->c_str() : "(none)");
+    if (!shortProgram || !OemCodePage().FromUtf8(*shortProgram) || !shortTemp ||
+        !OemCodePage().FromUtf8(*shortTemp)) {
+        EXPECT_EQ(plan.outcome, SelfRemovalPlan::Outcome::Unwritable);
+        GTEST_SKIP() << "no short forms on this volume: the user removes the folder by hand";
+    }
+    ASSERT_EQ(plan.outcome, SelfRemovalPlan::Outcome::Batch);
+    EXPECT_EQ(plan.batchPath, temp + "\\~eraseme.bat");
+    EXPECT_EQ(plan.text, EraseMeBatch(EraseMe::Uninstaller, *OemCodePage().FromUtf8(*shortProgram),
+                                      *OemCodePage().FromUtf8(*shortTemp)));
+
+    // Held as the running uninstaller holds its executable.
+    UniqueFile held(CreateFileW(Wide(exe).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(held);
+    StartSelfRemoval(fs, system, plan);
+    Sleep(1500);
+    EXPECT_TRUE(fs.Attributes(exe));
+    EXPECT_TRUE(fs.Attributes(plan.batchPath));
+    held.reset();
+    EXPECT_TRUE(WaitFor([&] { return !fs.Attributes(program); }, 30000));
+    EXPECT_TRUE(WaitFor([&] { return !fs.Attributes(plan.batchPath); }, 30000));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "common/self_removal.h"
 #include "common/win/file_system_win.h"
 #include "common/win/unique_handle.h"
+#include "common/win/wide_text.h"
 #include "e2e/driver.h"
 
 namespace {
@@ -15,30 +16,30 @@ std::string TempPath() {
     return std::string(temp, length);
 }
 
-// The paths here are in the ANSI code page, as the system port takes them.
-bool Exists(const std::string& path) {
-    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
+using e2e::Exists;
 using e2e::WaitFor;
 
-TEST(UninstalSystemWinTest, ConvertsTextForCmdAndUpperCasesByTheAnsiCodePage) {
+TEST(UninstalSystemWinTest, ConvertsTextForCmdAndUpperCasesAnyLetter) {
     UninstalSystemWin system;
-    if (GetACP() != 1252 || (GetOEMCP() != 437 && GetOEMCP() != 850)) {
-        GTEST_SKIP() << "code pages " << GetACP() << "/" << GetOEMCP();
-    }
-    EXPECT_EQ(system.ToOem("C:\\Caf\xE9 100%"), "C:\\Caf\x82 100%");
-    EXPECT_EQ(system.ToOem("C:\\\xDCn\xEF"
-                           "c\xF6"
-                           "d\xE9 Kit"),
+    if (GetOEMCP() != 437 && GetOEMCP() != 850) GTEST_SKIP() << "OEM code page " << GetOEMCP();
+    EXPECT_EQ(system.Oem().FromUtf8("C:\\Caf\xC3\xA9 100%"), "C:\\Caf\x82 100%");
+    EXPECT_EQ(system.Oem().FromUtf8("C:\\\xC3\x9Cn\xC3\xAF"
+                                    "c\xC3\xB6"
+                                    "d\xC3\xA9 Kit"),
               "C:\\\x9An\x8B"
               "c\x94"
               "d\x82 Kit");
-    EXPECT_EQ(system.ToOem(""), "");
+    EXPECT_EQ(system.Oem().FromUtf8(""), "");
     // No look-alikes: curly quotes would become '"', per mille '%'.
-    EXPECT_EQ(system.ToOem("C:\\x\x93y\x94"), std::nullopt);
-    EXPECT_EQ(system.ToOem("C:\\100\x89"), std::nullopt);
-    EXPECT_EQ(system.UpperCase("caf\xE9 tools"), "CAF\xC9 TOOLS");
+    EXPECT_EQ(system.Oem().FromUtf8("C:\\x\xE2\x80\x9Cy\xE2\x80\x9D"), std::nullopt);
+    EXPECT_EQ(system.Oem().FromUtf8("C:\\100\xE2\x80\xB0"), std::nullopt);
+    EXPECT_EQ(system.UpperCase("caf\xC3\xA9 tools"), "CAF\xC3\x89 TOOLS");
+    // Greek and Polish, which the Western ANSI code page lacks.
+    EXPECT_EQ(system.UpperCase("\xCE\xBA\xCE\xB9\xCF\x84"), "\xCE\x9A\xCE\x99\xCE\xA4");
+    EXPECT_EQ(system.UpperCase("\xC5\x82\xC3\xB3"
+                               "d\xC5\xBA"),
+              "\xC5\x81\xC3\x93"
+              "D\xC5\xB9");
 }
 
 TEST(UninstalSystemWinTest, TellsTheShellFoldersAndResolvesPathsAsWindowsDoes) {
@@ -52,6 +53,11 @@ TEST(UninstalSystemWinTest, TellsTheShellFoldersAndResolvesPathsAsWindowsDoes) {
     EXPECT_NE(system.ShellFolder(ShellPlace::Programs), system.ShellFolder(ShellPlace::Desktop));
     EXPECT_EQ(system.FullPath("C:\\a\\b\\..\\.\\c\\"), "C:\\a\\c\\");
     EXPECT_EQ(system.FullPath(""), "");
+    // Longer than MAX_PATH, and beyond the ANSI code page.
+    std::string longPath = "C:";
+    while (longPath.size() < 400) longPath += "\\\xCE\x9A\xCE\xB9\xCF\x84 folder";
+    EXPECT_EQ(system.FullPath(longPath + "\\..\\x"),
+              longPath.substr(0, longPath.rfind('\\')) + "\\x");
 }
 
 TEST(UninstalSystemWinTest, TheSystemTemporaryFolderHasNoTrailingBackslash) {
@@ -67,32 +73,33 @@ TEST(UninstalSystemWinTest, TheSystemTemporaryFolderHasNoTrailingBackslash) {
 // program folder and itself.
 TEST(UninstalSystemWinTest, TheStartedBatchWaitsForTheExecutableAndRemovesTheFolder) {
     const std::string base = TempPath() + "kit-batch-" + std::to_string(GetCurrentProcessId());
-    const std::string program = base + "\\Caf\xE9 (x86) 100% sure";
+    const std::string program = base + "\\Caf\xC3\xA9 (x86) 100% sure";
     const std::string temp = base + "\\Temp %PATH%";
-    ASSERT_TRUE(CreateDirectoryA(base.c_str(), nullptr));
-    ASSERT_TRUE(CreateDirectoryA(program.c_str(), nullptr));
-    ASSERT_TRUE(CreateDirectoryA(temp.c_str(), nullptr));
     FileSystemWin fs;
+    ASSERT_TRUE(fs.CreateFolder(base));
+    ASSERT_TRUE(fs.CreateFolder(program));
+    ASSERT_TRUE(fs.CreateFolder(temp));
     UninstalSystemWin system;
     const std::string exe = program + "\\Uninstal.exe";
     ASSERT_TRUE(fs.WriteFile(exe, "MZ"));
     const std::string batch = temp + "\\~eraseme.bat";
-    ASSERT_TRUE(fs.WriteFile(
-        batch, EraseMeBatch(EraseMe::Uninstaller, *system.ToOem(program), *system.ToOem(temp))));
+    ASSERT_TRUE(
+        fs.WriteFile(batch, EraseMeBatch(EraseMe::Uninstaller, *system.Oem().FromUtf8(program),
+                                         *system.Oem().FromUtf8(temp))));
 
     // Held as a running program holds its executable.
-    UniqueFile held(CreateFileA(exe.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                0, nullptr));
+    UniqueFile held(CreateFileW(Wide(exe).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                OPEN_EXISTING, 0, nullptr));
     ASSERT_TRUE(held);
     ASSERT_TRUE(system.StartHidden(batch));
     Sleep(1500);
-    EXPECT_TRUE(Exists(exe));
+    EXPECT_TRUE(fs.Attributes(exe));
     held.reset();
 
-    EXPECT_TRUE(WaitFor([&] { return !Exists(program); }, 20000));
-    EXPECT_TRUE(WaitFor([&] { return !Exists(batch); }, 20000));
-    RemoveDirectoryA(temp.c_str());
-    RemoveDirectoryA(base.c_str());
+    EXPECT_TRUE(WaitFor([&] { return !fs.Attributes(program); }, 20000));
+    EXPECT_TRUE(WaitFor([&] { return !fs.Attributes(batch); }, 20000));
+    fs.RemoveFolder(temp);
+    fs.RemoveFolder(base);
 }
 
 // The running test program stands in for the uninstaller: its folder is ours.

@@ -1,36 +1,40 @@
 #include "base_window.h"
 
 #include "callback_guard.h"
+#include "wide_text.h"
 
 BaseWindow::~BaseWindow() {
     if (hwnd_) {
-        SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
+        SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
         DestroyWindow(hwnd_);
     }
 }
 
 void BaseWindow::RegisterClass(const char* className, HICON icon, HICON smallIcon,
                                HBRUSH background, UINT classStyle) {
-    WNDCLASSEXA wc{};
+    // Wide class, wide procedure: the window's text is never squeezed through the
+    // ANSI code page.
+    const std::wstring name = Wide(className);
+    WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     wc.style = classStyle;
     wc.lpfnWndProc = WindowProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hInstance = GetModuleHandleW(nullptr);
     wc.hIcon = icon;
     wc.hIconSm = smallIcon;
-    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     wc.hbrBackground = background;
-    wc.lpszClassName = className;
-    RegisterClassExA(&wc);
+    wc.lpszClassName = name.c_str();
+    RegisterClassExW(&wc);
 }
 
 bool BaseWindow::Create(const char* className, const char* caption, DWORD style, DWORD exStyle,
                         int clientWidthTwips, int clientHeightTwips, HWND owner, HMENU menu) {
     clientWidthTwips_ = clientWidthTwips;
     clientHeightTwips_ = clientHeightTwips;
-    HWND hwnd =
-        CreateWindowExA(exStyle, className, caption, style & ~WS_VISIBLE, CW_USEDEFAULT,
-                        CW_USEDEFAULT, 100, 100, owner, menu, GetModuleHandleA(nullptr), this);
+    HWND hwnd = CreateWindowExW(exStyle, Wide(className).c_str(), Wide(caption).c_str(),
+                                style & ~WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, 100, 100, owner,
+                                menu, GetModuleHandleW(nullptr), this);
     if (!hwnd) return false;
     dpi_ = GetDpiForWindow(hwnd);
     if (!dpi_) dpi_ = USER_DEFAULT_SCREEN_DPI;
@@ -42,7 +46,7 @@ bool BaseWindow::Create(const char* className, const char* caption, DWORD style,
     GetWindowRect(hwnd, &window);
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
-    GetMonitorInfoA(MonitorFromWindow(hwnd, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTOPRIMARY), &monitor);
     const RECT& work = monitor.rcWork;
     int width = window.right - window.left;
     int height = window.bottom - window.top;
@@ -54,8 +58,8 @@ bool BaseWindow::Create(const char* className, const char* caption, DWORD style,
 
 void BaseWindow::SizeToClient() {
     RECT rect{0, 0, Px(clientWidthTwips_), Px(clientHeightTwips_)};
-    DWORD style = static_cast<DWORD>(GetWindowLongPtrA(hwnd_, GWL_STYLE));
-    DWORD exStyle = static_cast<DWORD>(GetWindowLongPtrA(hwnd_, GWL_EXSTYLE));
+    DWORD style = static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE));
+    DWORD exStyle = static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE));
     AdjustWindowRectExForDpi(&rect, style, GetMenu(hwnd_) != nullptr, exStyle, dpi_);
     SetWindowPos(hwnd_, nullptr, 0, 0, rect.right - rect.left, rect.bottom - rect.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -65,12 +69,12 @@ void BaseWindow::LayOut(std::span<const ControlSpec> layout, HWND parent) {
     if (!parent) parent = hwnd_;
     layouts_.push_back({layout, parent});
     for (const auto& entry : layout) {
-        HWND control =
-            CreateWindowExA(entry.exStyle, entry.className, entry.caption, WS_CHILD | entry.style,
-                            Px(entry.left), Px(entry.top), Px(entry.width), Px(entry.height),
-                            parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(entry.id)),
-                            GetModuleHandleA(nullptr), nullptr);
-        SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+        HWND control = CreateWindowExW(
+            entry.exStyle, Wide(entry.className).c_str(), Wide(entry.caption).c_str(),
+            WS_CHILD | entry.style, Px(entry.left), Px(entry.top), Px(entry.width),
+            Px(entry.height), parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(entry.id)),
+            GetModuleHandleW(nullptr), nullptr);
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
     }
 }
 
@@ -89,39 +93,41 @@ LRESULT BaseWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 HWND control = GetDlgItem(placed.parent, entry.id);
                 SetWindowPos(control, nullptr, Px(entry.left), Px(entry.top), Px(entry.width),
                              Px(entry.height), SWP_NOZORDER | SWP_NOACTIVATE);
-                SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), TRUE);
+                SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), TRUE);
             }
         }
         OnDpiChanged();
         return 0;
     }
-    return DefWindowProcA(hwnd_, message, wParam, lParam);
+    return DefWindowProcW(hwnd_, message, wParam, lParam);
 }
 
 LRESULT CALLBACK BaseWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     BaseWindow* self;
     if (message == WM_NCCREATE) {
-        self = static_cast<BaseWindow*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+        self = static_cast<BaseWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
         self->hwnd_ = hwnd;
-        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     } else {
-        self = reinterpret_cast<BaseWindow*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+        self = reinterpret_cast<BaseWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     }
-    if (!self) return DefWindowProcA(hwnd, message, wParam, lParam);
+    if (!self) return DefWindowProcW(hwnd, message, wParam, lParam);
     if (message == WM_NCDESTROY) {
-        SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         self->hwnd_ = nullptr;
-        return DefWindowProcA(hwnd, message, wParam, lParam);
+        return DefWindowProcW(hwnd, message, wParam, lParam);
     }
     return Guarded([&] { return self->HandleMessage(message, wParam, lParam); });
 }
 
 int RunMessageLoop(HWND dialogLike) {
     MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-        if (dialogLike && IsWindow(dialogLike) && IsDialogMessageA(dialogLike, &msg)) continue;
+    // Wide throughout: an ANSI loop would turn typed letters outside the code page
+    // into question marks.
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        if (dialogLike && IsWindow(dialogLike) && IsDialogMessageW(dialogLike, &msg)) continue;
         TranslateMessage(&msg);
-        DispatchMessageA(&msg);
+        DispatchMessageW(&msg);
     }
     return static_cast<int>(msg.wParam);
 }

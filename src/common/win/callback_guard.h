@@ -5,7 +5,7 @@
 // Windows. An unexpected failure (out of memory, say) ends the program with the
 // standard report instead, as an unhandled error does.
 [[noreturn]] inline void EndOnUnexpectedError() {
-    FatalAppExitA(0, "An unexpected error occurred.");
+    FatalAppExitW(0, L"An unexpected error occurred.");
     ExitProcess(1);
 }
 

@@ -33,12 +33,10 @@ std::optional<std::string> CodePageWin::FromUtf8(std::string_view utf8) const {
     return bytes;
 }
 
-const CodePage& AnsiCodePage() {
-    static const CodePageWin page(CP_ACP);
-    return page;
-}
+// Made before main runs: the background scan's threads read notes through them.
+const CodePageWin ansiCodePage(CP_ACP);
+const CodePageWin oemCodePage(CP_OEMCP);
 
-const CodePage& OemCodePage() {
-    static const CodePageWin page(CP_OEMCP);
-    return page;
-}
+const CodePage& AnsiCodePage() { return ansiCodePage; }
+
+const CodePage& OemCodePage() { return oemCodePage; }

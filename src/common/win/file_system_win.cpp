@@ -4,6 +4,7 @@
 
 #include "process_win.h"
 #include "unique_handle.h"
+#include "wide_text.h"
 
 namespace {
 
@@ -38,21 +39,21 @@ std::optional<std::vector<DirEntry>> FileSystemWin::Enumerate(const std::string&
     // A folder followed by a backslash stands for everything in it.
     std::string search = pattern;
     if (!search.empty() && (search.back() == '\\' || search.back() == '/')) search += '*';
-    WIN32_FIND_DATAA data;
-    UniqueFind find(FindFirstFileA(search.c_str(), &data));
+    WIN32_FIND_DATAW data;
+    UniqueFind find(FindFirstFileW(Wide(search).c_str(), &data));
     if (!find) {
         DWORD error = GetLastError();
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES) return entries;
         return std::nullopt;
     }
     do {
-        entries.push_back({data.cFileName, data.dwFileAttributes});
-    } while (FindNextFileA(find.get(), &data));
+        entries.push_back({Utf8(data.cFileName), data.dwFileAttributes});
+    } while (FindNextFileW(find.get(), &data));
     return entries;
 }
 
 std::optional<std::uint32_t> FileSystemWin::Attributes(const std::string& path) {
-    DWORD attributes = GetFileAttributesA(path.c_str());
+    DWORD attributes = GetFileAttributesW(Wide(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return std::nullopt;
     if (IsDeviceName(path)) {
         SetLastError(ERROR_FILE_NOT_FOUND);
@@ -62,7 +63,7 @@ std::optional<std::uint32_t> FileSystemWin::Attributes(const std::string& path) 
 }
 
 bool FileSystemWin::SetAttributes(const std::string& path, std::uint32_t attributes) {
-    return SetFileAttributesA(path.c_str(), attributes ? attributes : FILE_ATTRIBUTE_NORMAL);
+    return SetFileAttributesW(Wide(path).c_str(), attributes ? attributes : FILE_ATTRIBUTE_NORMAL);
 }
 
 bool FileSystemWin::DeleteFiles(const std::string& pattern) {
@@ -74,7 +75,7 @@ bool FileSystemWin::DeleteFiles(const std::string& pattern) {
     for (const auto& entry : *entries) {
         if (entry.attributes & FILE_ATTRIBUTE_DIRECTORY) continue;
         any = true;
-        if (!DeleteFileA((folder + entry.name).c_str())) all = false;
+        if (!DeleteFileW(Wide(folder + entry.name).c_str())) all = false;
     }
     return any && all;
 }
@@ -86,7 +87,7 @@ bool FileSystemWin::CreateFolder(const std::string& path) {
         SetLastError(ERROR_INVALID_NAME);
         return false;
     }
-    return CreateDirectoryA(path.c_str(), nullptr);
+    return CreateDirectoryW(Wide(path).c_str(), nullptr);
 }
 
 bool FileSystemWin::RemoveFolder(const std::string& path) {
@@ -94,22 +95,28 @@ bool FileSystemWin::RemoveFolder(const std::string& path) {
         SetLastError(ERROR_INVALID_NAME);
         return false;
     }
-    return RemoveDirectoryA(path.c_str());
+    return RemoveDirectoryW(Wide(path).c_str());
 }
 
 std::string FileSystemWin::CurrentDirectory() {
-    char buffer[MAX_PATH * 2];
-    DWORD length = GetCurrentDirectoryA(sizeof buffer, buffer);
-    return length && length < sizeof buffer ? std::string(buffer, length) : std::string();
+    // Asked twice: the first answer is the size the path needs.
+    DWORD size = GetCurrentDirectoryW(0, nullptr);
+    if (!size) return {};
+    std::wstring buffer(size, L'\0');
+    DWORD length = GetCurrentDirectoryW(size, buffer.data());
+    if (!length || length >= size) return {};
+    buffer.resize(length);
+    return Utf8(buffer);
 }
 
 bool FileSystemWin::ChangeDirectory(const std::string& path) {
-    return SetCurrentDirectoryA(path.c_str());
+    return SetCurrentDirectoryW(Wide(path).c_str());
 }
 
 std::optional<std::string> FileSystemWin::ReadFile(const std::string& path) {
-    UniqueFile file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    UniqueFile file(CreateFileW(Wide(path).c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return std::nullopt;
     LARGE_INTEGER size;
     if (!GetFileSizeEx(file.get(), &size) || size.QuadPart > 64 * 1024 * 1024) return std::nullopt;
@@ -124,13 +131,13 @@ std::optional<std::string> FileSystemWin::ReadFile(const std::string& path) {
 }
 
 bool FileSystemWin::WriteFile(const std::string& path, const std::string& bytes) {
-    UniqueFile file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+    UniqueFile file(CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
     return file && WriteAll(file.get(), bytes);
 }
 
 bool FileSystemWin::AppendFile(const std::string& path, const std::string& bytes) {
-    UniqueFile file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+    UniqueFile file(CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return false;
     LARGE_INTEGER end{};
@@ -158,42 +165,41 @@ ErrorCode Result(BOOL done) {
 
 ErrorCode FileSystemWin::TryList(const std::string& pattern, std::vector<DirEntry>& entries) {
     entries.clear();
-    // Narrow like every other call of this port, whose paths are ANSI.
     std::string search = pattern;
     if (!search.empty() && (search.back() == '\\' || search.back() == '/')) search += '*';
-    WIN32_FIND_DATAA data;
-    UniqueFind find(FindFirstFileA(search.c_str(), &data));
+    WIN32_FIND_DATAW data;
+    UniqueFind find(FindFirstFileW(Wide(search).c_str(), &data));
     if (!find) {
         DWORD error = GetLastError();
         return error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES ? ERROR_SUCCESS
                                                                              : error;
     }
     do {
-        entries.push_back({data.cFileName, data.dwFileAttributes});
-    } while (FindNextFileA(find.get(), &data));
+        entries.push_back({Utf8(data.cFileName), data.dwFileAttributes});
+    } while (FindNextFileW(find.get(), &data));
     DWORD error = GetLastError();
     return error == ERROR_NO_MORE_FILES ? ERROR_SUCCESS : error;
 }
 
 ErrorCode FileSystemWin::TryMakeFolder(const std::string& path) {
     if (IsDeviceName(path)) return ERROR_INVALID_NAME;
-    return Result(CreateDirectoryA(path.c_str(), nullptr));
+    return Result(CreateDirectoryW(Wide(path).c_str(), nullptr));
 }
 
 // RemoveDirectory takes a link to a folder away as the link: its target stays.
 ErrorCode FileSystemWin::TryRemoveFolder(const std::string& path) {
     if (IsDeviceName(path)) return ERROR_INVALID_NAME;
-    return Result(RemoveDirectoryA(path.c_str()));
+    return Result(RemoveDirectoryW(Wide(path).c_str()));
 }
 
 // DeleteFile removes a symbolic link itself, never the file it points to.
 ErrorCode FileSystemWin::TryRemoveFile(const std::string& path) {
     if (IsDeviceName(path)) return ERROR_INVALID_NAME;
-    return Result(DeleteFileA(path.c_str()));
+    return Result(DeleteFileW(Wide(path).c_str()));
 }
 
 ErrorCode FileSystemWin::TryWrite(const std::string& path, const std::string& bytes) {
-    UniqueFile file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+    UniqueFile file(CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return GetLastError();
     if (!WriteAll(file.get(), bytes)) {
@@ -204,9 +210,9 @@ ErrorCode FileSystemWin::TryWrite(const std::string& path, const std::string& by
 }
 
 ErrorCode FileSystemWin::TryRead(const std::string& path, std::string& bytes) {
-    // Narrow, as the paths every call of this file takes.
-    UniqueFile file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    UniqueFile file(CreateFileW(Wide(path).c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return GetLastError();
     LARGE_INTEGER size;
     if (!GetFileSizeEx(file.get(), &size)) return GetLastError();

@@ -1,7 +1,7 @@
 #pragma once
 #include "common/file_system.h"
 
-// The real file system, through the narrow Win32 calls.
+// The real file system, through the wide Win32 calls.
 class FileSystemWin final : public FileSystem {
   public:
     std::optional<std::vector<DirEntry>> Enumerate(const std::string& pattern) override;

@@ -20,15 +20,15 @@ bool FixedPage::CreatePage(const char* className, const char* caption, int clien
 // The program's icon in the sizes the window's DPI asks for; the window lets go of
 // the old ones before they are destroyed.
 void FixedPage::UseIcons() {
-    HINSTANCE instance = GetModuleHandleA(nullptr);
+    HINSTANCE instance = GetModuleHandleW(nullptr);
     auto load = [&](int size) {
         return UniqueIcon(static_cast<HICON>(
-            LoadImageA(instance, MAKEINTRESOURCEA(1), IMAGE_ICON, size, size, 0)));
+            LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, size, size, 0)));
     };
     UniqueIcon icon = load(GetSystemMetricsForDpi(SM_CXICON, dpi()));
     UniqueIcon smallIcon = load(GetSystemMetricsForDpi(SM_CXSMICON, dpi()));
-    SendMessageA(hwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon.get()));
-    SendMessageA(hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon.get()));
+    SendMessageW(hwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon.get()));
+    SendMessageW(hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon.get()));
     std::swap(icon_, icon);
     std::swap(smallIcon_, smallIcon);
 }
@@ -42,11 +42,11 @@ struct FontSwap {
 
 BOOL CALLBACK SwapFontOf(HWND child, LPARAM lParam) {
     const auto& swap = *reinterpret_cast<const FontSwap*>(lParam);
-    auto had = reinterpret_cast<HFONT>(SendMessageA(child, WM_GETFONT, 0, 0));
+    auto had = reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0));
     HFONT font = had && had == swap.oldBold   ? swap.bold
                  : had && had == swap.oldLink ? swap.link
                                               : swap.form;
-    SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     return TRUE;
 }
 

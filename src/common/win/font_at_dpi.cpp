@@ -1,10 +1,16 @@
 #include "font_at_dpi.h"
 
+#include <algorithm>
+
+#include "wide_text.h"
+
 UniqueFont FontAtDpi(UINT dpi, const char* face, int hundredthsOfPoint, bool bold, bool underline) {
     LOGFONTW font{};
     if (face) {
         font.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
-        MultiByteToWideChar(CP_ACP, 0, face, -1, font.lfFaceName, LF_FACESIZE);
+        const std::wstring name = Wide(face);
+        std::copy_n(name.begin(), std::min<std::size_t>(name.size(), LF_FACESIZE - 1),
+                    font.lfFaceName);
     } else {
         // SystemParametersInfoForDpi has only a wide form.
         NONCLIENTMETRICSW metrics{};
@@ -27,7 +33,7 @@ UniqueFont FontAtDpi(UINT dpi, const char* face, int hundredthsOfPoint, bool bol
 namespace {
 
 BOOL CALLBACK SetFontOf(HWND child, LPARAM font) {
-    SendMessageA(child, WM_SETFONT, static_cast<WPARAM>(font), TRUE);
+    SendMessageW(child, WM_SETFONT, static_cast<WPARAM>(font), TRUE);
     return TRUE;
 }
 

@@ -1,5 +1,7 @@
 #include "message_box_win.h"
 
+#include "wide_text.h"
+
 int ShowMessageBox(HWND owner, const MessageBoxSpec& box) {
     UINT type = 0;
     switch (box.buttons) {
@@ -31,5 +33,5 @@ int ShowMessageBox(HWND owner, const MessageBoxSpec& box) {
     }
     if (box.secondButtonDefault) type |= MB_DEFBUTTON2;
     type |= box.systemModal ? MB_SYSTEMMODAL : MB_APPLMODAL;
-    return MessageBoxA(owner, box.text.c_str(), box.title.c_str(), type);
+    return MessageBoxW(owner, Wide(box.text).c_str(), Wide(box.title).c_str(), type);
 }

@@ -1,28 +1,57 @@
 #include "process_win.h"
 
+#include "wide_text.h"
+
+std::string ModulePath() {
+    // The path may be longer than MAX_PATH: grow until it fits.
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        DWORD length =
+            GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (!length) return {};
+        if (length < buffer.size()) {
+            buffer.resize(length);
+            return Utf8(buffer);
+        }
+        if (buffer.size() >= 32768) return {};
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
 std::string ProgramFolder() {
-    char path[MAX_PATH * 2];
-    DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
-    std::string folder(path, length);
+    std::string folder = ModulePath();
     auto slash = folder.find_last_of('\\');
     return slash == std::string::npos ? std::string() : folder.substr(0, slash);
 }
 
 std::string WindowsErrorText(DWORD error) {
-    char buffer[512];
-    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                  nullptr, error, 0, buffer, sizeof buffer, nullptr);
-    std::string text(buffer, length);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) {
+    wchar_t* buffer = nullptr;
+    DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::wstring text(buffer ? buffer : L"", buffer ? length : 0);
+    if (buffer) LocalFree(buffer);
+    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ')) {
         text.pop_back();
     }
-    return text;
+    return Utf8(text);
 }
 
 std::string EnvironmentVariable(const char* name) {
-    char buffer[MAX_PATH * 2];
-    DWORD length = GetEnvironmentVariableA(name, buffer, sizeof buffer);
-    return length && length < sizeof buffer ? std::string(buffer, length) : std::string();
+    const std::wstring wideName = Wide(name);
+    // Asked again while the value grows between the calls.
+    DWORD size = GetEnvironmentVariableW(wideName.c_str(), nullptr, 0);
+    while (size) {
+        std::wstring value(size, L'\0');
+        DWORD length = GetEnvironmentVariableW(wideName.c_str(), value.data(), size);
+        if (!length) return {};
+        if (length < size) {
+            value.resize(length);
+            return Utf8(value);
+        }
+        size = length;
+    }
+    return {};
 }
 
 void EndProgram(UINT exitCode) {

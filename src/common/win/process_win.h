@@ -5,6 +5,9 @@
 
 // The running program: where it lies, what it was given, how it ends.
 
+// The running executable's full path; empty when Windows cannot tell.
+std::string ModulePath();
+
 // The folder of the running executable, without a trailing backslash.
 std::string ProgramFolder();
 

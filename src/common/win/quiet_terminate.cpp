@@ -7,7 +7,7 @@
 
 namespace __gnu_cxx {
 void __verbose_terminate_handler() {
-    FatalAppExitA(0, "An unexpected error occurred.");
+    FatalAppExitW(0, L"An unexpected error occurred.");
     ExitProcess(3);
 }
 }  // namespace __gnu_cxx

@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 
+#include "code_page_win.h"
 #include "common/self_removal.h"
 #include "process_win.h"
 
@@ -10,9 +11,9 @@
 // The system's temporary folder, without a trailing backslash.
 std::string SystemTempFolder();
 
-// ANSI text in the OEM code page, the one cmd reads batch files in; nullopt when
-// a character has no exact counterpart there (no look-alike is taken instead).
-std::optional<std::string> ToOemExact(const std::string& ansi);
+// The path's 8.3 short form; nullopt when Windows gives none (the path is missing,
+// say). A volume without short names gives the long parts back.
+std::optional<std::string> ShortPathOf(const std::string& path);
 
 // Starts a batch file in a hidden window without waiting for it.
 bool StartHiddenBatch(const std::string& batchPath);
@@ -32,7 +33,10 @@ class SelfRemovalWin : public Port {
         return ::EnvironmentVariable(name.c_str());
     }
     std::string SystemTempFolder() override { return ::SystemTempFolder(); }
-    std::optional<std::string> ToOem(const std::string& text) override { return ToOemExact(text); }
+    const CodePage& Oem() override { return OemCodePage(); }
+    std::optional<std::string> ShortPath(const std::string& path) override {
+        return ShortPathOf(path);
+    }
     bool SelfRemovable() override { return OwnExecutableRemovable(probePrefix_); }
     bool StartHidden(const std::string& batchPath) override { return StartHiddenBatch(batchPath); }
 

@@ -7,6 +7,7 @@
 #include "pixels_info.h"
 #include "select_object.h"
 #include "unique_handle.h"
+#include "wide_text.h"
 
 namespace wrapped_label {
 namespace {
@@ -23,19 +24,19 @@ RECT WrapRect(const RECT& place, int wrapWidth) {
     return {left, place.top, left + wrapWidth, place.bottom};
 }
 
-void DrawIn(HDC dc, const std::string& text, const RECT& place, int wrapWidth, UINT format) {
+void DrawIn(HDC dc, const std::wstring& text, const RECT& place, int wrapWidth, UINT format) {
     RECT rect = WrapRect(place, wrapWidth);
     // The ink may pass the wrap rectangle; only the label's own edges clip it.
-    DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &rect,
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect,
               format | DT_CENTER | DT_NOCLIP);
 }
 
 // How many columns of the text's ink, wrapped to `wrapWidth` in a label `width`
 // wide, fall on or past the label's outermost columns. No call reports the ink:
 // the text is drawn off the screen and looked at.
-int InkOnEdges(HDC dc, const std::string& text, int width, int wrapWidth, UINT format) {
+int InkOnEdges(HDC dc, const std::wstring& text, int width, int wrapWidth, UINT format) {
     RECT size{0, 0, wrapWidth, 0};
-    DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &size, format | DT_CALCRECT);
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &size, format | DT_CALCRECT);
     int pad = width / 4 + 16;
     BITMAPINFO info = PixelsInfo(width + 2 * pad, static_cast<int>(std::max(1L, size.bottom)));
     void* bits = nullptr;
@@ -76,12 +77,12 @@ int WrapWidth(HDC dc, const std::string& text, int width, DWORD labelStyle) {
         std::string text;
         int width;
         DWORD style;
-        LOGFONTA font;
+        LOGFONTW font;
         int wrapWidth;
     };
     static std::vector<Known> known;
-    LOGFONTA font{};
-    GetObjectA(GetCurrentObject(dc, OBJ_FONT), sizeof font, &font);
+    LOGFONTW font{};
+    GetObjectW(GetCurrentObject(dc, OBJ_FONT), sizeof font, &font);
     for (const Known& k : known) {
         if (k.width == width && k.style == labelStyle && k.text == text &&
             std::memcmp(&k.font, &font, sizeof font) == 0) {
@@ -91,8 +92,9 @@ int WrapWidth(HDC dc, const std::string& text, int width, DWORD labelStyle) {
     // One column each side keeps the ink off the label's edges where the face
     // inks within the width it reports; narrower where it does not.
     int wrapWidth = width - 2;
+    const std::wstring wide = Wide(text);
     for (int round = 0; round < 8 && wrapWidth > 0; ++round) {
-        int over = InkOnEdges(dc, text, width, wrapWidth, Format(labelStyle));
+        int over = InkOnEdges(dc, wide, width, wrapWidth, Format(labelStyle));
         if (over == 0) break;
         wrapWidth -= 2 * over;
     }
@@ -103,7 +105,8 @@ int WrapWidth(HDC dc, const std::string& text, int width, DWORD labelStyle) {
 
 SIZE Measure(HDC dc, const std::string& text, int width, DWORD labelStyle) {
     RECT rect{0, 0, WrapWidth(dc, text, width, labelStyle), 0};
-    DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &rect,
+    const std::wstring wide = Wide(text);
+    DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &rect,
               Format(labelStyle) | DT_CALCRECT);
     return {rect.right, rect.bottom};
 }
@@ -111,7 +114,8 @@ SIZE Measure(HDC dc, const std::string& text, int width, DWORD labelStyle) {
 void Draw(HDC dc, const std::string& text, const RECT& place, DWORD labelStyle,
           bool hideAccessKeys) {
     UINT format = Format(labelStyle) | (hideAccessKeys ? DT_HIDEPREFIX : 0);
-    DrawIn(dc, text, place, WrapWidth(dc, text, place.right - place.left, labelStyle), format);
+    DrawIn(dc, Wide(text), place, WrapWidth(dc, text, place.right - place.left, labelStyle),
+           format);
 }
 
 }  // namespace wrapped_label

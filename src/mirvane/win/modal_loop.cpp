@@ -8,16 +8,16 @@ void RunModal(HWND window, HWND owner, HWND focus, const bool& done) {
     if (focus) SetFocus(focus);
     MSG msg;
     while (!done) {
-        BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+        BOOL got = GetMessageW(&msg, nullptr, 0, 0);
         if (got == 0) {
             // A quit asked for while the window is up ends the outer loop too.
             PostQuitMessage(static_cast<int>(msg.wParam));
             break;
         }
         if (got < 0) break;
-        if (IsDialogMessageA(window, &msg)) continue;
+        if (IsDialogMessageW(window, &msg)) continue;
         TranslateMessage(&msg);
-        DispatchMessageA(&msg);
+        DispatchMessageW(&msg);
     }
     if (ownerEnabled) {
         EnableWindow(owner, TRUE);

@@ -1,8 +1,11 @@
 #include "frm_front_page.h"
 
+#include <vector>
+
 #include "common/win/process_win.h"
 #include "common/win/select_object.h"
 #include "common/win/set_text.h"
+#include "common/win/wide_text.h"
 #include "common/win/wrapped_label.h"
 #include "front_page_fit.h"
 #include "front_page_layout.h"
@@ -24,9 +27,9 @@ HBRUSH PaintLikeLabels(HDC dc) {
 void DrawLabel(const DRAWITEMSTRUCT& item) {
     FillRect(item.hDC, &item.rcItem, PaintLikeLabels(item.hDC));
     SelectedObject font(item.hDC,
-                        reinterpret_cast<HGDIOBJ>(SendMessageA(item.hwndItem, WM_GETFONT, 0, 0)));
+                        reinterpret_cast<HGDIOBJ>(SendMessageW(item.hwndItem, WM_GETFONT, 0, 0)));
     wrapped_label::Draw(item.hDC, WindowTextOf(item.hwndItem), item.rcItem,
-                        static_cast<DWORD>(GetWindowLongPtrA(item.hwndItem, GWL_STYLE)),
+                        static_cast<DWORD>(GetWindowLongPtrW(item.hwndItem, GWL_STYLE)),
                         (item.itemState & ODS_NOACCEL) != 0);
 }
 
@@ -59,13 +62,13 @@ bool FrmFrontPage::Open(int show) {
 // The new font and picture are in place before the old ones go.
 void FrmFrontPage::MakeFontAndPicture() {
     UniqueFont font = SubHeadingFont(dpi());
-    SendMessageA(Item(lblSubHeading), WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
+    SendMessageW(Item(lblSubHeading), WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
     subHeadingFont_ = std::move(font);
 
     int size = Px(480);
     UniqueIcon trash(static_cast<HICON>(
-        LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1), IMAGE_ICON, size, size, 0)));
-    SendMessageA(Item(imgTrash), STM_SETICON, reinterpret_cast<WPARAM>(trash.get()), 0);
+        LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON, size, size, 0)));
+    SendMessageW(Item(imgTrash), STM_SETICON, reinterpret_cast<WPARAM>(trash.get()), 0);
     trash_ = std::move(trash);
     SetWindowPos(Item(imgTrash), nullptr, Px(255), Px(60), size, size,
                  SWP_NOZORDER | SWP_NOACTIVATE);
@@ -104,15 +107,20 @@ void FrmFrontPage::FillLists() {
     for (auto [id, list] : Lists()) {
         HWND box = Item(id);
         // A log can list thousands of files: fill the list in one go, drawn once.
-        SendMessageA(box, WM_SETREDRAW, FALSE, 0);
-        SendMessageA(box, LB_RESETCONTENT, 0, 0);
+        SendMessageW(box, WM_SETREDRAW, FALSE, 0);
+        SendMessageW(box, LB_RESETCONTENT, 0, 0);
+        std::vector<std::wstring> items;
+        items.reserve(list->items.size());
         std::size_t bytes = 0;
-        for (const auto& item : list->items) bytes += item.size() + 1;
-        SendMessageA(box, LB_INITSTORAGE, list->items.size(), bytes);
         for (const auto& item : list->items) {
-            SendMessageA(box, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+            items.push_back(Wide(item));
+            bytes += (items.back().size() + 1) * sizeof(wchar_t);
         }
-        SendMessageA(box, WM_SETREDRAW, TRUE, 0);
+        SendMessageW(box, LB_INITSTORAGE, items.size(), bytes);
+        for (const auto& item : items) {
+            SendMessageW(box, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+        }
+        SendMessageW(box, WM_SETREDRAW, TRUE, 0);
         InvalidateRect(box, nullptr, TRUE);
     }
 }
@@ -125,14 +133,14 @@ void FrmFrontPage::Mirror() {
     SetTextIfDifferent(Item(lblStartMenuFolder), page_.lblStartMenuFolder.caption);
     SetTextIfDifferent(Item(lblDeskTopLink), page_.lblDeskTopLink.caption);
     for (auto [id, list] : Lists()) {
-        if (SendMessageA(Item(id), LB_GETCURSEL, 0, 0) != list->current) {
-            SendMessageA(Item(id), LB_SETCURSEL, list->current, 0);
+        if (SendMessageW(Item(id), LB_GETCURSEL, 0, 0) != list->current) {
+            SendMessageW(Item(id), LB_SETCURSEL, list->current, 0);
         }
     }
     Control defaultButton = page_.DefaultButton();
     for (Control button : {Control::cmdUninstal, Control::cmdCancel}) {
         DWORD style = button == defaultButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
-        SendMessageA(ItemOf(button), BM_SETSTYLE, style, TRUE);
+        SendMessageW(ItemOf(button), BM_SETSTYLE, style, TRUE);
     }
     HWND focus = ItemOf(page_.focus);
     if (focus && IsWindowVisible(hwnd()) && GetFocus() != focus) SetFocus(focus);
@@ -160,7 +168,7 @@ void FrmFrontPage::OnCommand(int id, int code) {
                 page_.OnListEvent(id == lstFiles ? Control::lstFiles : Control::lstLinks);
                 // Moving the focus while the list is still handling its own click or
                 // focus change would confuse it: mirror once it is done.
-                PostMessageA(hwnd(), kMirrorMessage, 0, 0);
+                PostMessageW(hwnd(), kMirrorMessage, 0, 0);
             }
             break;
     }

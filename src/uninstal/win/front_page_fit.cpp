@@ -48,9 +48,9 @@ RECT PlaceOf(HWND control) {
 // The height the label's text takes when wrapped as the label draws it.
 int TextHeight(HWND label, const std::string& text, int width) {
     WindowDc dc(label);
-    SelectedObject font(dc.get(), reinterpret_cast<HGDIOBJ>(SendMessageA(label, WM_GETFONT, 0, 0)));
+    SelectedObject font(dc.get(), reinterpret_cast<HGDIOBJ>(SendMessageW(label, WM_GETFONT, 0, 0)));
     return wrapped_label::Measure(dc.get(), text, width,
-                                  static_cast<DWORD>(GetWindowLongPtrA(label, GWL_STYLE)))
+                                  static_cast<DWORD>(GetWindowLongPtrW(label, GWL_STYLE)))
         .cy;
 }
 
@@ -67,7 +67,7 @@ Room RoomAround(HWND page, HWND self, const RECT& place, int margin) {
     int middle = (place.top + place.bottom) / 2;
     for (HWND other = GetWindow(page, GW_CHILD); other; other = GetWindow(other, GW_HWNDNEXT)) {
         // By style: the page itself may not be shown yet.
-        if (other == self || !(GetWindowLongPtrA(other, GWL_STYLE) & WS_VISIBLE)) continue;
+        if (other == self || !(GetWindowLongPtrW(other, GWL_STYLE) & WS_VISIBLE)) continue;
         RECT rect = PlaceOf(other);
         bool besideRow = rect.top < place.bottom && rect.bottom > place.top;
         bool inColumn = rect.left < place.right && rect.right > place.left;

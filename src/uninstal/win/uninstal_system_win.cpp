@@ -5,15 +5,16 @@
 #include "common/win/process_win.h"
 #include "common/win/topmost_win.h"
 #include "common/win/unique_handle.h"
+#include "common/win/wide_text.h"
 
 std::string UninstalSystemWin::ProgramFolder() {
     return ::ProgramFolder();
 }
 
 std::string UninstalSystemWin::UpperCase(const std::string& text) {
-    std::string upper = text;
-    if (!upper.empty()) CharUpperBuffA(upper.data(), static_cast<DWORD>(upper.size()));
-    return upper;
+    std::wstring upper = Wide(text);
+    if (!upper.empty()) CharUpperBuffW(upper.data(), static_cast<DWORD>(upper.size()));
+    return Utf8(upper);
 }
 
 std::string UninstalSystemWin::ShellFolder(uninstal::ShellPlace place) {
@@ -44,16 +45,28 @@ std::string UninstalSystemWin::ShellFolder(uninstal::ShellPlace place) {
             csidl = CSIDL_COMMON_ADMINTOOLS;
             break;
     }
-    char path[MAX_PATH];
-    if (FAILED(SHGetFolderPathA(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path))) return {};
-    return path;
+    // The call's own limit: it fills a buffer of MAX_PATH characters.
+    wchar_t path[MAX_PATH];
+    if (FAILED(SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path))) return {};
+    return Utf8(path);
 }
 
 std::string UninstalSystemWin::FullPath(const std::string& path) {
     if (path.empty()) return {};
-    char buffer[MAX_PATH * 2];
-    DWORD length = GetFullPathNameA(path.c_str(), sizeof buffer, buffer, nullptr);
-    return length && length < sizeof buffer ? std::string(buffer, length) : std::string();
+    const std::wstring wide = Wide(path);
+    // The first answer is the size the full path needs.
+    DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    for (int round = 0; size && round < 4; ++round) {
+        std::wstring full(size, L'\0');
+        DWORD length = GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
+        if (!length) return {};
+        if (length < size) {
+            full.resize(length);
+            return Utf8(full);
+        }
+        size = length;
+    }
+    return {};
 }
 
 bool UninstalSystemWin::SetTopmost(bool topmost) {
