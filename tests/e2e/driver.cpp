@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "common/win/select_object.h"
+#include "common/win/wide_text.h"
 #include "common/win/window_dc.h"
 
 namespace e2e {
@@ -24,9 +25,9 @@ BOOL CALLBACK CollectWindow(HWND hwnd, LPARAM param) {
     GetWindowThreadProcessId(hwnd, &pid);
     if (pid != data->pid || !IsWindowVisible(hwnd)) return TRUE;
     if (data->className) {
-        char name[64];
-        GetClassNameA(hwnd, name, sizeof name);
-        if (lstrcmpA(name, data->className) != 0) return TRUE;
+        wchar_t name[64];
+        GetClassNameW(hwnd, name, 64);
+        if (Utf8(name) != data->className) return TRUE;
     }
     if (!data->caption.empty() && Text(hwnd) != data->caption) return TRUE;
     data->found.push_back(hwnd);
@@ -52,11 +53,11 @@ std::string FailureShot(const char* what) {
 }
 
 std::string ArtifactsFolder() {
-    char buffer[MAX_PATH];
-    DWORD length = GetEnvironmentVariableA("KIT_ARTIFACTS", buffer, sizeof buffer);
-    std::string folder = length && length < sizeof buffer ? std::string(buffer, length)
-                                                          : WindowsPath(KIT_ARTIFACTS_DIR);
-    CreateDirectoryA(folder.c_str(), nullptr);
+    wchar_t buffer[MAX_PATH];
+    DWORD length = GetEnvironmentVariableW(L"KIT_ARTIFACTS", buffer, MAX_PATH);
+    std::string folder =
+        length && length < MAX_PATH ? Utf8({buffer, length}) : WindowsPath(KIT_ARTIFACTS_DIR);
+    CreateDirectoryW(Wide(folder).c_str(), nullptr);
     return folder;
 }
 
@@ -75,16 +76,24 @@ std::string KitFile(const std::string& name) {
     return WindowsPath(KIT_BINARY_DIR) + "\\" + name;
 }
 
+std::string TempPath() {
+    DWORD size = GetTempPathW(0, nullptr);
+    std::wstring temp(size, L'\0');
+    temp.resize(GetTempPathW(size, temp.data()));
+    std::string folder = Utf8(temp);
+    if (!folder.empty() && folder.back() == '\\') folder.pop_back();
+    return folder;
+}
+
 TempFolder::TempFolder() {
-    char temp[MAX_PATH];
-    GetTempPathA(sizeof temp, temp);
+    const std::string temp = TempPath() + "\\";
     static unsigned counter = 0;
     // Bounded: a temporary folder that cannot be written fails the test, not hangs it.
     for (int tries = 0; tries < 100; ++tries) {
         char name[64];
         std::snprintf(name, sizeof name, "kit-e2e-%lu-%u", GetCurrentProcessId(), ++counter);
         path_ = std::string(temp) + name;
-        if (CreateDirectoryA(path_.c_str(), nullptr)) break;
+        if (CreateDirectoryW(Wide(path_).c_str(), nullptr)) break;
     }
 }
 
@@ -93,32 +102,32 @@ TempFolder::~TempFolder() {
 }
 
 void RemoveTree(const std::string& path) {
-    WIN32_FIND_DATAA data;
-    UniqueFind find(FindFirstFileA((path + "\\*").c_str(), &data));
+    WIN32_FIND_DATAW data;
+    UniqueFind find(FindFirstFileW(Wide(path + "\\*").c_str(), &data));
     if (find) {
         do {
-            std::string name = data.cFileName;
+            std::string name = Utf8(data.cFileName);
             if (name == "." || name == "..") continue;
             std::string child = path + "\\" + name;
-            SetFileAttributesA(child.c_str(), FILE_ATTRIBUTE_NORMAL);
+            SetFileAttributesW(Wide(child).c_str(), FILE_ATTRIBUTE_NORMAL);
             if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
                 RemoveTree(child);
             } else {
-                DeleteFileA(child.c_str());
+                DeleteFileW(Wide(child).c_str());
             }
-        } while (FindNextFileA(find.get(), &data));
+        } while (FindNextFileW(find.get(), &data));
     }
     find.reset();
-    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-    RemoveDirectoryA(path.c_str());
+    SetFileAttributesW(Wide(path).c_str(), FILE_ATTRIBUTE_NORMAL);
+    RemoveDirectoryW(Wide(path).c_str());
 }
 
 bool Exists(const std::string& path) {
-    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    return GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 bool Put(const std::string& path, const std::string& bytes) {
-    UniqueFile file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+    UniqueFile file(CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
     DWORD written = 0;
     return file &&
@@ -127,29 +136,37 @@ bool Put(const std::string& path, const std::string& bytes) {
            written == bytes.size();
 }
 
+bool Copy(const std::string& from, const std::string& to) {
+    return CopyFileW(Wide(from).c_str(), Wide(to).c_str(), FALSE);
+}
+
+bool MakeFolderAt(const std::string& path) {
+    return CreateDirectoryW(Wide(path).c_str(), nullptr);
+}
+
 void TempFolder::CopyKitFile(const std::string& name) const {
-    CopyFileA(KitFile(name).c_str(), (*this / name).c_str(), FALSE);
+    Copy(KitFile(name), *this / name);
 }
 
 void TempFolder::Write(const std::string& name, const std::string& bytes, DWORD attributes) const {
-    std::string path = *this / name;
-    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-    UniqueFile file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+    const std::wstring path = Wide(*this / name);
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    UniqueFile file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
     DWORD written = 0;
     WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
     file.reset();
-    if (attributes) SetFileAttributesA(path.c_str(), attributes);
+    if (attributes) SetFileAttributesW(path.c_str(), attributes);
 }
 
 void TempFolder::MakeFolder(const std::string& name, DWORD attributes) const {
-    std::string path = *this / name;
-    CreateDirectoryA(path.c_str(), nullptr);
-    if (attributes) SetFileAttributesA(path.c_str(), attributes);
+    const std::wstring path = Wide(*this / name);
+    CreateDirectoryW(path.c_str(), nullptr);
+    if (attributes) SetFileAttributesW(path.c_str(), attributes);
 }
 
 std::string TempFolder::Read(const std::string& name) const {
-    UniqueFile file(CreateFileA((*this / name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+    UniqueFile file(CreateFileW(Wide(*this / name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                 OPEN_EXISTING, 0, nullptr));
     if (!file) return {};
     std::string bytes(GetFileSize(file.get(), nullptr), '\0');
@@ -161,16 +178,16 @@ std::string TempFolder::Read(const std::string& name) const {
 }
 
 bool TempFolder::Has(const std::string& name) const {
-    return GetFileAttributesA((*this / name).c_str()) != INVALID_FILE_ATTRIBUTES;
+    return Exists(*this / name);
 }
 
 App::App(const std::string& exePath, const std::string& currentDirectory) {
-    STARTUPINFOA startup{};
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
-    std::string commandLine = "\"" + exePath + "\"";
-    if (CreateProcessA(exePath.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                       currentDirectory.c_str(), &startup, &info)) {
+    std::wstring commandLine = Wide("\"" + exePath + "\"");
+    if (CreateProcessW(Wide(exePath).c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
+                       nullptr, Wide(currentDirectory).c_str(), &startup, &info)) {
         process_.reset(info.hProcess);
         CloseHandle(info.hThread);
         pid_ = info.dwProcessId;
@@ -190,9 +207,9 @@ HWND App::WaitWindow(const std::string& caption, DWORD timeoutMs) const {
         [&] {
             auto windows = FindWindows(pid_, caption, nullptr);
             for (HWND hwnd : windows) {
-                char name[64];
-                GetClassNameA(hwnd, name, sizeof name);
-                if (caption.empty() && lstrcmpA(name, "#32770") == 0) continue;
+                wchar_t name[64];
+                GetClassNameW(hwnd, name, 64);
+                if (caption.empty() && std::wstring_view(name) == L"#32770") continue;
                 found = hwnd;
                 return true;
             }
@@ -241,10 +258,9 @@ DWORD App::ExitCode() const {
 }
 
 std::string Text(HWND window) {
-    char buffer[4096];
-    LRESULT length =
-        SendMessageA(window, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer));
-    return std::string(buffer, length > 0 ? static_cast<std::size_t>(length) : 0);
+    wchar_t buffer[4096];
+    LRESULT length = SendMessageW(window, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(buffer));
+    return Utf8({buffer, length > 0 ? static_cast<std::size_t>(length) : 0});
 }
 
 std::string ItemText(HWND parent, int id) {
@@ -263,15 +279,11 @@ std::vector<std::string> ListItems(HWND list) {
     std::vector<std::string> items;
     LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
     for (LRESULT i = 0; i < count; ++i) {
-        // Asked for wide text: Wine hands another process's list text back wide
-        // even to the narrow message.
-        wchar_t wide[1024];
-        LRESULT length = SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(wide));
-        char buffer[2048];
-        int bytes = length > 0 ? WideCharToMultiByte(CP_ACP, 0, wide, static_cast<int>(length),
-                                                     buffer, sizeof buffer, nullptr, nullptr)
-                               : 0;
-        items.emplace_back(buffer, static_cast<std::size_t>(bytes));
+        std::wstring wide(static_cast<std::size_t>(SendMessageW(list, LB_GETTEXTLEN, i, 0)) + 1,
+                          L'\0');
+        LRESULT length = SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(wide.data()));
+        wide.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+        items.push_back(Utf8(wide));
     }
     return items;
 }
@@ -301,7 +313,7 @@ void ClickListItem(HWND list, int index, int x) {
 }
 
 void SetText(HWND control, const std::string& text) {
-    SendMessageA(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    SendMessageW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Wide(text).c_str()));
 }
 
 HWND FocusOf(HWND window) {
@@ -393,7 +405,7 @@ std::string Screenshot(const std::string& name, HWND window) {
     file.bfSize = file.bfOffBits + imageSize;
     info.bmiHeader.biSizeImage = imageSize;
     std::string path = ArtifactsFolder() + "\\" + name + ".bmp";
-    UniqueFile out(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+    UniqueFile out(CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                FILE_ATTRIBUTE_NORMAL, nullptr));
     DWORD written;
     WriteFile(out.get(), &file, sizeof file, &written, nullptr);

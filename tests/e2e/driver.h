@@ -37,6 +37,11 @@ class TempFolder {
     std::string path_;
 };
 
+// Paths and texts are UTF-8, as in the programs: any user or folder name works.
+
+// The temporary folder, without a trailing backslash.
+std::string TempPath();
+
 // Removes a folder with everything in it, whatever the attributes.
 void RemoveTree(const std::string& path);
 
@@ -44,6 +49,10 @@ void RemoveTree(const std::string& path);
 bool Exists(const std::string& path);
 // Writes a whole file; false when Windows refused.
 bool Put(const std::string& path, const std::string& bytes);
+// Copies a file over any file of that name; false when Windows refused.
+bool Copy(const std::string& from, const std::string& to);
+// Makes one folder; false when Windows refused.
+bool MakeFolderAt(const std::string& path);
 
 struct Box {
     HWND hwnd = nullptr;

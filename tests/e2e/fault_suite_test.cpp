@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 
+#include "common/win/wide_text.h"
 #include "doubles/sealed_log.h"
 #include "e2e/mirvane_e2e.h"
 #include "e2e/what_stays.h"
@@ -56,10 +57,10 @@ const std::string kSuccess = "Mirvane program files successfully uninstalled.";
 // What the installer leaves: the program's files, which the log lists, and a
 // backup folder of Mirvane's, which it does not.
 void Install(Scene& s, const std::string& extraLog = "") {
-    CopyFileA(KitFile("Uninstal.exe").c_str(), (s.program + "\\Uninstal.exe").c_str(), FALSE);
+    Copy(KitFile("Uninstal.exe"), s.program + "\\Uninstal.exe");
     Put(s.program + "\\Mirvane.exe", "MZ");
     Put(s.program + "\\Mirvane Help.hlp", "help");
-    CreateDirectoryA((s.program + "\\230115143022").c_str(), nullptr);
+    MakeFolderAt(s.program + "\\230115143022");
     Put(s.program + "\\230115143022\\FreeText.txt", "kept\r\n");
     Put(s.program + "\\Instal.log",
         Sealed(kHeader + "\r\nMirvane<Caption\r\nMirvane.exe<DeleteFile\r\n" +
@@ -98,7 +99,7 @@ Files RunUninstal(Scene& s, const std::vector<Expected>& expected,
             // Held as another program may hold it: the batch waits where it was
             // written, so that its place can be seen. The check that the
             // executable can go is behind us.
-            held.reset(CreateFileA((s.program + "\\Uninstal.exe").c_str(), GENERIC_READ,
+            held.reset(CreateFileW(Wide(s.program + "\\Uninstal.exe").c_str(), GENERIC_READ,
                                    FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
             EXPECT_TRUE(held);
         }
@@ -115,7 +116,7 @@ Files RunUninstal(Scene& s, const std::vector<Expected>& expected,
     } else {
         EXPECT_EQ(Get(batch), sentinel) << "no batch was written";
         EXPECT_TRUE(Exists(s.program + "\\Uninstal.exe"));
-        DeleteFileA(batch.c_str());
+        DeleteFileW(Wide(batch).c_str());
     }
     return atEnd;
 }
@@ -164,7 +165,7 @@ Files FirstBackupRefused(Scene& s) {
 const std::string kPackedLog = kHeader + "\r\nMirvane<Caption\r\nMirvane.exe<DeleteFile\r\n";
 void CopyKit(Scene& s) {
     for (const char* file : {"Pondrel.exe", "Stkit432.dll"}) {
-        CopyFileA(KitFile(file).c_str(), (s.program + "\\" + file).c_str(), FALSE);
+        Copy(KitFile(file), s.program + "\\" + file);
     }
     Put(s.program + "\\Mirvane.exe", "MZ");
     Put(s.program + "\\Links.lst",
@@ -286,10 +287,7 @@ const Row kRows[] = {
          EXPECT_TRUE(app.WaitExit());
          return Snapshot(s.program);
      }},
-    {"PondrelInAFolderBeyondAsciiSealsTheLogAndRemovesItself",
-     "\xDCn\xEF"
-     "c\xF6"
-     "d\xE9 Kit",
+    {"PondrelInAFolderBeyondAsciiSealsTheLogAndRemovesItself", "Ünïcödé Kit",
      [](Scene& s) {
          CopyKit(s);
          s.mayGo.insert({"Pondrel.exe", "Stkit432.dll"});
@@ -297,7 +295,7 @@ const Row kRows[] = {
      [](Scene& s) { return LeaveWithoutShortcuts(s, {}); }},
     // Curly quotes have no form in the OEM code page: the batch names the folder
     // by its short form, which Wine keeps for every long name.
-    {"PondrelInAFolderTheOemCodePageLacksRemovesItselfThroughItsShortName", "Kit \x93x\x94",
+    {"PondrelInAFolderTheOemCodePageLacksRemovesItselfThroughItsShortName", "Kit “x”",
      [](Scene& s) {
          CopyKit(s);
          s.mayGo.insert({"Pondrel.exe", "Stkit432.dll"});
@@ -342,15 +340,11 @@ const Row kRows[] = {
          EXPECT_EQ(Get(s.parent / "Elsewhere\\Mirvane.lnk"), "not ours");
          return atEnd;
      }},
-    {"AFolderNameBeyondAsciiIsRemovedAsListed",
-     "\xDCn\xEF"
-     "c\xF6"
-     "d\xE9 Kit",
-     [](Scene& s) { Install(s); },
+    {"AFolderNameBeyondAsciiIsRemovedAsListed", "Ünïcödé Kit", [](Scene& s) { Install(s); },
      [](Scene& s) {
          return RunUninstal(s, {{"Successfully removed", kSuccess}});
      }},
-    {"AFolderNameTheOemCodePageLacksIsRemovedThroughItsShortName", "Kit \x93x\x94",
+    {"AFolderNameTheOemCodePageLacksIsRemovedThroughItsShortName", "Kit “x”",
      [](Scene& s) { Install(s); },
      [](Scene& s) {
          return RunUninstal(s, {{"Successfully removed", kSuccess}});
@@ -422,7 +416,7 @@ TEST_P(FaultSuiteTest, SaysWhatHappenedAndLosesNothing) {
     const Row& row = GetParam();
     Scene scene;
     scene.program = scene.parent / row.folderName;
-    ASSERT_TRUE(CreateDirectoryA(scene.program.c_str(), nullptr)) << scene.program;
+    ASSERT_TRUE(MakeFolderAt(scene.program)) << scene.program;
     scene.temp = TempPath();
     row.setUp(scene);
     if (!scene.skip.empty()) GTEST_SKIP() << scene.skip;

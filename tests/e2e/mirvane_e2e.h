@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/win/wide_text.h"
 #include "e2e/driver.h"
 #include "mirvane/win/keldor_ids.h"
 
@@ -70,16 +71,16 @@ inline std::string Label(const std::string& name) {
 // The twelve-digit folders of a folder, in the order the file system gives them.
 inline std::vector<std::string> BackupFolders(const e2e::TempFolder& folder) {
     std::vector<std::string> names;
-    WIN32_FIND_DATAA data;
-    UniqueFind find(FindFirstFileA((folder / "*").c_str(), &data));
+    WIN32_FIND_DATAW data;
+    UniqueFind find(FindFirstFileW(Wide(folder / "*").c_str(), &data));
     if (!find) return names;
     do {
-        std::string name = data.cFileName;
+        std::string name = Utf8(data.cFileName);
         if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name.size() == 12 &&
             name.find_first_not_of("0123456789") == std::string::npos) {
             names.push_back(name);
         }
-    } while (FindNextFileA(find.get(), &data));
+    } while (FindNextFileW(find.get(), &data));
     return names;
 }
 

@@ -2,8 +2,11 @@
 // Pondrel as a user meets it: a copied kit folder, the welcome page and the
 // folder page, driven through their windows.
 #include <gtest/gtest.h>
+#include <objbase.h>
 #include <shlobj.h>
+#include <shobjidl.h>
 
+#include "common/win/wide_text.h"
 #include "doubles/sealed_log.h"
 #include "e2e/driver.h"
 #include "pondrel/win/pondrel_ids.h"
@@ -20,15 +23,50 @@ inline const std::string kPackedLog = kLogHeader +
                                       "DeleteFile\r\nUninstal.exe<DeleteFile\r\n";
 
 inline std::string ShellFolder(int csidl) {
-    char path[MAX_PATH];
-    if (FAILED(SHGetFolderPathA(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path))) return {};
-    return path;
+    wchar_t path[MAX_PATH];
+    if (FAILED(SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path))) return {};
+    return Utf8(path);
 }
 
 inline std::string TempBatch() {
-    char temp[MAX_PATH];
-    GetTempPathA(sizeof temp, temp);
-    return std::string(temp) + "~eraseme.bat";
+    return TempPath() + "\\~eraseme.bat";
+}
+
+struct Link {
+    std::string path, workingFolder;
+};
+
+// A shortcut read back as the shell reads it, in wide text, so that any name
+// shows as it is: the target through its item list, as Wine keeps beside it a
+// path in the ANSI code page only. COM must be started on the calling thread.
+inline Link ReadLink(const std::string& file) {
+    Link link;
+    IShellLinkW* shellLink = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                reinterpret_cast<void**>(&shellLink)))) {
+        return link;
+    }
+    IPersistFile* persist = nullptr;
+    if (SUCCEEDED(
+            shellLink->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&persist)))) {
+        if (SUCCEEDED(persist->Load(Wide(file).c_str(), STGM_READ))) {
+            wchar_t buffer[MAX_PATH] = {};
+            PIDLIST_ABSOLUTE items = nullptr;
+            if (SUCCEEDED(shellLink->GetIDList(&items)) && items &&
+                SHGetPathFromIDListW(items, buffer)) {
+                link.path = Utf8(buffer);
+            } else if (SUCCEEDED(shellLink->GetPath(buffer, MAX_PATH, nullptr, SLGP_RAWPATH))) {
+                link.path = Utf8(buffer);
+            }
+            CoTaskMemFree(items);
+            buffer[0] = L'\0';
+            shellLink->GetWorkingDirectory(buffer, MAX_PATH);
+            link.workingFolder = Utf8(buffer);
+        }
+        persist->Release();
+    }
+    shellLink->Release();
+    return link;
 }
 
 // A copied kit: the installer, its library, a script and the packed log, in a
@@ -39,7 +77,7 @@ struct Kit {
         folder = base / "My Kit 100%";
         for (const char* file : {"Pondrel.exe", "Stkit432.dll", "Uninstal.exe"}) {
             if (withLibrary || std::string(file) != "Stkit432.dll") {
-                CopyFileA(KitFile(file).c_str(), (folder + "\\" + file).c_str(), FALSE);
+                Copy(KitFile(file), folder + "\\" + file);
             }
         }
         Write("Links.lst", script);

@@ -1,8 +1,5 @@
 // A whole installation as a user makes it: Pondrel makes the shortcuts, records
 // them and removes itself; Uninstal then takes the shortcuts away again.
-#include <objbase.h>
-#include <shobjidl.h>
-
 #include "install_log_reader.h"
 #include "pondrel_e2e.h"
 
@@ -15,35 +12,6 @@ const std::string kScript =
     "Uninstal.exe<StartMenu>Uninstall Mirvane\r\n"
     "Mirvane.exe<Desktop>Kit Mirvane\r\n"
     "Kit Tools<StartMenuFolder\r\n";
-
-struct Link {
-    std::string path, workingFolder;
-};
-
-// A shortcut read back as the shell reads it.
-Link ReadLink(const std::string& file) {
-    Link link;
-    IShellLinkA* shellLink = nullptr;
-    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                                reinterpret_cast<void**>(&shellLink)))) {
-        return link;
-    }
-    IPersistFile* persist = nullptr;
-    if (SUCCEEDED(
-            shellLink->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&persist)))) {
-        std::wstring wide(file.begin(), file.end());
-        if (SUCCEEDED(persist->Load(wide.c_str(), STGM_READ))) {
-            char buffer[MAX_PATH] = {};
-            shellLink->GetPath(buffer, MAX_PATH, nullptr, SLGP_RAWPATH);
-            link.path = buffer;
-            shellLink->GetWorkingDirectory(buffer, MAX_PATH);
-            link.workingFolder = buffer;
-        }
-        persist->Release();
-    }
-    shellLink->Release();
-    return link;
-}
 
 std::vector<std::string> Names(const std::string& folder) {
     std::vector<std::string> names;
@@ -205,7 +173,7 @@ TEST_F(PondrelInstallTest, AnOlderLibraryMakesTheShortcutsThroughItsAnsiRoutine)
         /*withLibrary=*/false);
     ASSERT_TRUE(CopyFileA(WindowsPath(KIT_ANSI_ONLY_LIBRARY).c_str(),
                           (kit.folder + "\\Stkit432.dll").c_str(), FALSE));
-    const std::string cafe = startMenu + "\\Caf\xE9.lnk";
+    const std::string cafe = startMenu + "\\Caf\xC3\xA9.lnk";  // the driver's paths are UTF-8
     {
         Installer installer(kit);
         CreateShortcuts(installer);
@@ -223,7 +191,7 @@ TEST_F(PondrelInstallTest, AnOlderLibraryMakesTheShortcutsThroughItsAnsiRoutine)
                                              "<DeskTopPath\r\n"
                                              "Kit New Tools<StartMenuFolder\r\n" +
                                              programs + "<StartMenuPath\r\n"));
-    DeleteFileA(cafe.c_str());
+    DeleteFileW(Wide(cafe).c_str());
     EXPECT_TRUE(WaitFor([&] { return !kit.Has("Pondrel.exe") && !Exists(TempBatch()); }, 30000));
 }
 

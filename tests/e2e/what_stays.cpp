@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/win/unique_handle.h"
+#include "common/win/wide_text.h"
 #include "e2e/driver.h"
 
 namespace e2e {
@@ -18,18 +19,18 @@ std::string Shown(const std::string& bytes) {
 }
 
 void Collect(const std::string& folder, const std::string& prefix, Files& files) {
-    WIN32_FIND_DATAA data;
-    UniqueFind find(FindFirstFileA((folder + "\\*").c_str(), &data));
+    WIN32_FIND_DATAW data;
+    UniqueFind find(FindFirstFileW(Wide(folder + "\\*").c_str(), &data));
     if (!find) return;
     do {
-        std::string name = data.cFileName;
+        std::string name = Utf8(data.cFileName);
         if (name == "." || name == "..") continue;
         if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
             files[prefix + name + "\\"] = "";
             Collect(folder + "\\" + name, prefix + name + "\\", files);
             continue;
         }
-        UniqueFile file(CreateFileA((folder + "\\" + name).c_str(), GENERIC_READ,
+        UniqueFile file(CreateFileW(Wide(folder + "\\" + name).c_str(), GENERIC_READ,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, 0, nullptr));
         std::string bytes(data.nFileSizeLow, '\0');
@@ -40,7 +41,7 @@ void Collect(const std::string& folder, const std::string& prefix, Files& files)
             bytes = "(unreadable)";
         }
         files[prefix + name] = Shown(bytes);
-    } while (FindNextFileA(find.get(), &data));
+    } while (FindNextFileW(find.get(), &data));
 }
 
 // A key with its values and subkeys as text; "(absent)" only when Windows says so.
@@ -110,23 +111,16 @@ std::string Get(const std::string& path) {
     return it == one.end() ? "(missing)" : it->second;
 }
 
-std::string TempPath() {
-    char temp[MAX_PATH];
-    DWORD length = GetTempPathA(sizeof temp, temp);
-    std::string folder(temp, length);
-    if (!folder.empty() && folder.back() == '\\') folder.pop_back();
-    return folder;
-}
-
 bool RefusesNewFiles(const std::string& folder) {
     const std::string probe = folder + "\\fault-probe.tmp";
-    UniqueFile file(CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+    UniqueFile file(CreateFileW(Wide(probe).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                 FILE_FLAG_DELETE_ON_CLOSE, nullptr));
     return !file;
 }
 
 bool RefusesChanges(const std::string& file) {
-    return !SetFileAttributesA(file.c_str(), GetFileAttributesA(file.c_str()));
+    const std::wstring path = Wide(file);
+    return !SetFileAttributesW(path.c_str(), GetFileAttributesW(path.c_str()));
 }
 
 Immutable::Immutable(const std::string& path, bool folder)
@@ -137,9 +131,7 @@ Immutable::Immutable(const std::string& path, bool folder)
     auto unixName = reinterpret_cast<UnixName>(reinterpret_cast<void*>(
         GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
     if (!unixName) return;
-    std::wstring wide(path.size() + 1, L'\0');
-    MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide.data(), static_cast<int>(wide.size()));
-    char* name = unixName(wide.c_str());
+    char* name = unixName(Wide(path).c_str());
     if (!name) return;
     unix_ = name;
     HeapFree(GetProcessHeap(), 0, name);
@@ -152,11 +144,12 @@ Immutable::~Immutable() {
 }
 
 bool Immutable::Chattr(const char* flag) {
-    STARTUPINFOA startup{};
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
-    std::string line = std::string("/usr/bin/chattr ") + flag + " \"" + unix_ + "\"";
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+    // The Unix name is UTF-8, as Wine gives the command line to Unix.
+    std::wstring line = Wide(std::string("/usr/bin/chattr ") + flag + " \"" + unix_ + "\"");
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
                         nullptr, &startup, &info)) {
         return false;
     }
@@ -166,11 +159,11 @@ bool Immutable::Chattr(const char* flag) {
 }
 
 MovedAside::MovedAside(std::string path) : path_(std::move(path)) {
-    moved = MoveFileA(path_.c_str(), (path_ + ".away").c_str());
+    moved = MoveFileW(Wide(path_).c_str(), Wide(path_ + ".away").c_str());
 }
 
 MovedAside::~MovedAside() {
-    if (moved) MoveFileA((path_ + ".away").c_str(), path_.c_str());
+    if (moved) MoveFileW(Wide(path_ + ".away").c_str(), Wide(path_).c_str());
 }
 
 }  // namespace e2e

@@ -21,9 +21,6 @@ std::string Get(const std::string& path);
 // text; a key is "(absent)" only when Windows says so.
 std::string MirvaneKeys();
 
-// The temporary folder, without a trailing backslash.
-std::string TempPath();
-
 // Whether the folder takes no new entry.
 bool RefusesNewFiles(const std::string& folder);
 // Whether the file's attributes cannot be changed.
