@@ -100,10 +100,17 @@ TEST(MirvaneDeleteTest, DeletingTheOnlyBackupMakesANewOneAtOnce) {
     // The keyboard answers too: N is the access key of "&No", Y of "&Yes".
     PressKey(GetDlgItem(confirm, cmdYes), 'Y');
 
-    // The window answers while the new backup is made: wait for the list to show it.
+    // The window answers while the new backup is made: wait for the list to show it,
+    // not the entry that was deleted.
     HWND list = List(window);
-    ASSERT_TRUE(
-        WaitFor([&] { return ListItems(list).size() == 1 && IsShown(window, cmdExit); }, 30000));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            auto made = BackupFolders(folder);
+            return made.size() == 1 && made[0] != "230115143022" &&
+                   ListItems(list) == std::vector<std::string>{Label(made[0])} &&
+                   IsShown(window, cmdExit) && Note(window) == "    Auto generated backup";
+        },
+        30000));
     auto names = BackupFolders(folder);
     ASSERT_EQ(names.size(), 1u);
     EXPECT_NE(names[0], "230115143022");
