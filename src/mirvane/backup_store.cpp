@@ -223,17 +223,31 @@ BackupFault BackupStore::CheckContent(const std::string& name) {
 }
 
 BackupStore::Restored BackupStore::Restore(const std::string& name, const std::string& before) {
+    // The registry editor says nothing of what it imported: each key is exported
+    // again into a folder of its own and compared with the backup. The folder is
+    // made first, so that a restore that could not be checked is not begun.
+    std::string check;
+    if (std::string failure = MakeCheckFolder(name, check); !failure.empty()) {
+        return {failure + " The settings were not changed.", false};
+    }
     // A restore cut off after the reset would leave the keys deleted: the note
     // lets the next start say so.
     std::string note = RestoreNotePath();
     if (ErrorCode code = fs_.TryWrite(note, RestoreNoteText({name, before}))) {
+        RemoveCheckFolder(check);
         return {Because("The restore note \"" + note + "\" could not be written", Reason(code)) +
                     " The settings were not changed.",
                 false};
     }
+    // Each file touches its own key alone (its content was checked) and the keys
+    // do not overlap, so a key is exported again as soon as its import has ended,
+    // while the next import runs. The imports keep their order, one at a time.
+    std::vector<const BackupFile*> notStarted;
     for (const char* file : kImports) {
         // The commands name the backup's files relative to the program folder.
         if (ErrorCode code = RunRegistryEditor(ImportArguments(name, file), programFolder_)) {
+            runner_.WaitStarted();
+            RemoveCheckFolder(check);
             // By name: two copies of one literal need not share an address.
             bool first = std::string(file) == kImports[0];
             if (first) RemoveRestoreNote();
@@ -245,8 +259,16 @@ BackupStore::Restored BackupStore::Restore(const std::string& name, const std::s
                                : " The settings were only partly restored."),
                     !first};
         }
+        for (const auto& key : kExports) {
+            if (std::string(file) != key.name) continue;
+            if (runner_.StartHidden(kRegistryEditor, ExportArguments(key), check)) {
+                notStarted.push_back(&key);
+            }
+        }
     }
-    std::string difference = CheckAfterImports(name);
+    runner_.WaitStarted();
+    std::string difference = CompareWithBackup(name, check, notStarted);
+    RemoveCheckFolder(check);
     RemoveRestoreNote();
     return {difference, true};
 }
@@ -264,41 +286,34 @@ void BackupStore::RemoveRestoreNote() {
     fs_.TryRemoveFile(RestoreNotePath());
 }
 
-std::string BackupStore::CheckAfterImports(const std::string& name) {
-    // The registry editor says nothing of what it imported: the keys are exported
-    // again into a folder of their own and compared with the backup.
-    std::string check;
+std::string BackupStore::MakeCheckFolder(const std::string& name, std::string& check) {
     ErrorCode code = 0;
     for (int step = 0; step < 10; ++step) {
         check = tempFolder_ + "\\Mirvane check " + name + (step ? " " + std::to_string(step) : "");
         code = fs_.TryMakeFolder(check);
         if (code != error_code::kAlreadyExists && code != kFileExists) break;
     }
-    if (code) {
-        return Because("The restored settings could not be checked: the folder \"" + check +
-                           "\" could not be made",
-                       Reason(code));
-    }
-    std::string difference = CompareExportsIn(name, check);
-    RemoveOwnEntries(fs_, check);
-    fs_.TryRemoveFolder(check);
-    return difference;
+    if (!code) return {};
+    return Because(
+        "The folder \"" + check + "\" for checking the restored settings could not be made",
+        Reason(code));
 }
 
-std::string BackupStore::CompareExportsIn(const std::string& name, const std::string& check) {
-    std::vector<std::string> arguments;
-    for (const auto& key : kExports) arguments.push_back(ExportArguments(key));
-    ErrorCode code = 0;
-    for (int attempt = 1;; ++attempt) {
-        code = runner_.RunAllHidden(kRegistryEditor, arguments, check);
-        if (!code || attempt == kStartTries) break;
-        clock_.Pause(kStartRetryMs);
-    }
-    if (code) {
-        return Because(
-            "The restored settings could not be checked: the registry editor could "
-            "not be started",
-            Reason(code));
+void BackupStore::RemoveCheckFolder(const std::string& check) {
+    RemoveOwnEntries(fs_, check);
+    fs_.TryRemoveFolder(check);
+}
+
+std::string BackupStore::CompareWithBackup(const std::string& name, const std::string& check,
+                                           const std::vector<const BackupFile*>& notStarted) {
+    // An export Windows would not start side by side gets its tries one at a time.
+    for (const BackupFile* key : notStarted) {
+        if (ErrorCode code = RunRegistryEditor(ExportArguments(*key), check)) {
+            return Because(
+                "The restored settings could not be checked: the registry editor could "
+                "not be started",
+                Reason(code));
+        }
     }
     for (const auto& key : kExports) {
         std::string saved;

@@ -60,8 +60,8 @@ class BackupStore {
         bool changed = false;  // whether the reset file may have been imported
     };
     // Leaves the restore note naming the backup and the one made just before (may
-    // be empty), imports the reset file, then the five exports, exports the five
-    // keys again and compares them with the backup. The note goes once the
+    // be empty), imports the reset file, then the five exports, exports each key
+    // again once its import has ended and compares them with the backup. The note goes once the
     // registry has been compared; it stays when the imports stopped half way.
     Restored Restore(const std::string& name, const std::string& before);
 
@@ -79,9 +79,13 @@ class BackupStore {
     ErrorCode RunRegistryEditor(const std::string& arguments, const std::string& workingFolder);
     // Checks an export that the registry editor has just written; empty when sound.
     std::string CheckExport(const std::string& folder, const BackupFile& key);
-    // What the registry holds after the imports; empty when it is what was asked.
-    std::string CheckAfterImports(const std::string& name);
-    std::string CompareExportsIn(const std::string& name, const std::string& check);
+    // A fresh folder in the temporary folder for the check's exports, or why not.
+    std::string MakeCheckFolder(const std::string& name, std::string& check);
+    void RemoveCheckFolder(const std::string& check);
+    // Runs the exports that could not be started, then compares every export in
+    // `check` with the backup's: empty when the registry holds what was asked.
+    std::string CompareWithBackup(const std::string& name, const std::string& check,
+                                  const std::vector<const BackupFile*>& notStarted);
     std::string MakeFolder(std::string& name);
     std::string RunExports(const std::string& folder);
     std::string RemoveUnfinished(const std::string& folder);

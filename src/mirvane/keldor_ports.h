@@ -41,16 +41,15 @@ class ProcessRunner {
     // painting. 0, or Windows' error code when it could not be started.
     virtual ErrorCode RunHidden(const std::string& program, const std::string& arguments,
                                 const std::string& workingFolder) = 0;
-    // The same program once for each set of arguments, all in the one working
-    // folder; returns when all have ended. Where they may run side by side, they do.
-    virtual ErrorCode RunAllHidden(const std::string& program,
-                                   const std::vector<std::string>& arguments,
-                                   const std::string& workingFolder) {
-        for (const auto& each : arguments) {
-            if (ErrorCode code = RunHidden(program, each, workingFolder)) return code;
-        }
-        return 0;
+    // Starts a program as RunHidden does and returns at once: the caller goes on
+    // while it runs, and WaitStarted waits for it. Where programs cannot run side
+    // by side, this one has ended when it returns.
+    virtual ErrorCode StartHidden(const std::string& program, const std::string& arguments,
+                                  const std::string& workingFolder) {
+        return RunHidden(program, arguments, workingFolder);
     }
+    // Returns when every program StartHidden started has ended, the window painting.
+    virtual void WaitStarted() {}
     // Looks whether a registry key exists ("HKEY_CURRENT_USER\..." form), reading only.
     virtual KeyTest TestKey(const std::string& keyPath) = 0;
 };

@@ -166,8 +166,13 @@ void TempFolder::MakeFolder(const std::string& name, DWORD attributes) const {
 }
 
 std::string TempFolder::Read(const std::string& name) const {
-    UniqueFile file(CreateFileW(Wide(*this / name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                OPEN_EXISTING, 0, nullptr));
+    return ReadAll(*this / name);
+}
+
+std::string ReadAll(const std::string& path) {
+    UniqueFile file(CreateFileW(Wide(path).c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                                nullptr));
     if (!file) return {};
     std::string bytes(GetFileSize(file.get(), nullptr), '\0');
     DWORD read = 0;

@@ -47,6 +47,8 @@ void RemoveTree(const std::string& path);
 
 // Whether a file or folder is there.
 bool Exists(const std::string& path);
+// A whole file's bytes; empty when it cannot be read.
+std::string ReadAll(const std::string& path);
 // Writes a whole file; false when Windows refused.
 bool Put(const std::string& path, const std::string& bytes);
 // Copies a file over any file of that name; false when Windows refused.

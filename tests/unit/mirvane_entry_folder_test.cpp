@@ -39,12 +39,15 @@ TEST_F(EntryFolderTest, ARestoreImportsTheFolderOfTheCheckedEntry) {
     rig.Check(1);
     rig.ui.boxAnswers = {kAnswerOk, kAnswerNo};
     rig.core.InstallEarlierBackupClick();
-    // Six imports, then the five exports that check them.
+    // Six imports, and the five exports that check them.
     ASSERT_EQ(rig.editor.calls.size(), 11u);
-    for (std::size_t i = 0; i < 6; ++i) {
-        const std::string& line = rig.editor.calls[i].commandLine;
-        EXPECT_EQ(line.rfind("regedit /s 230215143022\\", 0), 0u) << line;
+    int imports = 0;
+    for (const auto& call : rig.editor.calls) {
+        if (!call.commandLine.starts_with("regedit /s ")) continue;
+        ++imports;
+        EXPECT_TRUE(call.commandLine.starts_with("regedit /s 230215143022\\")) << call.commandLine;
     }
+    EXPECT_EQ(imports, 6);
 }
 
 TEST_F(EntryFolderTest, ADeleteRemovesTheFoldersOfTheConfirmedEntriesOnly) {

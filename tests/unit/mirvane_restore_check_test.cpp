@@ -47,9 +47,8 @@ TEST_F(RestoreCheckTest, AnImportTakenInPartIsToldAndTheSettingsOfJustBeforeAreP
     // Put back: the registry holds what it held before the restore.
     EXPECT_EQ(editor.exportTexts[kHkcu], Export("[" + kHkcu + "]\r\n\"Start Page\"=\"b\"\r\n"));
     EXPECT_EQ(editor.CommandLines().back(),
-              "regedit /e IE_hklm_settings.dat "
-              "\"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Internet "
-              "Settings\"");
+              "regedit /e IEhkus.dat \"HKEY_USERS\\.DEFAULT\\Software\\Microsoft\\Internet "
+              "Explorer\"");
     EXPECT_EQ(editor.calls.size(), 5u + 11u + 11u);
     EXPECT_EQ(editor.calls[16].commandLine, "regedit /s " + kBefore + "\\CleanIE.dat");
     EXPECT_EQ(c().tmrDone.interval, 1);
@@ -85,8 +84,9 @@ TEST_F(RestoreCheckTest, AValueTheImportChangedIsNamedWithBothItsData) {
 }
 
 TEST_F(RestoreCheckTest, AnImportCutOffLeavesTheNoteThatTheNextStartFinds) {
-    // The fourth import, after the automatic backup's five exports, and its two retries.
-    editor.failingStarts = {8, 9, 10};
+    // The fourth import and its two retries, after the automatic backup's five
+    // exports, three imports and two exports of the check.
+    editor.failingStarts = {10, 11, 12};
     ui.boxAnswers = {kAnswerOk, kAnswerYes, kAnswerNo};
     core.InstallEarlierBackupClick();
     ASSERT_EQ(ui.boxes.size(), 3u);

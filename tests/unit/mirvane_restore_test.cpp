@@ -4,30 +4,23 @@
 
 namespace {
 
-const std::vector<std::string> kImportLines = {
+// The six imports in their order, each key exported again into a folder of its
+// own as soon as its import has ended (while the next import runs).
+const std::vector<std::string> kRestoreLines = {
     "regedit /s 230102030405\\CleanIE.dat",
     "regedit /s 230102030405\\IE_hkcu_settings.dat",
-    "regedit /s 230102030405\\IE_hklm_settings.dat",
-    "regedit /s 230102030405\\IEhkcu.dat",
-    "regedit /s 230102030405\\IEhklm.dat",
-    "regedit /s 230102030405\\IEhkus.dat",
-};
-
-// The five keys exported again after the imports, into a folder of their own.
-const std::vector<std::string> kCheckLines = {
-    "regedit /e IEhkcu.dat \"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\"",
-    "regedit /e IEhklm.dat \"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Internet Explorer\"",
-    "regedit /e IEhkus.dat \"HKEY_USERS\\.DEFAULT\\Software\\Microsoft\\Internet Explorer\"",
     "regedit /e IE_hkcu_settings.dat "
     "\"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings\"",
+    "regedit /s 230102030405\\IE_hklm_settings.dat",
     "regedit /e IE_hklm_settings.dat "
     "\"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Internet Settings\"",
+    "regedit /s 230102030405\\IEhkcu.dat",
+    "regedit /e IEhkcu.dat \"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\"",
+    "regedit /s 230102030405\\IEhklm.dat",
+    "regedit /e IEhklm.dat \"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Internet Explorer\"",
+    "regedit /s 230102030405\\IEhkus.dat",
+    "regedit /e IEhkus.dat \"HKEY_USERS\\.DEFAULT\\Software\\Microsoft\\Internet Explorer\"",
 };
-
-std::vector<std::string> Joined(std::vector<std::string> a, const std::vector<std::string>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 class RestoreTest : public ::testing::Test, protected MirvaneRig {
   protected:
@@ -49,11 +42,12 @@ TEST_F(RestoreTest, NoImportsTheResetFileThenTheFiveExportsFromTheProgramFolder)
     ui.boxAnswers = {kAnswerOk, kAnswerNo};
     core.InstallEarlierBackupClick();
     EXPECT_EQ(ui.boxes, (std::vector<MessageBoxSpec>{first, second}));
-    EXPECT_EQ(editor.CommandLines(), Joined(kImportLines, kCheckLines));
-    for (std::size_t i = 0; i < editor.calls.size(); ++i) {
-        EXPECT_EQ(
-            editor.calls[i].directory,
-            i < 6 ? std::string(kFolder) : std::string(kTemp) + "\\Mirvane check 230102030405");
+    EXPECT_EQ(editor.CommandLines(), kRestoreLines);
+    for (const auto& call : editor.calls) {
+        bool isImport = call.commandLine.starts_with("regedit /s ");
+        EXPECT_EQ(call.directory, isImport ? std::string(kFolder)
+                                           : std::string(kTemp) + "\\Mirvane check 230102030405")
+            << call.commandLine;
     }
     EXPECT_EQ(fs.CurrentDirectory(), "C:\\Users\\me");
     // The exports of the check and their folder go; so does the restore's note.
@@ -120,10 +114,10 @@ TEST_F(RestoreTest, YesBacksUpFirstAndRestoresTheEntryCheckedBefore) {
     EXPECT_EQ(c().lstPreviousFolders.items.size(), 4u);
     EXPECT_EQ(c().lstPreviousFolders.current, 0);
     EXPECT_EQ(c().txtFreeText.text, "one");
-    std::vector<std::string> imports(editor.calls.size() - 5);
+    std::vector<std::string> restore(editor.calls.size() - 5);
     for (std::size_t i = 5; i < editor.calls.size(); ++i)
-        imports[i - 5] = editor.calls[i].commandLine;
-    EXPECT_EQ(imports, Joined(kImportLines, kCheckLines));
+        restore[i - 5] = editor.calls[i].commandLine;
+    EXPECT_EQ(restore, kRestoreLines);
     EXPECT_EQ(c().tmrDone.interval, 1);
 }
 
@@ -154,11 +148,23 @@ TEST_F(RestoreTest, ARegistryEditorThatCannotStartStopsTheRestoreWithABox) {
     ui.boxAnswers = {kAnswerOk, kAnswerNo};
     core.InstallEarlierBackupClick();
     ASSERT_EQ(editor.calls.size(), 3u);  // tried three times, the reset file each time
-    for (const auto& call : editor.calls) EXPECT_EQ(call.commandLine, kImportLines[0]);
+    for (const auto& call : editor.calls) EXPECT_EQ(call.commandLine, kRestoreLines[0]);
     ASSERT_EQ(ui.boxes.size(), 3u);
     EXPECT_NE(ui.boxes[2].text.find("not changed"), std::string::npos) << ui.boxes[2].text;
     EXPECT_EQ(c().tmrDone.interval, 0);
     EXPECT_EQ(fs.CurrentDirectory(), "C:\\Users\\me");
+}
+
+TEST_F(RestoreTest, AnExportThatWouldNotStartBesideTheImportsIsRunAfterThem) {
+    editor.failingStarts = {2};  // the first key's export of the check
+    ui.boxAnswers = {kAnswerOk, kAnswerNo};
+    core.InstallEarlierBackupClick();
+    std::vector<std::string> expected = kRestoreLines;
+    expected.push_back(kRestoreLines[2]);
+    EXPECT_EQ(editor.CommandLines(), expected);
+    EXPECT_EQ(ui.boxes.size(), 2u);
+    EXPECT_EQ(c().tmrDone.interval, 1);
+    EXPECT_TRUE(fs.Names(kTemp).empty());
 }
 
 TEST_F(RestoreTest, AFailedAutomaticBackupStopsTheRestore) {

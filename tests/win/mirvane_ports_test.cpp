@@ -34,17 +34,7 @@ class InTempDirectory {
     char old[MAX_PATH];
 };
 
-std::string ReadAll(const std::string& path) {
-    UniqueFile file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                nullptr, OPEN_EXISTING, 0, nullptr));
-    if (!file) return {};
-    std::string bytes(GetFileSize(file.get(), nullptr), '\0');
-    DWORD read = 0;
-    if (!bytes.empty())
-        ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
-    bytes.resize(read);
-    return bytes;
-}
+using e2e::ReadAll;
 
 std::string Utf16(const std::string& text) {
     std::string wide;
@@ -79,6 +69,31 @@ TEST(ProcessRunnerWinTest, AnExportIsCompleteInItsWorkingFolderWhenItReturns) {
     EXPECT_NE(exported.find(Utf16("[HKEY_CURRENT_USER\\Software\\Wine]")), std::string::npos);
     EXPECT_EQ(exported.substr(exported.size() - 4), Utf16("\r\n"));
     EXPECT_EQ(GetFileAttributesA((here.path + "\\wine.reg").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// Started side by side, the exports are all complete once WaitStarted returns;
+// a program that cannot be started is refused at once with Windows' reason.
+TEST(ProcessRunnerWinTest, ProgramsStartedSideBySideHaveAllEndedWhenTheWaitReturns) {
+    InTempDirectory here;
+    ProcessRunnerWin runner;
+    const char* names[] = {"side1.reg", "side2.reg", "side3.reg"};
+    for (const char* name : names) {
+        ASSERT_EQ(
+            runner.StartHidden("regedit",
+                               std::string("/e ") + name + " \"HKEY_CURRENT_USER\\Software\\Wine\"",
+                               here.path),
+            0u);
+    }
+    EXPECT_EQ(runner.StartHidden("mirvane-no-such-program", "", here.path), ERROR_FILE_NOT_FOUND);
+    runner.WaitStarted();
+    for (const char* name : names) {
+        std::string exported = ReadAll(here.path + "\\" + name);
+        DeleteFileA((here.path + "\\" + name).c_str());
+        EXPECT_NE(exported.find(Utf16("[HKEY_CURRENT_USER\\Software\\Wine]")), std::string::npos)
+            << name;
+        EXPECT_EQ(exported.substr(exported.size() < 4 ? 0 : exported.size() - 4), Utf16("\r\n"))
+            << name;
+    }
 }
 
 // While the editor runs, the thread's windows are answered: a message waiting for
@@ -187,8 +202,9 @@ TEST(LocaleMonthNamesTest, AreTwelveDifferentNamesAndEnglishInAnEnglishLocale) {
         EXPECT_FALSE(names[i].empty()) << i;
         for (std::size_t j = 0; j < i; ++j) EXPECT_NE(names[i], names[j]) << i << " " << j;
     }
-    if (PRIMARYLANGID(LANGIDFROMLCID(GetUserDefaultLCID())) == LANG_ENGLISH)
+    if (PRIMARYLANGID(LANGIDFROMLCID(GetUserDefaultLCID())) == LANG_ENGLISH) {
         EXPECT_EQ(names, MonthNames::English().abbreviations);
+    }
 }
 
 }  // namespace

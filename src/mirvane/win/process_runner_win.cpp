@@ -30,8 +30,8 @@ std::wstring SystemProgram(const std::string& name) {
 
 // Starts `program` of the Windows folder hidden, in `workingFolder` (inherited
 // when empty), whatever letters the folder's name has. 0, or Windows' error.
-ErrorCode StartHidden(const std::string& program, const std::string& arguments,
-                      const std::string& workingFolder, PROCESS_INFORMATION& info) {
+ErrorCode StartProcess(const std::string& program, const std::string& arguments,
+                       const std::string& workingFolder, PROCESS_INFORMATION& info) {
     std::wstring path = SystemProgram(program);
     if (path.empty()) return ERROR_FILE_NOT_FOUND;
     STARTUPINFOW startup{};
@@ -79,29 +79,26 @@ void WaitHandlingMessages(HANDLE handle) {
 ErrorCode ProcessRunnerWin::RunHidden(const std::string& program, const std::string& arguments,
                                       const std::string& workingFolder) {
     PROCESS_INFORMATION info{};
-    if (ErrorCode code = StartHidden(program, arguments, workingFolder, info)) return code;
+    if (ErrorCode code = StartProcess(program, arguments, workingFolder, info)) return code;
     UniqueHandle process(info.hProcess);
     UniqueHandle thread(info.hThread);
     WaitHandlingMessages(process.get());
     return ERROR_SUCCESS;
 }
 
-ErrorCode ProcessRunnerWin::RunAllHidden(const std::string& program,
-                                         const std::vector<std::string>& arguments,
-                                         const std::string& workingFolder) {
-    // Side by side: each waits mostly for its own start, not for the others.
-    std::vector<UniqueHandle> processes;
-    ErrorCode failed = ERROR_SUCCESS;
-    for (const auto& each : arguments) {
-        PROCESS_INFORMATION info{};
-        failed = StartHidden(program, each, workingFolder, info);
-        if (failed) break;
-        UniqueHandle thread(info.hThread);
-        processes.emplace_back(info.hProcess);
-    }
+ErrorCode ProcessRunnerWin::StartHidden(const std::string& program, const std::string& arguments,
+                                        const std::string& workingFolder) {
+    PROCESS_INFORMATION info{};
+    if (ErrorCode code = StartProcess(program, arguments, workingFolder, info)) return code;
+    UniqueHandle thread(info.hThread);
+    started_.emplace_back(info.hProcess);
+    return ERROR_SUCCESS;
+}
+
+void ProcessRunnerWin::WaitStarted() {
     // Those started end before the caller reads what they wrote.
-    for (const auto& process : processes) WaitHandlingMessages(process.get());
-    return failed;
+    for (const auto& process : started_) WaitHandlingMessages(process.get());
+    started_.clear();
 }
 
 KeyTest ProcessRunnerWin::TestKey(const std::string& keyPath) {

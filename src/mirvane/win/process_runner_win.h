@@ -1,6 +1,9 @@
 #pragma once
 #include <windows.h>
 
+#include <vector>
+
+#include "common/win/unique_handle.h"
 #include "mirvane/keldor_ports.h"
 
 // Runs the registry editor: a program of the Windows folder, started hidden in
@@ -9,9 +12,13 @@ class ProcessRunnerWin final : public ProcessRunner {
   public:
     ErrorCode RunHidden(const std::string& program, const std::string& arguments,
                         const std::string& workingFolder) override;
-    ErrorCode RunAllHidden(const std::string& program, const std::vector<std::string>& arguments,
-                           const std::string& workingFolder) override;
+    ErrorCode StartHidden(const std::string& program, const std::string& arguments,
+                          const std::string& workingFolder) override;
+    void WaitStarted() override;
     KeyTest TestKey(const std::string& keyPath) override;
+
+  private:
+    std::vector<UniqueHandle> started_;
 };
 
 // Waits for a handle while the thread's messages are handled: windows paint and
