@@ -10,6 +10,7 @@
 #include "common/win/file_system_win.h"
 #include "common/win/unique_handle.h"
 #include "common/win/wide_text.h"
+#include "e2e/driver.h"
 #include "mirvane/backup_store.h"
 #include "mirvane/win/keldor_ports_win.h"
 #include "mirvane/win/process_runner_win.h"
@@ -23,53 +24,18 @@ constexpr char kCafe[] = "Caf\xC3\xA9";          // Café
 
 // A program folder named in Greek letters under the temporary folder, removed
 // with what is left in it.
-class GreekFolder {
-  public:
-    GreekFolder() {
-        DWORD size = GetTempPathW(0, nullptr);
-        std::wstring temp(size, L'\0');
-        temp.resize(GetTempPathW(size, temp.data()));
-        path = Utf8(temp) +
+struct GreekFolder {
+    GreekFolder()
+        : path(e2e::TempPath() + "\\" +
                "\xCE\x9C\xCE\xB9\xCF\x81\xCE\xB2\xCE\xAC\xCE\xBD\xCE\xB7 " +  // Μιρβάνη
-               std::to_string(GetCurrentProcessId());
-        made = CreateDirectoryW(Wide(path).c_str(), nullptr);
-    }
-    ~GreekFolder() { RemoveAll(path); }
-
-    static void RemoveAll(const std::string& folder) {
-        WIN32_FIND_DATAW data;
-        UniqueFind find(FindFirstFileW(Wide(folder + "\\*").c_str(), &data));
-        if (find) {
-            do {
-                std::wstring name = data.cFileName;
-                if (name == L"." || name == L"..") continue;
-                std::string entry = folder + "\\" + Utf8(name);
-                if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                    RemoveAll(entry);
-                } else {
-                    DeleteFileW(Wide(entry).c_str());
-                }
-            } while (FindNextFileW(find.get(), &data));
-        }
-        find.reset();
-        RemoveDirectoryW(Wide(folder).c_str());
-    }
-
+               std::to_string(GetCurrentProcessId())),
+          made(e2e::MakeFolderAt(path)) {}
+    ~GreekFolder() { e2e::RemoveTree(path); }
     std::string path;
-    bool made = false;
+    bool made;
 };
 
-std::string ReadAll(const std::string& path) {
-    UniqueFile file(CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                OPEN_EXISTING, 0, nullptr));
-    if (!file) return {};
-    std::string bytes(GetFileSize(file.get(), nullptr), '\0');
-    DWORD read = 0;
-    if (!bytes.empty())
-        ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
-    bytes.resize(read);
-    return bytes;
-}
+using e2e::ReadAll;
 
 // A value of the test's own in a key the backups hold.
 constexpr wchar_t kKey[] = L"Software\\Microsoft\\Internet Explorer\\Mirvane Wide Test";

@@ -36,19 +36,10 @@ bool IsDeviceName(const std::string& path) {
 
 std::optional<std::vector<DirEntry>> FileSystemWin::Enumerate(const std::string& pattern) {
     std::vector<DirEntry> entries;
-    // A folder followed by a backslash stands for everything in it.
-    std::string search = pattern;
-    if (!search.empty() && (search.back() == '\\' || search.back() == '/')) search += '*';
-    WIN32_FIND_DATAW data;
-    UniqueFind find(FindFirstFileW(Wide(search).c_str(), &data));
-    if (!find) {
-        DWORD error = GetLastError();
-        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES) return entries;
+    if (ErrorCode code = TryList(pattern, entries)) {
+        SetLastError(code);
         return std::nullopt;
     }
-    do {
-        entries.push_back({Utf8(data.cFileName), data.dwFileAttributes});
-    } while (FindNextFileW(find.get(), &data));
     return entries;
 }
 
@@ -163,6 +154,7 @@ ErrorCode Result(BOOL done) {
 
 }  // namespace
 
+// A folder followed by a backslash stands for everything in it.
 ErrorCode FileSystemWin::TryList(const std::string& pattern, std::vector<DirEntry>& entries) {
     entries.clear();
     std::string search = pattern;
