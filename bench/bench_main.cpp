@@ -1,9 +1,11 @@
-// bench_driver [RUNS [TABLE]]: times how long the kit's programs take to show
-// their windows, against a bare window program and the registry editor alone, and
-// prints one table, into the file TABLE when given: the programs it starts may
-// print on the same output. Never fails: what cannot be measured reads "n/a".
+// bench_driver [RUNS [TABLE [ROWS]]]: times how long the kit's programs take to
+// show their windows, against a bare window program and the registry editor alone,
+// and prints one table, into the file TABLE when given: the programs it starts may
+// print on the same output. With ROWS, only the rows whose names hold that text,
+// with their baselines. Never fails: what cannot be measured reads "n/a".
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -255,9 +257,22 @@ int main(int argc, char** argv) {
                         one([&mostFolder] { return TimeBackupClick(mostFolder.path(), kMost); }),
                         kRunsAtMost});
 
+    // Only the rows whose names hold the text asked for, with their baselines.
+    const std::string only = argc > 3 ? argv[3] : "";
+    std::vector<bool> wanted(rows.size(), only.empty());
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        if (rows[r].what.find(only) == std::string::npos) continue;
+        wanted[r] = true;
+        for (std::size_t b : rows[r].baseline) wanted[b] = true;
+    }
+
     // Round 0 warms the file cache and the server up and is not counted; a subject
     // that fails it is not run again, so that one broken program costs one time-out.
     std::vector<bool> skipped(subjects.size(), false);
+    for (std::size_t i = 0; i < subjects.size(); ++i) {
+        skipped[i] = std::none_of(subjects[i].rows.begin(), subjects[i].rows.end(),
+                                  [&](std::size_t r) { return wanted[r]; });
+    }
     for (int round = 0; round <= runs; ++round) {
         for (std::size_t i = 0; i < subjects.size(); ++i) {
             const Subject& subject = subjects[i];
@@ -282,7 +297,16 @@ int main(int argc, char** argv) {
     }
 
     std::FILE* out = argc > 2 ? std::fopen(argv[2], "w") : nullptr;
-    PrintTable(out ? out : stdout, rows, runs,
+    std::vector<Row> shown;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        if (!wanted[r]) continue;
+        // Baselines are counted among the rows shown.
+        for (std::size_t& b : rows[r].baseline) {
+            b = static_cast<std::size_t>(std::count(wanted.begin(), wanted.begin() + b, true));
+        }
+        shown.push_back(rows[r]);
+    }
+    PrintTable(out ? out : stdout, shown, runs,
                "Start-up, events and backup; the rows at 10,000 backups: at most 5 runs, the "
                "events 4 times a run\n");
     if (out) std::fclose(out);
