@@ -241,9 +241,9 @@ TEST_P(LayoutTest, MirvaneKeldor) {
     mirvane_e2e::WithOneBackup mirvane("one");
     HWND window = mirvane.window;
     ASSERT_TRUE(window);
-    ExpectClientSize(window, kKeldorWidth, kKeldorHeight, px);
-    auto places = ExpectTable(window, KeldorLayout(), px, {lblDoHighlight});
-    ExpectTable(GetDlgItem(window, picDone), DoneLayout(), px);
+    ExpectClientSize(window, mirvane::kKeldorWidth, mirvane::kKeldorHeight, px);
+    auto places = ExpectTable(window, mirvane::KeldorLayout(), px, {lblDoHighlight});
+    ExpectTable(GetDlgItem(window, picDone), mirvane::DoneLayout(), px);
 
     // The label takes the size of its text, centred where the table centres it,
     // between the list above and the note below.
@@ -433,9 +433,9 @@ TEST(DpiChangeTest, MirvaneAndItsBoxesLayThemselvesOutAgain) {
     // the client area is the table's exactly; its height holds the table.
     RECT client;
     GetClientRect(window, &client);
-    EXPECT_EQ(client.right, px(kKeldorWidth));
-    EXPECT_GE(client.bottom, px(kKeldorHeight));
-    ExpectTable(window, KeldorLayout(), px, {lblDoHighlight});
+    EXPECT_EQ(client.right, px(mirvane::kKeldorWidth));
+    EXPECT_GE(client.bottom, px(mirvane::kKeldorHeight));
+    ExpectTable(window, mirvane::KeldorLayout(), px, {lblDoHighlight});
     Keep("mirvane-dpi-changed", window, px);
 
     // The confirmation and the note box, told while they are up.

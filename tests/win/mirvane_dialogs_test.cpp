@@ -11,6 +11,8 @@
 #include "mirvane/win/input_box.h"
 #include "mirvane/win/keldor_ids.h"
 
+using namespace mirvane;
+
 namespace {
 
 // Waits a few seconds at the most for a visible window of a class.

@@ -9,6 +9,8 @@
 #include "common/win/unique_handle.h"
 #include "mirvane/win/picture_cache.h"
 
+using namespace mirvane;
+
 namespace {
 
 // A picture painted into a bitmap of its size, read back as 0x00RRGGBB rows.

@@ -10,6 +10,8 @@
 #include "mirvane/win/keldor_ports_win.h"
 #include "mirvane/win/process_runner_win.h"
 
+using namespace mirvane;
+
 namespace {
 
 // A fresh folder made the current directory for the test's life.

@@ -15,6 +15,8 @@
 #include "mirvane/win/keldor_ports_win.h"
 #include "mirvane/win/process_runner_win.h"
 
+using namespace mirvane;
+
 namespace {
 
 constexpr char kGreekNote[] =

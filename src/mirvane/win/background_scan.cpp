@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+namespace mirvane {
+
 namespace {
 
 // Past a few threads the file system answers no faster.
@@ -85,3 +87,5 @@ BackupFolders BackgroundScan::Take() {
     if (failed_) return FindBackupFolders(fs_, folder_);
     return std::move(found_);
 }
+
+}  // namespace mirvane

@@ -10,6 +10,8 @@
 #include "common/win/unique_handle.h"
 #include "mirvane/backup_store.h"
 
+namespace mirvane {
+
 // Finds the program folder's backups on threads of its own, so that the window
 // and its controls can be made meanwhile: with many backups the file system's
 // answers are most of a start. Take waits for the result and checks folders on
@@ -37,3 +39,5 @@ class BackgroundScan {
     UniqueHandle listed_;              // set once found_ holds the candidates, or failed_ is set
     std::vector<UniqueHandle> threads_;
 };
+
+}  // namespace mirvane

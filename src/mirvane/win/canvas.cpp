@@ -7,6 +7,8 @@
 #include "common/win/wide_text.h"
 #include "pictures.h"
 
+namespace mirvane {
+
 namespace {
 
 // Drawn at this many times the real size in each direction.
@@ -155,3 +157,5 @@ void AppendArc(std::vector<Pt>& path, Pt centre, float radius, float a0, float a
                              a0 + (a1 - a0) * static_cast<float>(i) / static_cast<float>(steps)));
     }
 }
+
+}  // namespace mirvane

@@ -8,6 +8,8 @@
 #include "common/win/select_object.h"
 #include "common/win/unique_handle.h"
 
+namespace mirvane {
+
 // A point of a drawing, in the drawing's own units (its pixels at 96 DPI).
 struct Pt {
     float x, y;
@@ -54,3 +56,5 @@ class Canvas {
 Pt Polar(Pt centre, float radius, float degrees);
 // Appends the points of an arc from angle a0 to a1 around a centre to a path.
 void AppendArc(std::vector<Pt>& path, Pt centre, float radius, float a0, float a1, int steps = 12);
+
+}  // namespace mirvane

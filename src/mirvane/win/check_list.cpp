@@ -12,6 +12,8 @@
 #include "common/win/wide_text.h"
 #include "common/win/window_dc.h"
 
+namespace mirvane {
+
 namespace {
 
 int Scale(int pixelsAt96, UINT dpi) {
@@ -238,3 +240,5 @@ void MirrorCheckList(HWND list, CheckList& state) {
     if (((GetWindowLongPtrW(list, GWL_STYLE) & WS_VISIBLE) != 0) != state.visible)
         ShowWindow(list, state.visible ? SW_SHOWNA : SW_HIDE);
 }
+
+}  // namespace mirvane

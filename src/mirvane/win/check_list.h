@@ -3,6 +3,8 @@
 
 #include "mirvane/keldor_controls.h"
 
+namespace mirvane {
+
 // The list with a check box per entry: an owner-drawn list box whose item data
 // holds the check mark (1 checked, 0 not), so that anyone can read it with
 // LB_GETITEMDATA. Space and a click on an entry's box send kCheckListToggle to
@@ -18,3 +20,5 @@ void DrawCheckListItem(const DRAWITEMSTRUCT& item);
 // Makes the list show the entries, marks and current entry of the state: only
 // what its journal says changed, which the mirror then clears.
 void MirrorCheckList(HWND list, CheckList& state);
+
+}  // namespace mirvane

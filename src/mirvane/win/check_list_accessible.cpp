@@ -3,6 +3,8 @@
 #include "check_list.h"
 #include "common/win/accessible_object.h"
 
+namespace mirvane {
+
 namespace {
 
 class CheckListAccessible final : public AccessibleObject {
@@ -122,3 +124,5 @@ void AnnounceCurrent(HWND list, int current) {
     NotifyWinEvent(EVENT_OBJECT_SELECTION, list, OBJID_CLIENT, current + 1);
     if (GetFocus() == list) NotifyWinEvent(EVENT_OBJECT_FOCUS, list, OBJID_CLIENT, current + 1);
 }
+
+}  // namespace mirvane

@@ -1,6 +1,8 @@
 #pragma once
 #include <windows.h>
 
+namespace mirvane {
+
 // What a screen reader learns of the check list: one list item per entry, named by
 // its label, checked as marked, focused on the current entry, and a default action
 // that toggles the mark as Space does. It reads the list box itself, which
@@ -13,3 +15,5 @@ bool MayMoveCurrent(UINT message, WPARAM wParam);
 // Tells screen readers which entry is current: the selection always, the focus
 // when the list has it.
 void AnnounceCurrent(HWND list, int current);
+
+}  // namespace mirvane

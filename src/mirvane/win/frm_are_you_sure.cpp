@@ -7,6 +7,8 @@
 #include "modal_loop.h"
 #include "picture_control.h"
 
+namespace mirvane {
+
 namespace {
 
 constexpr char kClassName[] = "MirvaneAreYouSure";
@@ -81,3 +83,5 @@ int ShowAreYouSure(HWND owner, int left, int top) {
     FrmAreYouSure window;
     return window.Show(owner, left, top);
 }
+
+}  // namespace mirvane

@@ -15,6 +15,8 @@
 #include "keldor_layout.h"
 #include "picture_control.h"
 
+namespace mirvane {
+
 namespace {
 
 constexpr char kClassName[] = "MirvaneKeldor";
@@ -307,3 +309,5 @@ int FrmKeldor::AreYouSure() {
     int top = window.top + can.top + Px(600);
     return ShowAreYouSure(hwnd(), left, top);
 }
+
+}  // namespace mirvane

@@ -7,6 +7,8 @@
 #include "mirvane/frm_keldor_core.h"
 #include "process_runner_win.h"
 
+namespace mirvane {
+
 // frmKeldor, the main window: the backup cycle drawn as a picture around the
 // backup list. It forwards every event to KeldorCore and mirrors the core's
 // controls onto the real ones afterwards; it decides nothing itself.
@@ -64,3 +66,5 @@ class FrmKeldor final : public BaseWindow, public KeldorUi {
     UniqueFont formFont_;
     UniqueChangeNotification folderChange_;
 };
+
+}  // namespace mirvane

@@ -6,6 +6,8 @@
 #include "keldor_ids.h"
 #include "modal_loop.h"
 
+namespace mirvane {
+
 namespace {
 
 constexpr char kClassName[] = "MirvaneInputBox";
@@ -72,3 +74,5 @@ std::string ShowInputBox(HWND owner, const std::string& prompt, const std::strin
     InputBoxWindow box;
     return box.Show(owner, prompt, title, defaultText);
 }
+
+}  // namespace mirvane

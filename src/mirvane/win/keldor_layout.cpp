@@ -4,6 +4,8 @@
 #include "keldor_ids.h"
 #include "picture_control.h"
 
+namespace mirvane {
+
 namespace {
 
 using namespace keldor_id;
@@ -66,3 +68,5 @@ std::span<const ControlSpec> DoneLayout() {
 std::span<const PictureSpec> KeldorPictures() {
     return kPictures;
 }
+
+}  // namespace mirvane

@@ -6,6 +6,8 @@
 #include "keldor_ids.h"
 #include "picture_control.h"
 
+namespace mirvane {
+
 namespace {
 
 void SetShown(HWND window, bool visible) {
@@ -92,3 +94,5 @@ void FrmKeldor::MirrorPointer() {
         reinterpret_cast<LPCWSTR>(pointer_ == Pointer::Hourglass ? IDC_APPSTARTING : IDC_ARROW);
     SetCursor(LoadCursorW(nullptr, cursor));
 }
+
+}  // namespace mirvane

@@ -6,6 +6,8 @@
 
 #include "common/win/wide_text.h"
 
+namespace mirvane {
+
 LocalTime ClockWin::Now() {
     SYSTEMTIME now;
     GetLocalTime(&now);
@@ -79,3 +81,5 @@ MonthNames LocaleMonthNames() {
     }
     return names;
 }
+
+}  // namespace mirvane

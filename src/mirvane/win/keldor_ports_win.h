@@ -4,6 +4,8 @@
 #include "mirvane/keldor_ports.h"
 #include "mirvane/month_names.h"
 
+namespace mirvane {
+
 class ClockWin final : public Clock {
   public:
     LocalTime Now() override;
@@ -25,3 +27,5 @@ class ShellOpenerWin final : public ShellOpener {
 // The abbreviated month names of the user's locale; English where the locale
 // gives none.
 MonthNames LocaleMonthNames();
+
+}  // namespace mirvane

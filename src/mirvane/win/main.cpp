@@ -6,7 +6,7 @@
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int show) {
     // The start-up backup runs here, before any window procedure.
     return Guarded([&] {
-        FrmKeldor window;
+        mirvane::FrmKeldor window;
         if (!window.Open(show)) return 1;
         return RunMessageLoop(window.hwnd());
     });

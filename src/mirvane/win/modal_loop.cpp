@@ -1,5 +1,7 @@
 #include "modal_loop.h"
 
+namespace mirvane {
+
 void RunModal(HWND window, HWND owner, HWND focus, const bool& done) {
     bool ownerEnabled = owner && IsWindowEnabled(owner);
     if (ownerEnabled) EnableWindow(owner, FALSE);
@@ -24,3 +26,5 @@ void RunModal(HWND window, HWND owner, HWND focus, const bool& done) {
         SetActiveWindow(owner);
     }
 }
+
+}  // namespace mirvane

@@ -4,6 +4,8 @@
 #include "common/win/wide_text.h"
 #include "picture_control.h"
 
+namespace mirvane {
+
 namespace {
 
 class PictureAccessible final : public AccessibleObject {
@@ -43,3 +45,5 @@ class PictureAccessible final : public AccessibleObject {
 LRESULT AnswerPictureObject(HWND picture, WPARAM wParam, LPARAM lParam) {
     return AnswerGetObject(wParam, lParam, [&] { return new PictureAccessible(picture); });
 }
+
+}  // namespace mirvane

@@ -2,6 +2,8 @@
 
 #include "picture_parts.h"
 
+namespace mirvane {
+
 void DrawBentArrow(Canvas& c, bool turnUp, COLORREF colour) {
     // Drawn going up from the bottom edge and turning right; the other one is the
     // same arrow turned a quarter, coming in from the right edge and going up.
@@ -31,3 +33,5 @@ void DrawSmallArrow(Canvas& c, bool right, COLORREF colour) {
     }
     c.Polygon(path, colour);
 }
+
+}  // namespace mirvane

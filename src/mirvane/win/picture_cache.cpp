@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+namespace mirvane {
+
 namespace {
 
 struct Rendering {
@@ -43,3 +45,5 @@ void DrawPicture(HDC dc, int width, int height, Drawing drawing, int look) {
     SetDIBitsToDevice(dc, 0, 0, width, height, 0, 0, 0, height, rendering->pixels.data(), &info,
                       DIB_RGB_COLORS);
 }
+
+}  // namespace mirvane

@@ -2,6 +2,8 @@
 
 #include "picture_parts.h"
 
+namespace mirvane {
+
 void DrawComputer(Canvas& c) {
     constexpr COLORREF frame = RGB(214, 208, 192), line = RGB(80, 80, 80);
     // Monitor.
@@ -54,3 +56,5 @@ void DrawDoneBurst(Canvas& c) {
     c.Outline(star, RGB(0, 150, 0), 1.2f);
     c.Text("DONE", 18, 22, 83, 55, 26, RGB(0, 80, 0));
 }
+
+}  // namespace mirvane

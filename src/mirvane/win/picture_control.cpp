@@ -8,6 +8,8 @@
 #include "picture_accessible.h"
 #include "picture_cache.h"
 
+namespace mirvane {
+
 namespace {
 
 // Window extra bytes: the drawing, then the look.
@@ -82,3 +84,5 @@ Drawing PictureDrawing(HWND picture) {
 int PictureLook(HWND picture) {
     return static_cast<int>(GetWindowLongPtrW(picture, kLookSlot));
 }
+
+}  // namespace mirvane

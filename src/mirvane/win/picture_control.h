@@ -3,6 +3,8 @@
 
 #include "pictures.h"
 
+namespace mirvane {
+
 // A child window that shows one drawing in one of its two looks, painted at the
 // control's own size. Its class name goes into a layout table.
 inline constexpr char kPictureClass[] = "MirvanePicture";
@@ -15,3 +17,5 @@ void SetPictureDrawing(HWND picture, Drawing drawing);
 void SetPictureLook(HWND picture, int look);
 Drawing PictureDrawing(HWND picture);
 int PictureLook(HWND picture);
+
+}  // namespace mirvane

@@ -1,6 +1,8 @@
 #pragma once
 #include "canvas.h"
 
+namespace mirvane {
+
 // The single drawings, each on a canvas in its own design size (its pixels at
 // 96 DPI). Enabled drawings use colour, disabled ones light grey.
 inline constexpr COLORREF kArrowRed = RGB(255, 0, 0);
@@ -11,3 +13,5 @@ void DrawSmallArrow(Canvas& canvas, bool right, COLORREF colour);  // 22 x 22
 void DrawTrashCan(Canvas& canvas);                                 // 51 x 71
 void DrawComputer(Canvas& canvas);                                 // 101 x 77
 void DrawDoneBurst(Canvas& canvas);                                // 101 x 77
+
+}  // namespace mirvane

@@ -2,6 +2,8 @@
 
 #include "picture_parts.h"
 
+namespace mirvane {
+
 namespace {
 
 constexpr COLORREF kLine = RGB(40, 50, 60);
@@ -53,3 +55,5 @@ void DrawTrashCan(Canvas& c) {
     c.RoundRect(2, 21, 49, 27.5f, 2, RGB(55, 75, 95));
     DrawRecyclingSign(c, {25.5f, 48}, 9.5f);
 }
+
+}  // namespace mirvane

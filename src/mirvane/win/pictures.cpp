@@ -2,6 +2,8 @@
 
 #include "picture_parts.h"
 
+namespace mirvane {
+
 namespace {
 
 struct DesignSize {
@@ -110,3 +112,5 @@ std::vector<std::uint32_t> RenderPicture(Drawing drawing, int look, int width, i
     }
     return canvas.Pixels();
 }
+
+}  // namespace mirvane

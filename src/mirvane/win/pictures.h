@@ -6,6 +6,8 @@
 
 #include "common/win/pixels_info.h"
 
+namespace mirvane {
+
 // The pictures of Mirvane's windows, drawn at whatever pixel size their control
 // has, so they stay crisp at any DPI.
 enum class Drawing {
@@ -30,3 +32,5 @@ inline constexpr char kTitleText[] = "Backup & Restore Internet Explorer Setting
 // top-down rows of 0x00RRGGBB, none when GDI could not draw it. Look 0 is the
 // enabled look, 1 the disabled one.
 std::vector<std::uint32_t> RenderPicture(Drawing drawing, int look, int width, int height);
+
+}  // namespace mirvane

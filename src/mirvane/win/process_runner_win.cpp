@@ -8,6 +8,8 @@
 #include "common/win/unique_handle.h"
 #include "common/win/wide_text.h"
 
+namespace mirvane {
+
 namespace {
 
 // A program of the Windows folder, by its full path: the search path would look
@@ -128,3 +130,5 @@ KeyTest ProcessRunnerWin::TestKey(const std::string& keyPath) {
     }
     return {KeyTest::State::Failed, "\"" + rootName + "\" is not a root key of the backups."};
 }
+
+}  // namespace mirvane

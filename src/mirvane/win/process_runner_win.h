@@ -6,6 +6,8 @@
 #include "common/win/unique_handle.h"
 #include "mirvane/keldor_ports.h"
 
+namespace mirvane {
+
 // Runs the registry editor: a program of the Windows folder, started hidden in
 // the working folder given, waited for while the thread's windows keep painting.
 class ProcessRunnerWin final : public ProcessRunner {
@@ -25,3 +27,5 @@ class ProcessRunnerWin final : public ProcessRunner {
 // answer, so Windows never takes the program for hung. What the messages would
 // start is the window's to refuse meanwhile. A quit asked for is passed on.
 void WaitHandlingMessages(HANDLE handle);
+
+}  // namespace mirvane
