@@ -231,9 +231,21 @@ BackupStore::Restored BackupStore::Restore(const std::string& name, const std::s
         return {failure + " The settings were not changed.", false};
     }
     // A restore cut off after the reset would leave the keys deleted: the note
-    // lets the next start say so.
+    // lets the next start say so. The note of an earlier restore that was cut off
+    // comes back should this one change nothing.
     std::string note = RestoreNotePath();
+    std::string earlierNote;
+    const bool hadNote = !fs_.TryRead(note, earlierNote);
+    auto putNoteBack = [&] {
+        // Should the earlier note not go back, a note still warns at the next start.
+        if (hadNote) {
+            fs_.TryWrite(note, earlierNote);
+        } else {
+            RemoveRestoreNote();
+        }
+    };
     if (ErrorCode code = fs_.TryWrite(note, RestoreNoteText({name, before}))) {
+        putNoteBack();
         RemoveCheckFolder(check);
         return {Because("The restore note \"" + note + "\" could not be written", Reason(code)) +
                     " The settings were not changed.",
@@ -250,7 +262,7 @@ BackupStore::Restored BackupStore::Restore(const std::string& name, const std::s
             RemoveCheckFolder(check);
             // By name: two copies of one literal need not share an address.
             bool first = std::string(file) == kImports[0];
-            if (first) RemoveRestoreNote();
+            if (first) putNoteBack();
             return {Because(first ? std::string("The registry editor could not be started")
                                   : "The registry editor could not be started to import \"" +
                                         std::string(file) + "\"",

@@ -98,7 +98,9 @@ void OfferCutOffRestore(KeldorContext& k) {
     }
     auto& c = k.view.controls();
     c.pointer = Pointer::Hourglass;
-    if (RestoreChecked(k, name, answer == kAnswerYes ? note->before : std::string())) {
+    // Only a backup that is still there is offered back should the finish differ.
+    const std::string before = answer == kAnswerYes && canGoBack ? note->before : std::string();
+    if (RestoreChecked(k, name, before)) {
         c.tmrDone.interval = 1;
     }
     c.pointer = Pointer::Normal;

@@ -161,6 +161,43 @@ TEST(CutOffRestoreTest, CancelKeepsTheNoteAndANoteOfNothingIsSaidAndGoes) {
     }
 }
 
+// Cancelled at the start, then another restore that could not begin: the warning
+// of the first one is still there for the next start.
+TEST(CutOffRestoreTest, ARestoreThatChangesNothingLeavesAnEarlierCutOffNoteAsItWas) {
+    const std::string earlier = "230101000000\r\n230102000000\r\n";
+    MirvaneRig rig;
+    rig.AddBackup("230101000000");
+    rig.AddBackup("230102000000");
+    rig.fs.AddFile(rig.Path("Restoring.txt"), earlier);
+    rig.ui.boxAnswers = {kAnswerCancel, kAnswerOk, kAnswerNo};
+    rig.core.Load();
+    rig.Check(1);
+    rig.editor.startFails = true;
+    rig.core.InstallEarlierBackupClick();
+    ASSERT_EQ(rig.ui.boxes.size(), 4u);
+    EXPECT_NE(rig.ui.boxes[3].text.find("The settings were not changed."), std::string::npos)
+        << rig.ui.boxes[3].text;
+    EXPECT_EQ(rig.fs.Content(rig.Path("Restoring.txt")), earlier);
+}
+
+TEST(CutOffRestoreTest, FinishingWhenTheBackupOfJustBeforeIsGoneOffersNothingBack) {
+    MirvaneRig rig;
+    rig.AddBackup("230101000000");
+    rig.fs.AddFile(
+        rig.Path("230101000000\\IEhkcu.dat"),
+        Export("[" + kHkcu + "]\r\n\r\n[" + kHkcu + "\\Main]\r\n\"Colour\"=dword:00000001\r\n"));
+    rig.editor.partialImports["230101000000\\IEhkcu.dat"] = Export("[" + kHkcu + "]\r\n");
+    rig.fs.AddFile(rig.Path("Restoring.txt"), "230101000000\r\n230105000000\r\n");
+    rig.ui.boxAnswers = {kAnswerYes};
+    rig.core.Load();
+    ASSERT_EQ(rig.ui.boxes.size(), 2u);
+    EXPECT_EQ(rig.ui.boxes[0].buttons, Buttons::YesNo);
+    EXPECT_EQ(rig.ui.boxes[1].text,
+              "The settings were not restored as the backup holds them: the key \"" + kHkcu +
+                  "\\Main\" is missing.");
+    EXPECT_EQ(rig.ui.boxes[1].icon, Icon::Error);
+}
+
 TEST(ReadBackTest, AnExportLeftEmptyOrCutShortFailsTheBackupAndItsFolderGoes) {
     const struct {
         const char* what;
