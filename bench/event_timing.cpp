@@ -63,7 +63,7 @@ bool Poll(Predicate predicate) {
     Stopwatch watch;
     while (!predicate()) {
         if (watch.Ms() > kStepTimeoutMs) return false;
-        Sleep(1);
+        Sleep(10);
     }
     return true;
 }
