@@ -11,7 +11,7 @@ KeldorCore::KeldorCore(Ports ports)
       store_(ports.fs, ports.runner, ports.clock, ports.ansi, ports.programFolder,
              std::move(ports.months), ports.tempFolder),
       view_(store_),
-      context_{store_, view_, ports.ui, ports.clock},
+      context_{store_, view_, ports.ui, ports.clock, ports.restoreLock},
       help_(ports.fs, ports.shell, ports.ui, ports.programFolder) {}
 
 template <typename Event>

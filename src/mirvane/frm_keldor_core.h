@@ -24,6 +24,7 @@ class KeldorCore {
         Clock& clock;
         ShellOpener& shell;
         KeldorUi& ui;
+        RestoreLock& restoreLock;
         const CodePage& ansi;  // the system's ANSI code page, for the notes
         MonthNames months;
         std::string programFolder;  // without a trailing backslash

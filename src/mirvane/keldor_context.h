@@ -12,6 +12,7 @@ struct KeldorContext {
     KeldorPresenter& view;
     KeldorUi& ui;
     Clock& clock;
+    RestoreLock& restoreLock;
 
     void Report(const std::string& text) {
         ui.Refresh();

@@ -54,6 +54,15 @@ class ProcessRunner {
     virtual KeyTest TestKey(const std::string& keyPath) = 0;
 };
 
+// One restore at a time among the copies of the program working in one folder.
+class RestoreLock {
+  public:
+    virtual ~RestoreLock() = default;
+    // Takes it for this copy; false while another copy holds it.
+    virtual bool Take() = 0;
+    virtual void Release() = 0;
+};
+
 struct LocalTime {
     int year, month, day, hour, minute, second;
 };

@@ -45,11 +45,26 @@ bool RestoreChecked(KeldorContext& k, const std::string& name, const std::string
     return false;
 }
 
+// The restore lock, held for as long as this lives.
+struct RestoreTurn {
+    explicit RestoreTurn(RestoreLock& lock) : lock(lock), taken(lock.Take()) {}
+    ~RestoreTurn() {
+        if (taken) lock.Release();
+    }
+    RestoreTurn(const RestoreTurn&) = delete;
+    RestoreTurn& operator=(const RestoreTurn&) = delete;
+    RestoreLock& lock;
+    const bool taken;
+};
+
 }  // namespace
 
 void OfferCutOffRestore(KeldorContext& k) {
     auto note = k.store.FindRestoreNote();
     if (!note) return;
+    // Another copy in this folder restoring now: its note is no cut-off one.
+    RestoreTurn turn(k.restoreLock);
+    if (!turn.taken) return;
     const std::string path = k.store.RestoreNotePath();
     if (note->restoring.empty()) {
         k.Report("A restore was cut off before its result was checked, and its note \"" + path +
@@ -113,6 +128,15 @@ void InstallEarlierBackupClick(KeldorContext& k) {
     if (k.ui.ShowBox({"You must close Internet Explorer first to ensure the memory is clean. "
                       "Continue?",
                       "Close Internet Explorer", Buttons::OkCancel}) == kAnswerCancel) {
+        return;
+    }
+    // Two restores at once would mix their settings, and each would take the
+    // other's note for a cut-off restore.
+    RestoreTurn turn(k.restoreLock);
+    if (!turn.taken) {
+        k.Report(
+            "Another copy of Mirvane is restoring a backup from this folder. Please wait "
+            "until it has finished, then try again.");
         return;
     }
     SetBusyLook(c, true);

@@ -194,6 +194,21 @@ class FakeUi final : public KeldorUi {
 };
 
 // A program folder with everything wired, ready to load.
+// The restore lock of the copies in one folder: another copy may hold it.
+class FakeRestoreLock final : public RestoreLock {
+  public:
+    bool heldByAnother = false;
+    bool held = false;  // by this copy
+    int takes = 0;
+    bool Take() override {
+        if (heldByAnother) return false;
+        held = true;
+        ++takes;
+        return true;
+    }
+    void Release() override { held = false; }
+};
+
 struct MirvaneRig {
     static constexpr char kFolder[] = "C:\\Program Files\\Mirvane";
     static constexpr char kTemp[] = "C:\\Users\\me\\Temp";
@@ -202,11 +217,13 @@ struct MirvaneRig {
     FakeClock clock;
     FakeShell shell;
     FakeUi ui;
+    FakeRestoreLock restoreLock;
     KeldorCore core;
 
     explicit MirvaneRig(MonthNames months = MonthNames::English(),
                         const CodePage& ansi = WesternCodePage())
-        : core({fs, editor, clock, shell, ui, ansi, std::move(months), kFolder, kTemp}) {
+        : core({fs, editor, clock, shell, ui, restoreLock, ansi, std::move(months), kFolder,
+                kTemp}) {
         fs.AddFolder(kFolder);
         fs.AddFolder(kTemp);
         ui.core = &core;

@@ -152,3 +152,60 @@ TEST(MirvaneRestoreCheckTest, AStartAfterACutOffRestoreOffersTheSettingsOfJustBe
 }
 
 }  // namespace
+
+namespace {
+
+// Checks the first entry and presses the install button; the box that comes
+// first is answered OK.
+Box AskToRestore(const App& app, HWND window) {
+    if (!InstallGroupEnabled(window)) ClickBox(window, 0);
+    if (!WaitFor([&] { return InstallGroupEnabled(window); })) return {};
+    Press(window, cmdInstallEarlierBackup);
+    Box first = app.WaitBox();
+    if (!first) return {};
+    Answer(first, IDOK);
+    WaitFor([&] { return !IsWindow(first.hwnd); });
+    return app.WaitBox();
+}
+
+}  // namespace
+
+// Two copies in one folder: while one is restoring, the other starts no restore
+// of its own and says why; once the first is done, it can.
+TEST(MirvaneRestoreCheckTest, WhileOneCopyRestoresTheOtherRefusesToAndSaysWhy) {
+    TempFolder folder;
+    folder.CopyKitFile("Mirvane.exe");
+    ASSERT_TRUE(StartAndClose(folder));  // the first backup, made at start-up
+    App first(folder / "Mirvane.exe", folder.path());
+    HWND firstWindow = first.WaitWindow(kCaption, 30000);
+    ASSERT_TRUE(firstWindow);
+    App second(folder / "Mirvane.exe", folder.path());
+    HWND secondWindow = second.WaitWindow(kCaption, 30000);
+    ASSERT_TRUE(secondWindow);
+
+    Box firstAsks = AskToRestore(first, firstWindow);
+    ASSERT_TRUE(firstAsks);
+    EXPECT_EQ(firstAsks.title, "Make a backup first?");
+    Box refused = AskToRestore(second, secondWindow);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused.title, "Mirvane");
+    EXPECT_EQ(refused.text,
+              "Another copy of Mirvane is restoring a backup from this folder. Please wait until "
+              "it has finished, then try again.");
+    Screenshot("mirvane-restore-another-copy");
+    Answer(refused, IDOK);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(refused.hwnd); }));
+
+    Answer(firstAsks, IDCANCEL);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(firstAsks.hwnd); }));
+    Box secondAsks = AskToRestore(second, secondWindow);
+    ASSERT_TRUE(secondAsks);
+    EXPECT_EQ(secondAsks.title, "Make a backup first?");
+    Answer(secondAsks, IDCANCEL);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(secondAsks.hwnd); }));
+
+    for (auto [app, window] : {std::pair{&first, firstWindow}, std::pair{&second, secondWindow}}) {
+        Press(window, cmdExit);
+        EXPECT_TRUE(app->WaitExit());
+    }
+}

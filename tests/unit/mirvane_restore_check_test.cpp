@@ -180,6 +180,18 @@ TEST(CutOffRestoreTest, ARestoreThatChangesNothingLeavesAnEarlierCutOffNoteAsItW
     EXPECT_EQ(rig.fs.Content(rig.Path("Restoring.txt")), earlier);
 }
 
+// The note of a restore that another copy in the folder is making is no cut-off one.
+TEST(CutOffRestoreTest, AStartWhileAnotherCopyRestoresSaysNothingAndKeepsTheNote) {
+    MirvaneRig rig;
+    rig.AddBackup("230101000000");
+    rig.fs.AddFile(rig.Path("Restoring.txt"), "230101000000\r\n\r\n");
+    rig.restoreLock.heldByAnother = true;
+    rig.core.Load();
+    EXPECT_TRUE(rig.ui.boxes.empty());
+    EXPECT_TRUE(rig.editor.calls.empty());
+    EXPECT_TRUE(rig.fs.Has(rig.Path("Restoring.txt")));
+}
+
 TEST(CutOffRestoreTest, FinishingWhenTheBackupOfJustBeforeIsGoneOffersNothingBack) {
     MirvaneRig rig;
     rig.AddBackup("230101000000");

@@ -50,6 +50,8 @@ TEST_F(RestoreTest, NoImportsTheResetFileThenTheFiveExportsFromTheProgramFolder)
             << call.commandLine;
     }
     EXPECT_EQ(fs.CurrentDirectory(), "C:\\Users\\me");
+    EXPECT_EQ(restoreLock.takes, 1);
+    EXPECT_FALSE(restoreLock.held);
     // The exports of the check and their folder go; so does the restore's note.
     EXPECT_TRUE(fs.Names(kTemp).empty());
     EXPECT_FALSE(fs.Has(Path("Restoring.txt")));
@@ -165,6 +167,22 @@ TEST_F(RestoreTest, AnExportThatWouldNotStartBesideTheImportsIsRunAfterThem) {
     EXPECT_EQ(ui.boxes.size(), 2u);
     EXPECT_EQ(c().tmrDone.interval, 1);
     EXPECT_TRUE(fs.Names(kTemp).empty());
+}
+
+TEST_F(RestoreTest, WhileAnotherCopyRestoresNothingIsRestoredHereAndTheUserIsTold) {
+    restoreLock.heldByAnother = true;
+    KeldorControls before = c();
+    ui.boxAnswers = {kAnswerOk, kAnswerOk};
+    core.InstallEarlierBackupClick();
+    ASSERT_EQ(ui.boxes.size(), 2u);
+    EXPECT_EQ(ui.boxes[1].text,
+              "Another copy of Mirvane is restoring a backup from this folder. Please wait until "
+              "it has finished, then try again.");
+    EXPECT_EQ(ui.boxes[1].icon, Icon::Error);
+    EXPECT_TRUE(editor.calls.empty());
+    KeldorControls after = c();
+    after.focus = before.focus;  // the focus went to Dummy
+    EXPECT_EQ(after, before);
 }
 
 TEST_F(RestoreTest, AFailedAutomaticBackupStopsTheRestore) {

@@ -66,9 +66,10 @@ bool FrmKeldor::Open(int show) {
     menu.release();  // the window's now
     CreateControls();
     shell_.SetOwner(hwnd());
-    core_ = std::make_unique<KeldorCore>(KeldorCore::Ports{fs_, runner_, clock_, shell_, *this,
-                                                           AnsiCodePage(), LocaleMonthNames(),
-                                                           folder, TempFolder()});
+    restoreLock_ = std::make_unique<RestoreLockWin>(folder);
+    core_ = std::make_unique<KeldorCore>(
+        KeldorCore::Ports{fs_, runner_, clock_, shell_, *this, *restoreLock_, AnsiCodePage(),
+                          LocaleMonthNames(), folder, TempFolder()});
     core_->Load(scan.Take());
     Mirror();  // the controls take their first states from the core
     // Other programs may add or remove backups while the window is open: the

@@ -57,6 +57,7 @@ class FrmKeldor final : public BaseWindow, public KeldorUi {
     ProcessRunnerWin runner_;
     ClockWin clock_;
     ShellOpenerWin shell_;
+    std::unique_ptr<RestoreLockWin> restoreLock_;  // outlives the core that uses it
     std::unique_ptr<KeldorCore> core_;
 
     int backedUpInterval_ = 0;  // the intervals the Windows timers run with

@@ -4,6 +4,7 @@
 
 #include <cwchar>
 
+#include "common/win/folder_lock.h"
 #include "common/win/wide_text.h"
 
 namespace mirvane {
@@ -16,6 +17,15 @@ LocalTime ClockWin::Now() {
 
 void ClockWin::Pause(int milliseconds) {
     Sleep(static_cast<DWORD>(milliseconds));
+}
+
+bool RestoreLockWin::Take() {
+    FolderLock lock = TakeFolderLock(folder_, L"Mirvane-restore-");
+    // Without a lock at all the restore still goes ahead: copies are rare, a
+    // restore refused for nothing would not be.
+    if (lock.state == FolderLock::State::HeldByAnother) return false;
+    held_ = std::move(lock.handle);
+    return true;
 }
 
 namespace {

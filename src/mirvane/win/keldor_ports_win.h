@@ -1,6 +1,9 @@
 #pragma once
 #include <windows.h>
 
+#include <string>
+
+#include "common/win/unique_handle.h"
 #include "mirvane/keldor_ports.h"
 #include "mirvane/month_names.h"
 
@@ -22,6 +25,19 @@ class ShellOpenerWin final : public ShellOpener {
 
   private:
     HWND owner_ = nullptr;
+};
+
+// The restore lock of the program folder's copies: a named mutex that every
+// process of the session meets, gone with the process.
+class RestoreLockWin final : public RestoreLock {
+  public:
+    explicit RestoreLockWin(std::string folder) : folder_(std::move(folder)) {}
+    bool Take() override;
+    void Release() override { held_.reset(); }
+
+  private:
+    std::string folder_;
+    UniqueHandle held_;
 };
 
 // The abbreviated month names of the user's locale; English where the locale

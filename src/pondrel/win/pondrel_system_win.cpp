@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "common/win/folder_lock.h"
 #include "common/win/process_win.h"
 #include "common/win/unique_handle.h"
 #include "common/win/wide_text.h"
@@ -73,49 +74,22 @@ std::optional<std::string> PondrelSystemWin::ShellFolder(pondrel::KnownFolder fo
     return ShellFolderPath(csidl, SHGFP_TYPE_CURRENT);
 }
 
-// The lock is named after the program folder's identity on its volume, so that
-// a short name, another letter case or a second path to the folder meet it too.
 pondrel::KitClaim PondrelSystemWin::ClaimKit() {
     std::vector<wchar_t> path(32768);
     DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
     while (length > 0 && path[length - 1] != L'\\') --length;
     path[length > 0 ? length - 1 : 0] = L'\0';
-    // The folder's volume and file number; where they cannot be had, a hash of the
-    // path in one case.
-    DWORD parts[3] = {};
-    UniqueFile folder(CreateFileW(path.data(), FILE_READ_ATTRIBUTES,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (folder && GetFileInformationByHandle(folder.get(), &info)) {
-        parts[0] = info.dwVolumeSerialNumber;
-        parts[1] = info.nFileIndexHigh;
-        parts[2] = info.nFileIndexLow;
-    } else {
-        CharUpperW(path.data());
-        std::uint64_t hash = 14695981039346656037u;
-        for (const wchar_t* c = path.data(); *c; ++c) hash = (hash ^ *c) * 1099511628211u;
-        parts[1] = static_cast<DWORD>(hash >> 32);
-        parts[2] = static_cast<DWORD>(hash);
+    FolderLock lock = TakeFolderLock(Utf8(path.data()), L"Pondrel-");
+    kitLock_ = std::move(lock.handle);
+    switch (lock.state) {
+        case FolderLock::State::Held:
+            return pondrel::KitClaim::Claimed;
+        case FolderLock::State::HeldByAnother:
+            return pondrel::KitClaim::HeldByAnother;
+        case FolderLock::State::Failed:
+            break;
     }
-    wchar_t name[64] = L"Local\\Pondrel-";
-    wchar_t* end = name + lstrlenW(name);
-    for (DWORD part : parts) {
-        for (int shift = 28; shift >= 0; shift -= 4)
-            *end++ = L"0123456789ABCDEF"[(part >> shift) & 15];
-    }
-    *end = L'\0';
-    kitLock_.reset(CreateMutexW(nullptr, FALSE, name));
-    DWORD error = GetLastError();
-    if (!kitLock_) {
-        return error == ERROR_ACCESS_DENIED ? pondrel::KitClaim::HeldByAnother
-                                            : pondrel::KitClaim::Failed;
-    }
-    if (error == ERROR_ALREADY_EXISTS) {
-        kitLock_.reset();
-        return pondrel::KitClaim::HeldByAnother;
-    }
-    return pondrel::KitClaim::Claimed;
+    return pondrel::KitClaim::Failed;
 }
 
 std::vector<std::string> PondrelSystemWin::ShellKeptFolders() {
