@@ -23,7 +23,8 @@ BackupStore::Made CreateBackup(KeldorContext& k) {
     // What the folder holds now, also what other programs did meanwhile; a
     // rebuilt list has no check marks. Without a new backup the marks stay.
     if (made.failure.empty()) k.view.ClearChecks();
-    k.view.FollowFolder(k.store.Candidates());
+    k.view.FollowCommand(made.name.empty() ? std::vector<std::string>()
+                                           : std::vector<std::string>{made.name});
     k.view.SetCurrent(-1);
     k.view.SetCurrent(static_cast<int>(c.lstPreviousFolders.items.size()) - 1);
     k.view.autoBackup = false;

@@ -54,6 +54,11 @@ bool BackupStore::IsComplete(const std::string& name) {
     return HasBackupMonth(name) && HasAllBackupFiles(fs_, programFolder_, name);
 }
 
+bool BackupStore::IsCandidate(const std::string& name) {
+    auto attributes = fs_.Attributes(PathOf(name));
+    return attributes && ::IsCandidate(DirEntry{name, *attributes});
+}
+
 std::string BackupStore::Note(const std::string& name) {
     auto text = fs_.ReadFile(PathOf(name) + "\\" + kNoteFile);
     return text ? FirstLine(DecodeKitText(*text, ansi_)) : std::string();

@@ -35,6 +35,8 @@ class BackupStore {
     std::vector<std::string> Candidates();
     // Whether a candidate is a listed backup: a month of its own and all six files.
     bool IsComplete(const std::string& name);
+    // Whether a name of the program folder is a candidate now: one look.
+    bool IsCandidate(const std::string& name);
     std::string Label(const std::string& name) const { return BackupLabel(name, months_); }
     // The first line of a backup's note, in either of the note's forms; empty when
     // it cannot be read.

@@ -39,7 +39,7 @@ void DeletePreviousClick(KeldorContext& k) {
     }
 
     k.view.ClearChecks();
-    k.view.FollowFolder(k.store.Candidates(), tried);
+    k.view.FollowCommand(tried);
     k.view.SetCurrent(-1);
     k.view.UpdateSelectionState();
     c.SetBackupGroup(true);

@@ -102,11 +102,19 @@ void KeldorCore::DoneTimer() {
     });
 }
 
-void KeldorCore::FolderChanged() {
+void KeldorCore::FolderChanged(bool all, const std::vector<std::string>& names) {
     Run([&] {
-        view_.FollowFolder(store_.Candidates());
+        if (all) {
+            view_.FollowFolder(store_.Candidates());
+        } else {
+            view_.FollowChanges(names);
+        }
         view_.UpdateSelectionState();
     });
+}
+
+void KeldorCore::FolderWatched(bool watched) {
+    view_.folderWatched = watched;
 }
 
 void KeldorCore::HelpMeClick() {

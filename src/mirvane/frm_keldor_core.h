@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "backup_store.h"
 #include "common/ending.h"
@@ -53,7 +54,11 @@ class KeldorCore {
     Ending ExitClick();
     void BackedUpTimer();
     void DoneTimer();
-    void FolderChanged();  // something in the program folder changed
+    // Something in the program folder changed: the names of the folder it
+    // concerns, or all of them when a watch could not tell them one by one.
+    void FolderChanged(bool all, const std::vector<std::string>& names = {});
+    // Whether a watch reports every change to the program folder from now on.
+    void FolderWatched(bool watched);
     void HelpMeClick();
     void UninstallInfoClick();
     void HomePageClick();

@@ -63,6 +63,35 @@ void KeldorPresenter::FollowFolder(const std::vector<std::string>& candidates,
     }
 }
 
+void KeldorPresenter::FollowChanges(const std::vector<std::string>& changed) {
+    std::vector<std::string> candidates = controls_.lstRawFolderNames;
+    std::unordered_set<std::string> known(candidates.begin(), candidates.end());
+    std::unordered_set<std::string> gone;
+    for (const auto& name : changed) {
+        bool candidate = store_.IsCandidate(name);
+        if (!candidate && known.count(name)) gone.insert(name);
+        // A new name takes the place a listing of the folder gives it on NTFS,
+        // in the order of the names.
+        if (candidate && known.insert(name).second) {
+            auto after = std::find_if(candidates.begin(), candidates.end(),
+                                      [&](const std::string& other) { return other > name; });
+            candidates.insert(after, name);
+        }
+    }
+    if (!gone.empty()) {
+        std::erase_if(candidates, [&](const std::string& name) { return gone.count(name) > 0; });
+    }
+    FollowFolder(candidates, changed);
+}
+
+void KeldorPresenter::FollowCommand(const std::vector<std::string>& changed) {
+    if (folderWatched) {
+        FollowChanges(changed);
+    } else {
+        FollowFolder(store_.Candidates(), changed);
+    }
+}
+
 void KeldorPresenter::ClearChecks() {
     auto& list = controls_.lstPreviousFolders;
     for (int i = 0; i < static_cast<int>(list.checked.size()); ++i) {

@@ -24,12 +24,22 @@ class KeldorPresenter {
     // current. Costs one look per new name, not one per backup.
     void FollowFolder(const std::vector<std::string>& candidates,
                       const std::vector<std::string>& recheck = {});
+    // The same from the names of the folder that changed, as a watch of the folder
+    // gives them (a folder made, removed or renamed, or one a file changed in):
+    // one look at each, none at the folder's other names.
+    void FollowChanges(const std::vector<std::string>& changed);
+    // Follows the folder after a command changed these names in it: through
+    // FollowChanges while a watch reports what others do meanwhile, else by
+    // listing the folder again.
+    void FollowCommand(const std::vector<std::string>& changed);
     void ClearChecks();
 
     void SetCurrent(int index);              // sets the current entry and shows its note
     void SetCheck(int index, bool checked);  // by code; runs the ItemCheck handling
     void UpdateSelectionState();
 
+    // Whether a watch of the folder reports every change to it.
+    bool folderWatched = false;
     // The window's state that the commands carry across a backup.
     bool autoBackup = false;
     std::int16_t savedListIndex = -1;

@@ -119,6 +119,32 @@ TEST(KeldorCostTest, ABackupLooksAtTheFolderOnceAndChecksOnlyTheNewName) {
     EXPECT_EQ(counted.core.controls().lstRawFolderNames.back(), "230115143022");
 }
 
+// A watch reports what others do meanwhile: a command's own changes are followed
+// without a look at the whole folder.
+TEST(KeldorCostTest, WithTheFolderWatchedABackupOrADeleteNeverListsTheFolder) {
+    CountedRig counted(200);
+    counted.core.Load();
+    counted.core.FolderWatched(true);
+    counted.Mirrored();
+    counted.fs.calls.clear();
+    counted.core.CreateNewBackupClick();
+    ASSERT_EQ(counted.list().items.size(), 201u);
+    EXPECT_EQ(counted.list().folders.back(), "230115143022");
+    EXPECT_EQ(counted.list().current, 200);
+    EXPECT_EQ(counted.fs.calls["Enumerate"], 5);   // the exports' read-back only
+    EXPECT_EQ(counted.fs.calls["Attributes"], 7);  // the new name, then its six files
+
+    for (int i : {10, 20}) counted.core.ItemCheck(i, true);
+    counted.Mirrored();
+    counted.fs.calls.clear();
+    counted.rig.ui.areYouSureAnswers = {kAnswerYes, kAnswerYes};
+    counted.core.DeletePreviousClick();
+    EXPECT_EQ(counted.list().items.size(), 199u);
+    EXPECT_EQ(counted.core.controls().lstRawFolderNames.size(), 199u);
+    EXPECT_EQ(counted.fs.calls["Enumerate"], 4);   // each deleted backup's own folder
+    EXPECT_EQ(counted.fs.calls["Attributes"], 2);  // whether each is gone
+}
+
 TEST(KeldorCostTest, DeletingLooksAtTheFolderOnceAndChecksNothingElse) {
     CountedRig counted(200);
     counted.core.Load();

@@ -134,6 +134,25 @@ TEST_F(CommandFaultTest, AfterADeleteTheListShowsWhatTheFolderHolds) {
               (std::vector<std::string>{"02 Jan 23 at 00:00:00", "31 Dec 22 at 00:00:00"}));
 }
 
+// With a watch of the folder, the names it reports are the ones looked at; a
+// report of everything lists the folder again.
+TEST_F(CommandFaultTest, AWatchedFolderIsFollowedThroughTheNamesReported) {
+    core.FolderWatched(true);
+    AddBackup("221231000000", "made by another Mirvane");
+    fs.DeleteFiles(Path("230101000000\\IEhkus.dat"));
+    core.FolderChanged(false, {"221231000000", "230101000000"});
+    // A new name takes its place in the order of the names, as NTFS lists them.
+    EXPECT_EQ(c().lstPreviousFolders.items,
+              (std::vector<std::string>{"31 Dec 22 at 00:00:00", "02 Jan 23 at 00:00:00"}));
+
+    AddBackup("230104000000");
+    core.FolderChanged(false, {"no such name"});
+    EXPECT_EQ(c().lstPreviousFolders.items.size(), 2u) << "a name not reported is not looked at";
+    core.FolderChanged(true);
+    ASSERT_EQ(c().lstPreviousFolders.items.size(), 3u);
+    EXPECT_EQ(c().lstPreviousFolders.items.back(), "04 Jan 23 at 00:00:00");
+}
+
 TEST_F(CommandFaultTest, DeletingABackupNeverReachesThroughALink) {
     fs.AddFile("C:\\Users\\me\\Documents\\thesis.doc", "years of work");
     fs.AddFolderLink(Path("230102000000\\Documents"), "C:\\Users\\me\\Documents");

@@ -74,9 +74,10 @@ bool FrmKeldor::Open(int show) {
     Mirror();  // the controls take their first states from the core
     // Other programs may add or remove backups while the window is open: the
     // folder's names and the files inside its folders are watched.
-    folderChange_.reset(FindFirstChangeNotificationW(
-        Wide(folder).c_str(), TRUE, FILE_NOTIFY_CHANGE_DIR_NAME | FILE_NOTIFY_CHANGE_FILE_NAME));
-    if (folderChange_) SetTimer(hwnd(), kTmrFolder, kFolderLookMs, nullptr);
+    if (folderWatch_.Start(folder)) {
+        core_->FolderWatched(true);
+        SetTimer(hwnd(), kTmrFolder, kFolderLookMs, nullptr);
+    }
     ShowWindow(hwnd(), show);
     UpdateWindow(hwnd());
     return true;
@@ -244,10 +245,16 @@ void FrmKeldor::OnCommand(int id, int code, HWND control) {
 
 void FrmKeldor::OnTimer(UINT_PTR id) {
     if (id == kTmrFolder) {
-        // Looked at between commands only: a command follows the folder itself.
-        if (core_->Busy() || WaitForSingleObject(folderChange_.get(), 0) != WAIT_OBJECT_0) return;
-        FindNextChangeNotification(folderChange_.get());
-        core_->FolderChanged();
+        // Looked at between commands only: what happens meanwhile waits its turn.
+        if (core_->Busy()) return;
+        FolderWatch::Changes changes = folderWatch_.Take();
+        if (!folderWatch_.Watching()) {
+            // From now on each command lists the folder again.
+            KillTimer(hwnd(), kTmrFolder);
+            core_->FolderWatched(false);
+        }
+        if (!changes.any) return;
+        core_->FolderChanged(changes.all, changes.names);
     } else if (id == kTmrBackedUp) {
         core_->BackedUpTimer();
     } else if (id == kTmrDone) {

@@ -3,6 +3,7 @@
 
 #include "common/win/base_window.h"
 #include "common/win/file_system_win.h"
+#include "folder_watch.h"
 #include "keldor_ports_win.h"
 #include "mirvane/frm_keldor_core.h"
 #include "process_runner_win.h"
@@ -65,7 +66,7 @@ class FrmKeldor final : public BaseWindow, public KeldorUi {
     Pointer pointer_ = Pointer::Normal;
     HWND savedFocus_ = nullptr;  // the control that had the focus when we lost it
     UniqueFont formFont_;
-    UniqueChangeNotification folderChange_;
+    FolderWatch folderWatch_;
 };
 
 }  // namespace mirvane
