@@ -3,14 +3,12 @@
 #include <objbase.h>
 #include <shlobj.h>
 
-#include <type_traits>
-
 #include "common/win/unique_handle.h"
 
 // The library is linked without the C and C++ runtimes, so that it stays a few
 // kilobytes: Win32 calls only, fixed MAX_PATH buffers, nothing that throws. The
-// ANSI routine and its wide twin are one template over the character type, so
-// they cannot drift apart.
+// work is done in wide characters; the ANSI routine converts its arguments and
+// the name it gives back.
 
 namespace {
 
@@ -21,115 +19,51 @@ void Release(T* object) {
 template <typename T>
 using ComPtr = Unique<T*, Release<T>>;
 
-// The Win32 calls of each character type.
-template <typename C>
-struct Win;
-
-template <>
-struct Win<char> {
-    using ShellLink = IShellLinkA;
-    static const IID& ShellLinkId() { return IID_IShellLinkA; }
-    static int Length(const char* text) { return lstrlenA(text); }
-    static void Copy(char* to, const char* from, int room) { lstrcpynA(to, from, room); }
-    static int Compare(const char* a, const char* b) { return lstrcmpA(a, b); }
-    static int CompareAnyCase(const char* a, const char* b) { return lstrcmpiA(a, b); }
-    static bool ShellFolder(int csidl, char* path) {
-        return SUCCEEDED(SHGetFolderPathA(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path));
-    }
-    static DWORD Attributes(const char* path) { return GetFileAttributesA(path); }
-    static HANDLE CreateNew(const char* path) {
-        return CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                           nullptr);
-    }
-    static void Delete(const char* path) { DeleteFileA(path); }
-    // The file's name as IPersistFile takes it.
-    static bool WideName(const char* file, wchar_t* wide) {
-        return MultiByteToWideChar(CP_ACP, 0, file, -1, wide, MAX_PATH) != 0;
-    }
-};
-
-template <>
-struct Win<wchar_t> {
-    using ShellLink = IShellLinkW;
-    static const IID& ShellLinkId() { return IID_IShellLinkW; }
-    static int Length(const wchar_t* text) { return lstrlenW(text); }
-    static void Copy(wchar_t* to, const wchar_t* from, int room) { lstrcpynW(to, from, room); }
-    static int Compare(const wchar_t* a, const wchar_t* b) { return lstrcmpW(a, b); }
-    static int CompareAnyCase(const wchar_t* a, const wchar_t* b) { return lstrcmpiW(a, b); }
-    static bool ShellFolder(int csidl, wchar_t* path) {
-        return SUCCEEDED(SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path));
-    }
-    static DWORD Attributes(const wchar_t* path) { return GetFileAttributesW(path); }
-    static HANDLE CreateNew(const wchar_t* path) {
-        return CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                           nullptr);
-    }
-    static void Delete(const wchar_t* path) { DeleteFileW(path); }
-    static bool WideName(const wchar_t* file, wchar_t* wide) {
-        lstrcpynW(wide, file, MAX_PATH);
-        return true;
-    }
-};
-
-// A literal in the routine's character type.
-template <typename C>
-constexpr const C* Literal(const char* narrow, const wchar_t* wide) {
-    if constexpr (std::is_same_v<C, char>) {
-        return narrow;
-    } else {
-        return wide;
-    }
+bool ShellFolder(int csidl, wchar_t* path) {
+    return SUCCEEDED(SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path));
 }
-#define KIT_TEXT(C, text) Literal<C>(text, L##text)
 
-template <typename C>
-using Path = C[MAX_PATH];
+using Path = wchar_t[MAX_PATH];
 
-template <typename C>
-const C* OrEmpty(const C* text) {
-    return text ? text : KIT_TEXT(C, "");
+const wchar_t* OrEmpty(const wchar_t* text) {
+    return text ? text : L"";
 }
 
 // Appends text to path, whose length is length; false, with path unchanged, when
 // the result would not fit.
-template <typename C>
-bool Append(Path<C>& path, int& length, const C* text) {
-    int added = Win<C>::Length(text);
+bool Append(Path& path, int& length, const wchar_t* text) {
+    int added = lstrlenW(text);
     if (added >= MAX_PATH - length) return false;
-    Win<C>::Copy(path + length, text, MAX_PATH - length);
+    lstrcpynW(path + length, text, MAX_PATH - length);
     length += added;
     return true;
 }
 
-template <typename C>
-bool HasAnyOf(const C* text, const char* characters) {
+bool HasAnyOf(const wchar_t* text, const char* characters) {
     for (; *text; ++text) {
         for (const char* c = characters; *c; ++c) {
-            if (*text == static_cast<C>(*c)) return true;
+            if (*text == static_cast<wchar_t>(*c)) return true;
         }
     }
     return false;
 }
 
-template <typename C>
-C Lower(C c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<C>(c - 'A' + 'a') : c;
+wchar_t Lower(wchar_t c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<wchar_t>(c - 'A' + 'a') : c;
 }
 
 // Whether text[0, length) is word, in any case.
-template <typename C>
-bool IsWord(const C* text, int length, const char* word) {
+bool IsWord(const wchar_t* text, int length, const char* word) {
     int i = 0;
     for (; i < length && word[i]; ++i) {
-        if (Lower(text[i]) != static_cast<C>(word[i])) return false;
+        if (Lower(text[i]) != static_cast<wchar_t>(word[i])) return false;
     }
     return i == length && !word[i];
 }
 
 // A name that Windows takes for a device whatever its folder: the part before
 // its first dot, without trailing blanks, is CON, NUL, COM1 and the like.
-template <typename C>
-bool IsDeviceName(const C* name, int length) {
+bool IsDeviceName(const wchar_t* name, int length) {
     int base = 0;
     while (base < length && name[base] != '.') ++base;
     while (base > 0 && name[base - 1] == ' ') --base;
@@ -137,21 +71,18 @@ bool IsDeviceName(const C* name, int length) {
         if (IsWord(name, base, device)) return true;
     }
     if (base != 4 || !(IsWord(name, 3, "com") || IsWord(name, 3, "lpt"))) return false;
-    // The superscript digits one to three have the same code in the Western ANSI
-    // code page as in Unicode.
-    auto last = static_cast<std::make_unsigned_t<C>>(name[3]);
+    // COM¹ to COM³ and LPT¹ to LPT³ name devices too.
+    auto last = static_cast<unsigned>(name[3]);
     return (last >= '0' && last <= '9') || last == 0xB9 || last == 0xB2 || last == 0xB3;
 }
 
-template <typename C>
-bool PlainName(const C* name) {
-    return *name && !HasAnyOf(name, "\\/:*?\"<>|") && !IsDeviceName(name, Win<C>::Length(name));
+bool PlainName(const wchar_t* name) {
+    return *name && !HasAnyOf(name, "\\/:*?\"<>|") && !IsDeviceName(name, lstrlenW(name));
 }
 
 // No part of the folder may lead upward or name a device.
-template <typename C>
-bool PlainParts(const C* folder) {
-    for (const C* part = folder; *part;) {
+bool PlainParts(const wchar_t* folder) {
+    for (const wchar_t* part = folder; *part;) {
         int length = 0;
         while (part[length] && part[length] != '\\') ++length;
         if (IsWord(part, length, "..") || IsDeviceName(part, length)) return false;
@@ -165,30 +96,28 @@ bool PlainParts(const C* folder) {
 // routine may write to (the programs folder and the desktop). On current Windows
 // "..\\..\\Desktop" from the programs folder no longer reaches the desktop, so that
 // one name is mapped to it.
-template <typename C>
-bool ResolveFolder(const C* folder, Path<C>& path) {
-    if (Win<C>::CompareAnyCase(folder, KIT_TEXT(C, "..\\..\\Desktop")) == 0) {
-        return Win<C>::ShellFolder(CSIDL_DESKTOPDIRECTORY, path);
+bool ResolveFolder(const wchar_t* folder, Path& path) {
+    if (lstrcmpiW(folder, L"..\\..\\Desktop") == 0) {
+        return ShellFolder(CSIDL_DESKTOPDIRECTORY, path);
     }
     if (!PlainParts(folder) || HasAnyOf(folder, ":/")) return false;
-    if (!Win<C>::ShellFolder(CSIDL_PROGRAMS, path)) return false;
-    int length = Win<C>::Length(path);
-    if (*folder && *folder != '\\' && !Append(path, length, KIT_TEXT(C, "\\"))) return false;
+    if (!ShellFolder(CSIDL_PROGRAMS, path)) return false;
+    int length = lstrlenW(path);
+    if (*folder && *folder != '\\' && !Append(path, length, L"\\")) return false;
     if (!Append(path, length, folder)) return false;
     while (length > 3 && path[length - 1] == '\\') path[--length] = '\0';
     return true;
 }
 
 // The target's folder, the part before its last backslash; empty when it has none.
-template <typename C>
-bool TargetFolder(const C* target, Path<C>& folder) {
-    int length = Win<C>::Length(target);
+bool TargetFolder(const wchar_t* target, Path& folder) {
+    int length = lstrlenW(target);
     if (length >= MAX_PATH) return false;
     int slash = length;
     while (slash > 0 && target[slash - 1] != '\\') --slash;
-    Win<C>::Copy(folder, target, slash > 0 ? slash : 1);
+    lstrcpynW(folder, target, slash > 0 ? slash : 1);
     // "C:" alone is the drive's current folder, not its root.
-    if (slash == 3 && target[1] == ':') Win<C>::Copy(folder, target, 4);
+    if (slash == 3 && target[1] == ':') lstrcpynW(folder, target, 4);
     return true;
 }
 
@@ -196,28 +125,27 @@ constexpr int kLastFreeNumber = 99;
 
 // The name with " (number)" after it from the second try on; false when the
 // result would not fit.
-template <typename C>
-bool NumberedName(const C* name, int number, Path<C>& numbered) {
+bool NumberedName(const wchar_t* name, int number, Path& numbered) {
     int length = 0;
     numbered[0] = '\0';
     if (!Append(numbered, length, name)) return false;
     if (number < 2) return true;
-    C suffix[8] = {' ', '('};
+    wchar_t suffix[8] = {' ', '('};
     int end = 2;
-    if (number >= 10) suffix[end++] = static_cast<C>('0' + number / 10);
-    suffix[end++] = static_cast<C>('0' + number % 10);
+    if (number >= 10) suffix[end++] = static_cast<wchar_t>('0' + number / 10);
+    suffix[end++] = static_cast<wchar_t>('0' + number % 10);
     suffix[end++] = ')';
     suffix[end] = '\0';
-    return Append(numbered, length, static_cast<const C*>(suffix));
+    return Append(numbered, length, static_cast<const wchar_t*>(suffix));
 }
 
 enum class Claim { Made, Taken, Failed };
 
 // Makes the shortcut's file empty, so that nothing else can take the name
 // before the shortcut is saved into it; a name that opens a device is no file.
-template <typename C>
-Claim ClaimFile(const C* path) {
-    UniqueFile file(Win<C>::CreateNew(path));
+Claim ClaimFile(const wchar_t* path) {
+    UniqueFile file(
+        CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) {
         DWORD error = GetLastError();
         return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? Claim::Taken
@@ -226,15 +154,14 @@ Claim ClaimFile(const C* path) {
     return GetFileType(file.get()) == FILE_TYPE_DISK ? Claim::Made : Claim::Failed;
 }
 
-template <typename C>
-bool SaveLink(const wchar_t* file, const C* target, const C* folder, const C* arguments) {
-    using ShellLink = typename Win<C>::ShellLink;
-    ShellLink* rawLink = nullptr;
-    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
-                                Win<C>::ShellLinkId(), reinterpret_cast<void**>(&rawLink)))) {
+bool SaveLink(const wchar_t* file, const wchar_t* target, const wchar_t* folder,
+              const wchar_t* arguments) {
+    IShellLinkW* rawLink = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                reinterpret_cast<void**>(&rawLink)))) {
         return false;
     }
-    ComPtr<ShellLink> link(rawLink);
+    ComPtr<IShellLinkW> link(rawLink);
     if (FAILED(link.get()->SetPath(target)) || FAILED(link.get()->SetArguments(arguments))) {
         return false;
     }
@@ -247,46 +174,73 @@ bool SaveLink(const wchar_t* file, const C* target, const C* folder, const C* ar
     return SUCCEEDED(persist.get()->Save(file, TRUE));
 }
 
-template <typename C>
-int CreateShellLink(const C* folder, C* linkName, const C* target, const C* arguments) {
-    const C* name = linkName ? linkName : KIT_TEXT(C, "");
-    Path<C> place;
+int CreateShellLink(const wchar_t* folder, wchar_t* linkName, const wchar_t* target,
+                    const wchar_t* arguments) {
+    const wchar_t* name = linkName ? linkName : L"";
+    Path place;
     if (!PlainName(name) || !ResolveFolder(OrEmpty(folder), place)) return 0;
-    DWORD attributes = Win<C>::Attributes(place);
+    DWORD attributes = GetFileAttributesW(place);
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return 0;
-    Path<C> workingFolder;
+    Path workingFolder;
     if (!TargetFolder(OrEmpty(target), workingFolder)) return 0;
 
     // The first free name: a file of the user's is never replaced.
-    Path<C> freeName;
-    Path<C> file;
+    Path freeName;
+    Path file;
     Claim claim = Claim::Taken;
     for (int number = 1; claim == Claim::Taken && number <= kLastFreeNumber; ++number) {
-        int length = Win<C>::Length(place);
-        Win<C>::Copy(file, place, MAX_PATH);
-        if (!NumberedName(name, number, freeName) || !Append(file, length, KIT_TEXT(C, "\\")) ||
-            !Append(file, length, static_cast<const C*>(freeName)) ||
-            !Append(file, length, KIT_TEXT(C, ".lnk"))) {
+        int length = lstrlenW(place);
+        lstrcpynW(file, place, MAX_PATH);
+        if (!NumberedName(name, number, freeName) || !Append(file, length, L"\\") ||
+            !Append(file, length, static_cast<const wchar_t*>(freeName)) ||
+            !Append(file, length, L".lnk")) {
             return 0;
         }
-        claim = ClaimFile(static_cast<const C*>(file));
+        claim = ClaimFile(static_cast<const wchar_t*>(file));
     }
     if (claim != Claim::Made) return 0;
 
-    wchar_t wideFile[MAX_PATH];
-    bool saved = Win<C>::WideName(file, wideFile);
-    if (saved) {
-        HRESULT init = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-        saved = SaveLink<C>(wideFile, OrEmpty(target), workingFolder, OrEmpty(arguments));
-        if (SUCCEEDED(init)) CoUninitialize();
-    }
+    HRESULT init = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    bool saved = SaveLink(file, OrEmpty(target), workingFolder, OrEmpty(arguments));
+    if (SUCCEEDED(init)) CoUninitialize();
     if (!saved) {
-        Win<C>::Delete(file);
+        DeleteFileW(file);
         return 0;
     }
-    if (Win<C>::Compare(freeName, name) != 0) Win<C>::Copy(linkName, freeName, MAX_PATH);
+    if (lstrcmpW(freeName, name) != 0) lstrcpynW(linkName, freeName, MAX_PATH);
     return 1;
 }
+
+// A text of the ANSI code page in wide characters, in memory of its own; null
+// stays null.
+class WideText {
+  public:
+    explicit WideText(const char* text) {
+        if (!text) return;
+        int length = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+        if (length <= 0) {
+            failed_ = true;
+            return;
+        }
+        text_ = static_cast<wchar_t*>(LocalAlloc(LMEM_FIXED, length * sizeof(wchar_t)));
+        failed_ = !text_ || !MultiByteToWideChar(CP_ACP, 0, text, -1, text_, length);
+    }
+    ~WideText() {
+        if (text_) LocalFree(text_);
+    }
+    WideText(const WideText&) = delete;
+    WideText& operator=(const WideText&) = delete;
+    const wchar_t* get() const { return text_; }
+    bool failed() const { return failed_; }
+
+  private:
+    wchar_t* text_ = nullptr;
+    bool failed_ = false;
+};
+
+// The longest ANSI name whose numbered form " (99)" still fits the caller's
+// MAX_PATH buffer.
+constexpr int kLongestAnsiName = MAX_PATH - 1 - 5;
 
 }  // namespace
 
@@ -297,7 +251,24 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD, LPVOID) {
 
 extern "C" int WINAPI fCreateShellLink(const char* folder, char* linkName, const char* target,
                                        const char* arguments) {
-    return CreateShellLink(folder, linkName, target, arguments);
+    if (linkName && lstrlenA(linkName) > kLongestAnsiName) return 0;
+    WideText wideFolder(folder);
+    WideText wideTarget(target);
+    WideText wideArguments(arguments);
+    Path wideName = L"";
+    if (linkName && !MultiByteToWideChar(CP_ACP, 0, linkName, -1, wideName, MAX_PATH)) return 0;
+    if (wideFolder.failed() || wideTarget.failed() || wideArguments.failed()) return 0;
+    Path given;
+    lstrcpynW(given, wideName, MAX_PATH);
+    if (!CreateShellLink(wideFolder.get(), linkName ? wideName : nullptr, wideTarget.get(),
+                         wideArguments.get())) {
+        return 0;
+    }
+    // A name from the caller's code page and an ASCII number fits its buffer.
+    if (lstrcmpW(wideName, given) != 0) {
+        WideCharToMultiByte(CP_ACP, 0, wideName, -1, linkName, MAX_PATH, nullptr, nullptr);
+    }
+    return 1;
 }
 
 extern "C" int WINAPI fCreateShellLinkW(const wchar_t* folder, wchar_t* linkName,
