@@ -25,6 +25,16 @@ void FrontPage::ClearAndDelete(const std::string& path) {
     fs_.DeleteFiles(path);
 }
 
+// Looked at again just before the delete: the file may have changed since the
+// page was loaded.
+void FrontPage::RemoveShortcut(const std::string& path) {
+    if (IsForeignShortcut(path)) {
+        linksLeft_.push_back(path);
+        return;
+    }
+    ClearAndDelete(path);
+}
+
 void FrontPage::RemoveInstallation() {
     system_.SetTopmost(false);
 
@@ -33,9 +43,9 @@ void FrontPage::RemoveInstallation() {
     }
     const std::string startMenuFolder = log_.startMenuPath + "\\" + log_.startMenuFolder;
     for (std::size_t i = 0; i < log_.startMenuLinks.size(); ++i) {
-        if (linkSafe_[i]) ClearAndDelete(startMenuFolder + "\\" + log_.startMenuLinks[i]);
+        if (linkSafe_[i]) RemoveShortcut(startMenuFolder + "\\" + log_.startMenuLinks[i]);
     }
-    if (desktopLinkSafe_) ClearAndDelete(log_.desktopPath + "\\" + log_.desktopLink);
+    if (desktopLinkSafe_) RemoveShortcut(log_.desktopPath + "\\" + log_.desktopLink);
 
     // A shortcut the user added by hand keeps the folder in place.
     if (folderSafe_) {

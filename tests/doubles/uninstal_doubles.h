@@ -58,6 +58,12 @@ class FakeUninstalSystem final : public uninstal::UninstalSystem {
         for (std::size_t i = 0; i < parts.size(); ++i) joined += (i ? "\\" : "") + parts[i];
         return parts.size() == 1 ? joined + "\\" : joined;
     }
+    // A shortcut not named in linkTargets is one the installer made.
+    std::optional<std::string> ShellLinkTarget(const std::string& path) override {
+        auto it = linkTargets.find(path);
+        if (it == linkTargets.end()) return programFolder + "\\Mirvane.exe";
+        return it->second;
+    }
     bool SetTopmost(bool topmost) override {
         events_.push_back(topmost ? "topmost on" : "topmost off");
         return true;
@@ -86,6 +92,9 @@ class FakeUninstalSystem final : public uninstal::UninstalSystem {
     const CodePage* oem = &OemLettersPage();
     // The short forms the volume keeps; a path not here has none.
     std::map<std::string, std::string> shortPaths;
+    // Shortcut files by full path: what they point at, nullopt for a file that is
+    // no shell link.
+    std::map<std::string, std::optional<std::string>> linkTargets;
     bool startSucceeds = true;
     bool selfRemovable = true;
 
