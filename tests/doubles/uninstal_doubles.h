@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,12 @@ class FakeUninstalSystem final : public uninstal::UninstalSystem {
     }
     const CodePage& Ansi() override { return WesternCodePage(); }
     bool SelfRemovable() override { return selfRemovable; }
+    // The batches a test holds as running keep their files.
+    BatchWrite WriteBatch(FileSystem& fs, const std::string& path,
+                          const std::string& text) override {
+        if (runningBatches.count(path)) return BatchWrite::Taken;
+        return fs.WriteFile(path, text) ? BatchWrite::Written : BatchWrite::Failed;
+    }
     bool StartHidden(const std::string& batchPath) override {
         events_.push_back("start " + batchPath);
         return startSucceeds;
@@ -95,6 +102,7 @@ class FakeUninstalSystem final : public uninstal::UninstalSystem {
     // Shortcut files by full path: what they point at, nullopt for a file that is
     // no shell link.
     std::map<std::string, std::optional<std::string>> linkTargets;
+    std::set<std::string> runningBatches;
     bool startSucceeds = true;
     bool selfRemovable = true;
 
