@@ -361,9 +361,10 @@ TEST(UninstalRemovalTest, ShortcutsItMayNotTouchAreNamedAndARunAfterItsEndNamesT
     ASSERT_TRUE(box) << Screenshot("uninstal-again-nobox");
     EXPECT_EQ(box.title, "Remove by hand");
     EXPECT_EQ(box.text,
-              "There is no installation log, so there is nothing left to uninstall. Please delete "
-              "the program folder by hand:\r\n" +
-                  program);
+              "There is no installation log in this folder:\r\n" + program +
+                  "\r\n\r\nWithout it Uninstal cannot tell which files, Start Menu shortcuts and "
+                  "desktop shortcut were installed, so it removes nothing. Any that are still "
+                  "there, and the folder itself, can be deleted by hand.");
     Answer(box, IDOK);
     EXPECT_TRUE(again.WaitExit());
 }

@@ -461,8 +461,31 @@ TEST_F(RemovalTest, AFolderTheShellKeepsIsNeverTheKitsFolder) {
     }
 }
 
+const std::string kNoLogAfterFolder =
+    "\r\n\r\nWithout it Uninstal cannot tell which files, Start Menu shortcuts and desktop "
+    "shortcut were installed, so it removes nothing. Any that are still there, and the folder "
+    "itself, can be deleted by hand.";
+
+// A log lost before any uninstall: the files and shortcuts are all still there,
+// and the box says only what is known, without calling anything uninstalled.
+TEST_F(RemovalTest, WithoutALogNothingIsTouchedAndTheBoxSaysWhatIsKnown) {
+    EXPECT_FALSE(page.Open());
+    const MessageBoxSpec byHand{
+        "There is no installation log in this folder:\r\n" + kFolder + kNoLogAfterFolder,
+        "Remove by hand",
+        Buttons::Ok,
+        Icon::Warning,
+        false,
+        true};
+    EXPECT_EQ(boxes.shown, std::vector<MessageBoxSpec>{byHand});
+    EXPECT_EQ(fs.Names(kFolder).size(), 5u);
+    EXPECT_TRUE(fs.Has(kMenuFolder + "\\Mirvane.lnk"));
+    EXPECT_TRUE(fs.Has(kDesktop + "\\Mirvane.lnk"));
+    EXPECT_FALSE(fs.Has("C:\\Temp\\~eraseme.bat"));
+}
+
 // Ended at its last box, the uninstaller has already deleted the log: run again,
-// it names the folder that is left instead of reporting a fault.
+// it says what it knows instead of reporting a fault, and touches nothing.
 TEST_F(RemovalTest, RunAgainAfterItsEndItNamesTheFolderToRemoveByHand) {
     fs.AddFile(kFolder + "\\Instal.log", Log());
     ASSERT_TRUE(page.Open());
@@ -474,9 +497,7 @@ TEST_F(RemovalTest, RunAgainAfterItsEndItNamesTheFolderToRemoveByHand) {
     FrontPage again(fs, againBoxes, system);
     EXPECT_FALSE(again.Open());
     const MessageBoxSpec byHand{
-        "There is no installation log, so there is nothing left to uninstall. Please delete the "
-        "program folder by hand:\r\n" +
-            kFolder,
+        "There is no installation log in this folder:\r\n" + kFolder + kNoLogAfterFolder,
         "Remove by hand",
         Buttons::Ok,
         Icon::Warning,
