@@ -107,21 +107,6 @@ bool FrontPage::ReachesThroughLink(const std::string& base, const std::string& r
     return false;
 }
 
-// A shortcut the installer made: a shell link to a file in the program folder.
-// A log edited by hand may name the user's files or another program's shortcuts.
-bool FrontPage::IsOwnShortcut(const std::string& path) {
-    auto target = system_.ShellLinkTarget(path);
-    if (!target) return false;
-    const std::string folder = Normalised(programFolder_);
-    const std::string full = Normalised(*target);
-    return !folder.empty() && full.size() > folder.size() + 1 && full.starts_with(folder + "\\");
-}
-
-// A file there now that is not one of the installer's shortcuts.
-bool FrontPage::IsForeignShortcut(const std::string& path) {
-    return TryFileExists(fs_, path) != false && !IsOwnShortcut(path);
-}
-
 // The lists and labels show every value of the log; those that reach outside
 // their place carry the skipped marker and are left alone by the removal.
 void FrontPage::Fill() {
@@ -135,25 +120,21 @@ void FrontPage::Fill() {
         IsShellFolder(log_.startMenuPath, {ShellPlace::Programs, ShellPlace::CommonPrograms}) &&
         IsKitFolder();
     // Without a folder of their own the shortcuts would be looked for elsewhere.
-    const std::string startMenuFolder = log_.startMenuPath + "\\" + log_.startMenuFolder;
     for (const auto& link : log_.startMenuLinks) {
-        const std::string path = startMenuFolder + "\\" + link;
-        const bool named = folderNamed && !log_.startMenuPath.empty() && IsSafeLinkName(link);
-        linkSafe_.push_back(folderSafe_ && IsSafeLinkName(link) && !IsForeignShortcut(path));
+        linkSafe_.push_back(folderSafe_ && IsSafeLinkName(link));
         lstLinks.items.push_back(Shown(link, linkSafe_.back()));
-        if (!linkSafe_.back() && named) linksLeft_.push_back(path);
+        if (!folderSafe_ && folderNamed && !log_.startMenuPath.empty() && IsSafeLinkName(link)) {
+            linksLeft_.push_back(log_.startMenuPath + "\\" + log_.startMenuFolder + "\\" + link);
+        }
     }
     if (!log_.startMenuFolder.empty()) {
         lblStartMenuFolder.caption = Shown(log_.startMenuFolder, folderSafe_);
     }
     const bool desktopNamed = IsSafeLinkName(log_.desktopLink);
-    const std::string desktopLink = log_.desktopPath + "\\" + log_.desktopLink;
-    desktopLinkSafe_ =
-        desktopNamed &&
-        IsShellFolder(log_.desktopPath, {ShellPlace::Desktop, ShellPlace::CommonDesktop}) &&
-        !IsForeignShortcut(desktopLink);
+    desktopLinkSafe_ = desktopNamed && IsShellFolder(log_.desktopPath, {ShellPlace::Desktop,
+                                                                        ShellPlace::CommonDesktop});
     if (!desktopLinkSafe_ && desktopNamed && !log_.desktopPath.empty()) {
-        linksLeft_.push_back(desktopLink);
+        linksLeft_.push_back(log_.desktopPath + "\\" + log_.desktopLink);
     }
     if (!log_.desktopLink.empty()) {
         lblDeskTopLink.caption = Shown(log_.desktopLink, desktopLinkSafe_);

@@ -206,10 +206,6 @@ TEST(UninstalRemovalTest, AHandEditedLogTakesNoShortcutButItsOwn) {
 
     Uninstalling run(folder, folder.path());
     ASSERT_TRUE(run.window) << Screenshot("uninstal-foreign-nopage");
-    EXPECT_EQ(ListItems(GetDlgItem(run.window, page::lstLinks)),
-              (std::vector<std::string>{"(skipped) Other App.lnk", "(skipped) Beside.lnk",
-                                        "Mirvane.lnk"}));
-    EXPECT_EQ(ItemText(run.window, page::lblDeskTopLink), "(skipped) Notes " + id + ".lnk");
     Box box = run.Confirm();
     ASSERT_TRUE(box) << Screenshot("uninstal-foreign-nobox");
     EXPECT_EQ(box.title, "Some Start Menu shortcuts still remain");

@@ -368,10 +368,6 @@ TEST_F(RemovalTest, OnlyShortcutsToTheProgramFolderAreRemoved) {
                       "Notes.lnk<DeskTopLink\r\n" + kDesktop + "<DeskTopPath\r\n" +
                       "Other App<StartMenuFolder\r\n" + kPrograms + "<StartMenuPath\r\n"));
     ASSERT_TRUE(page.Open());
-    EXPECT_EQ(page.lstLinks.items,
-              (std::vector<std::string>{"(skipped) Other App.lnk", "(skipped) Beside.lnk",
-                                        "Mirvane.lnk"}));
-    EXPECT_EQ(page.lblDeskTopLink.caption, "(skipped) Notes.lnk");
     boxes.answers = {kAnswerYes};
     page.OnUninstalClick();
 
@@ -385,8 +381,8 @@ TEST_F(RemovalTest, OnlyShortcutsToTheProgramFolderAreRemoved) {
     EXPECT_EQ(boxes.shown, (std::vector<MessageBoxSpec>{kConfirmBox, kFolderWarning, last}));
 }
 
-// What the page showed is looked at again when the user confirms: a shortcut
-// replaced in between by a file of another kind stays, and is named.
+// The page lists what the log names; the shortcut is looked at when the user has
+// confirmed: one replaced in between by a file of another kind stays, and is named.
 TEST_F(RemovalTest, AShortcutReplacedAfterLoadingStays) {
     fs.AddFile(kFolder + "\\Instal.log", Log());
     ASSERT_TRUE(page.Open());

@@ -23,6 +23,8 @@ struct Ole32 {
     decltype(&CoInitializeEx) initialize = nullptr;
     decltype(&CoUninitialize) uninitialize = nullptr;
     decltype(&CoCreateInstance) createInstance = nullptr;
+    decltype(&CoTaskMemFree) taskMemFree = nullptr;
+    decltype(&SHGetPathFromIDListEx) pathFromIdList = nullptr;
 };
 
 template <typename Function>
@@ -39,11 +41,16 @@ const Ole32& TheOle32() {
         found.initialize = Find<decltype(found.initialize)>(library, "CoInitializeEx");
         found.uninitialize = Find<decltype(found.uninitialize)>(library, "CoUninitialize");
         found.createInstance = Find<decltype(found.createInstance)>(library, "CoCreateInstance");
+        found.taskMemFree = Find<decltype(found.taskMemFree)>(library, "CoTaskMemFree");
+        found.pathFromIdList = Find<decltype(found.pathFromIdList)>(
+            GetModuleHandleW(L"shell32.dll"), "SHGetPathFromIDListEx");
         return found;
     }();
     return ole32;
 }
 
+// The target's path from the link's item list: the path strings a link also
+// keeps may have lost letters outside the ANSI code page.
 std::optional<std::string> ReadLinkTarget(const Ole32& ole32, const std::wstring& file) {
     IShellLinkW* rawLink = nullptr;
     if (FAILED(ole32.createInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
@@ -57,12 +64,13 @@ std::optional<std::string> ReadLinkTarget(const Ole32& ole32, const std::wstring
     }
     ComPtr<IPersistFile> persist(rawFile);
     if (FAILED(persist.get()->Load(file.c_str(), STGM_READ))) return std::nullopt;
-    // The path as it was saved, without expanding or resolving it.
+    PIDLIST_ABSOLUTE items = nullptr;
+    if (link.get()->GetIDList(&items) != S_OK || !items) return std::nullopt;
     std::wstring target(32768, L'\0');
-    if (link.get()->GetPath(target.data(), static_cast<int>(target.size()), nullptr,
-                            SLGP_RAWPATH) != S_OK) {
-        return std::nullopt;
-    }
+    const bool found = ole32.pathFromIdList(items, target.data(), static_cast<DWORD>(target.size()),
+                                            GPFIDL_DEFAULT);
+    ole32.taskMemFree(items);
+    if (!found) return std::nullopt;
     target.resize(lstrlenW(target.c_str()));
     if (target.empty()) return std::nullopt;
     return Utf8(target);
@@ -138,7 +146,10 @@ bool UninstalSystemWin::SetTopmost(bool topmost) {
 
 std::optional<std::string> UninstalSystemWin::ShellLinkTarget(const std::string& path) {
     const Ole32& ole32 = TheOle32();
-    if (!ole32.initialize || !ole32.uninitialize || !ole32.createInstance) return std::nullopt;
+    if (!ole32.initialize || !ole32.uninitialize || !ole32.createInstance || !ole32.taskMemFree ||
+        !ole32.pathFromIdList) {
+        return std::nullopt;
+    }
     // The page's thread may already be in an apartment; either kind serves.
     HRESULT init = ole32.initialize(nullptr, COINIT_APARTMENTTHREADED);
     auto target = ReadLinkTarget(ole32, Wide(path));
