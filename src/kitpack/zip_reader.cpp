@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "common/scope_exit.h"
 #include "zip_format.h"
@@ -147,8 +148,8 @@ std::string ReadZipEntry(std::istream& zip, const ZipRecord& record,
     z_stream stream{};
     if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) return "zlib cannot start";
     ScopeExit end([&] { inflateEnd(&stream); });
-    std::vector<char> in(kChunk);
-    std::vector<char> out(kChunk);
+    auto in = std::make_unique_for_overwrite<char[]>(kChunk);
+    auto out = std::make_unique_for_overwrite<char[]>(kChunk);
     std::uint64_t left = compressed;
     std::uint64_t made = 0;
     std::uint32_t crc = 0;
@@ -160,23 +161,23 @@ std::string ReadZipEntry(std::istream& zip, const ZipRecord& record,
     };
     while (left > 0) {
         const std::size_t want = std::min<std::uint64_t>(left, kChunk);
-        zip.read(in.data(), static_cast<std::streamsize>(want));
+        zip.read(in.get(), static_cast<std::streamsize>(want));
         if (static_cast<std::size_t>(zip.gcount()) != want) return name + " is cut short";
         left -= want;
         if (record.method == kStored) {
-            give(in.data(), want);
+            give(in.get(), want);
             continue;
         }
         if (ended) return name + " holds more than its deflated stream";
-        stream.next_in = reinterpret_cast<Bytef*>(in.data());
+        stream.next_in = reinterpret_cast<Bytef*>(in.get());
         stream.avail_in = static_cast<uInt>(want);
         do {
-            stream.next_out = reinterpret_cast<Bytef*>(out.data());
-            stream.avail_out = static_cast<uInt>(out.size());
+            stream.next_out = reinterpret_cast<Bytef*>(out.get());
+            stream.avail_out = static_cast<uInt>(kChunk);
             const int result = inflate(&stream, Z_NO_FLUSH);
             if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR)
                 return "the bytes of " + name + " do not inflate";
-            give(out.data(), out.size() - stream.avail_out);
+            give(out.get(), kChunk - stream.avail_out);
             if (result == Z_STREAM_END) {
                 ended = true;
                 if (stream.avail_in != 0) return name + " holds more than its deflated stream";

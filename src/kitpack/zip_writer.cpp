@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "common/scope_exit.h"
@@ -68,27 +69,27 @@ bool ZipWriter::Deflate(const ZipEntry& entry, std::istream& data, std::uint64_t
         return false;
     }
     ScopeExit end([&] { deflateEnd(&stream); });
-    std::vector<char> in(kChunk);
-    std::vector<char> out(kChunk);
+    auto in = std::make_unique_for_overwrite<char[]>(kChunk);
+    auto out = std::make_unique_for_overwrite<char[]>(kChunk);
     std::uint64_t left = entry.size;
     std::uint32_t crc = 0;
     written = 0;
     do {
         const std::size_t want = std::min<std::uint64_t>(left, kChunk);
-        data.read(in.data(), static_cast<std::streamsize>(want));
+        data.read(in.get(), static_cast<std::streamsize>(want));
         const auto got = static_cast<std::size_t>(data.gcount());
         if (got == 0 && want > 0) return false;
-        crc = Crc32(crc, std::string_view(in.data(), got));
+        crc = Crc32(crc, std::string_view(in.get(), got));
         left -= got;
-        stream.next_in = reinterpret_cast<Bytef*>(in.data());
+        stream.next_in = reinterpret_cast<Bytef*>(in.get());
         stream.avail_in = static_cast<uInt>(got);
         const int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
         do {
-            stream.next_out = reinterpret_cast<Bytef*>(out.data());
-            stream.avail_out = static_cast<uInt>(out.size());
+            stream.next_out = reinterpret_cast<Bytef*>(out.get());
+            stream.avail_out = static_cast<uInt>(kChunk);
             if (deflate(&stream, flush) == Z_STREAM_ERROR) return false;
-            const std::size_t made = out.size() - stream.avail_out;
-            if (!Write(out_, out.data(), made)) return false;
+            const std::size_t made = kChunk - stream.avail_out;
+            if (!Write(out_, out.get(), made)) return false;
             written += made;
         } while (stream.avail_out == 0);
         // Already no smaller: the rest cannot make it so.
@@ -98,16 +99,16 @@ bool ZipWriter::Deflate(const ZipEntry& entry, std::istream& data, std::uint64_t
 }
 
 bool ZipWriter::Store(const ZipEntry& entry, std::istream& data) {
-    std::vector<char> buffer(kChunk);
+    auto buffer = std::make_unique_for_overwrite<char[]>(kChunk);
     std::uint64_t left = entry.size;
     std::uint32_t crc = 0;
     while (left > 0) {
         const std::size_t want = std::min<std::uint64_t>(left, kChunk);
-        data.read(buffer.data(), static_cast<std::streamsize>(want));
+        data.read(buffer.get(), static_cast<std::streamsize>(want));
         const auto got = static_cast<std::size_t>(data.gcount());
         if (got == 0) return false;
-        crc = Crc32(crc, std::string_view(buffer.data(), got));
-        if (!Write(out_, buffer.data(), got)) return false;
+        crc = Crc32(crc, std::string_view(buffer.get(), got));
+        if (!Write(out_, buffer.get(), got)) return false;
         left -= got;
     }
     return crc == entry.crc;
