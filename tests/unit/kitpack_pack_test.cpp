@@ -402,7 +402,9 @@ TEST_F(PackReadersTest, AKitWithAFileOver4GBReadsBackInOtherReaders) {
     std::string said;
     EXPECT_EQ(Shell("unzip -tq kit.zip", said), 0) << said;
     ASSERT_EQ(PythonListing("kit.zip", said), 0) << said;
-    EXPECT_NE(said.find("Big.bin|8|2003-07-15 10:21:36|45|20|" + std::to_string(kSize) + "\n"),
+    // The central entry's Zip64 field holds the size alone: the deflated zeros fit
+    // in 32 bits.
+    EXPECT_NE(said.find("Big.bin|8|2003-07-15 10:21:36|45|12|" + std::to_string(kSize) + "\n"),
               std::string::npos)
         << said;
     EXPECT_NE(said.find("Tool.exe|0|"), std::string::npos) << said;
