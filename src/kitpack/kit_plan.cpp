@@ -73,6 +73,7 @@ std::string Usage() {
            "               [--link TARGET=NAME]... [--desktop TARGET=NAME] --out DIR\n"
            "               [--zip FILE] [--kit DIR]\n"
            "       kitpack --check DIR\n"
+           "       kitpack --help | --version\n"
            "\n"
            "Packs a drag-and-drop kit: the kit's programs and notes, every file of --from,\n"
            "the shortcut script Links.lst and the install log Instal.log.\n"
