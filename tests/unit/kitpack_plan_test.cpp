@@ -8,8 +8,6 @@
 #include "kit_plan.h"
 #include "links_script.h"
 #include "windows_names.h"
-#include "zip_check.h"
-#include "zip_writer.h"
 
 using namespace kitpack;
 
