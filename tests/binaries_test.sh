@@ -4,7 +4,7 @@
 kit=$1
 allowed="kernel32.dll user32.dll gdi32.dll msvcrt.dll advapi32.dll shell32.dll ole32.dll oleaut32.dll comctl32.dll comdlg32.dll"
 failed=0
-for binary in "$kit"/Mirvane.exe "$kit"/Pondrel.exe "$kit"/Uninstal.exe "$kit"/Stkit432.dll; do
+for binary in "$kit"/Mirvane.exe "$kit"/Pondrel.exe "$kit"/Uninstal.exe "$kit"/Stkit432.dll "$kit"/kitpack.exe; do
     if [ ! -f "$binary" ]; then
         echo "missing: $binary"
         failed=1

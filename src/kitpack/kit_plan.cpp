@@ -1,5 +1,8 @@
 #include "kit_plan.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "common/install_log_format.h"
 #include "common/kit_text.h"
 #include "common/text_file.h"
@@ -71,6 +74,7 @@ std::string Usage() {
            "               [--link TARGET=NAME]... [--desktop TARGET=NAME] --out DIR\n"
            "               [--zip FILE] [--kit DIR]\n"
            "       kitpack --check DIR\n"
+           "       kitpack --help | --version\n"
            "\n"
            "Packs a drag-and-drop kit: the kit's programs and notes, every file of --from,\n"
            "the shortcut script Links.lst and the install log Instal.log.\n"
@@ -85,7 +89,18 @@ std::string Usage() {
            "  --kit DIR         where the kit's own files are (default: beside kitpack)\n"
            "  --check DIR       read a packed or installed kit and say what an uninstall\n"
            "                    would remove\n"
-           "  --help            this text\n";
+           "  --help            this text\n"
+           "  --version         kitpack's version\n"
+           "\n"
+           "The zip deflates each file (a file that does not shrink is stored), keeps its\n"
+           "modification time, and takes Zip64 records where a size or offset passes 4 GB.\n"
+           "Progress and refusals go to standard error.\n"
+           "\n"
+           "Exit codes:\n"
+           "  0  the kit (and the zip) are in place, or --check read the kit\n"
+           "  1  refused or failed, with the reason; nothing of the pack is left behind,\n"
+           "     except a kit in place whose zip could not be put beside it (it says so)\n"
+           "  2  the command line cannot be used\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -96,8 +111,18 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             options.help = true;
             continue;
         }
+        if (arg == "--version") {
+            options.version = true;
+            continue;
+        }
+        static const char* const withValue[] = {"--from", "--kit",   "--name", "--folder", "--out",
+                                                "--zip",  "--check", "--link", "--desktop"};
+        if (std::find(std::begin(withValue), std::end(withValue), arg) == std::end(withValue)) {
+            error = arg.rfind("-", 0) == 0 ? "unknown option " + arg : "unknown argument " + arg;
+            return std::nullopt;
+        }
         if (i + 1 >= args.size()) {
-            error = arg.rfind("--", 0) == 0 ? arg + " needs a value" : "unknown argument " + arg;
+            error = arg + " needs a value";
             return std::nullopt;
         }
         const std::string& value = args[++i];
@@ -126,12 +151,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             } else {
                 options.desktop = link;
             }
-        } else {
-            error = "unknown option " + arg;
-            return std::nullopt;
         }
     }
-    if (options.help || !options.check.empty()) return options;
+    if (options.help || options.version || !options.check.empty()) return options;
     if (options.from.empty() || options.name.empty() || options.out.empty()) {
         error = "--from, --name and --out are needed (see --help)";
         return std::nullopt;

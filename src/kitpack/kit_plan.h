@@ -15,6 +15,7 @@ struct LinkSpec {
 
 struct Options {
     bool help = false;
+    bool version = false;
     std::string check;  // --check DIR: only read what is there
     std::string from;
     std::string kit;  // the kit's own files; empty: beside the tool
@@ -30,6 +31,11 @@ struct Options {
 inline const std::vector<std::string> kKitFiles = {"Mirvane.exe",      "Pondrel.exe",
                                                    "Uninstal.exe",     "Stkit432.dll",
                                                    "Mirvane Help.hlp", "Uninstall.txt"};
+
+// kitpack's exit codes, as --help and the README give them.
+inline constexpr int kExitDone = 0;
+inline constexpr int kExitRefused = 1;  // refused or failed; nothing of the pack is left
+inline constexpr int kExitUsage = 2;    // the command line cannot be used
 
 // nullopt with the reason in `error` when the command line cannot be used.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);

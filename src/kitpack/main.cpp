@@ -1,11 +1,13 @@
 // kitpack: packs a drag-and-drop kit, or says what an uninstall of one would
-// remove. Short lines of progress on standard output, the reason of a refusal on
-// standard error with a non-zero exit.
+// remove. Standard output carries only what was asked for (--check's report,
+// --help, --version); progress and the reason of a refusal go to standard error,
+// with the exit codes of kit_plan.h.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 
+#include "common/version.h"
 #include "file_places.h"
 #include "install_log_reader.h"
 #include "kit_plan.h"
@@ -28,7 +30,7 @@ namespace {
 
 int Refuse(const std::string& why) {
     std::cerr << "kitpack: " << why << "\n";
-    return 1;
+    return kExitRefused;
 }
 
 std::optional<std::string> ReadBytes(const fs::path& path) {
@@ -169,12 +171,19 @@ int main(int argc, char** argv) {
     std::vector<std::string> args = Arguments(argc, argv);
     std::string error;
     auto options = ParseOptions(args, error);
-    if (!options) return Refuse(error + "\n" + Usage());
+    if (!options) {
+        Refuse(error + "\n" + Usage());
+        return kExitUsage;
+    }
     if (options->help) {
         std::cout << Usage();
-        return 0;
+        return kExitDone;
+    }
+    if (options->version) {
+        std::cout << "kitpack " KIT_VERSION_TEXT "\n";
+        return kExitDone;
     }
     if (!options->check.empty()) return Check(options->check);
     const fs::path kit = options->kit.empty() ? ToolFolder(argv[0]) : PathOf(options->kit);
-    return Pack(*options, kit, std::cout, std::cerr);
+    return Pack(*options, kit, std::cerr, std::cerr);
 }

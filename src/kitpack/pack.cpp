@@ -10,6 +10,7 @@
 #include "name_case.h"
 #include "windows_names.h"
 #include "zip_check.h"
+#include "zip_time.h"
 #include "zip_writer.h"
 
 namespace fs = std::filesystem;
@@ -27,7 +28,14 @@ struct Source {
 };
 
 // Copies a file into the new kit in pieces, taking its size and CRC-32 on the way.
+// The copy keeps the file's modification time, as a copy on Windows does, and the
+// zip carries it.
 bool CopyInto(const fs::path& from, const fs::path& to, ZipEntry& entry) {
+    std::error_code error;
+    const auto modified = fs::last_write_time(from, error);
+    const auto time = DosTimeOf(from);
+    if (error || !time) return false;
+    entry.time = *time;
     std::ifstream in(from, std::ios::binary);
     std::ofstream out(to, std::ios::binary);
     if (!in || !out) return false;
@@ -43,7 +51,9 @@ bool CopyInto(const fs::path& from, const fs::path& to, ZipEntry& entry) {
         out.write(buffer.data(), static_cast<std::streamsize>(got));
     }
     out.close();
-    return in.eof() && !in.bad() && out;
+    if (!in.eof() || in.bad() || !out) return false;
+    fs::last_write_time(to, modified, error);
+    return !error;
 }
 
 bool WriteInto(const fs::path& to, const std::string& bytes, ZipEntry& entry) {
@@ -52,7 +62,9 @@ bool WriteInto(const fs::path& to, const std::string& bytes, ZipEntry& entry) {
     out.close();
     entry.size = bytes.size();
     entry.crc = Crc32(0, bytes);
-    return static_cast<bool>(out);
+    const auto time = DosTimeOf(to);
+    entry.time = time.value_or(0);
+    return out && time;
 }
 
 // The zip of the kit's files, written in pieces from the new kit and read back.
@@ -64,12 +76,16 @@ std::string WriteZip(const fs::path& zip, const fs::path& kit,
         ZipWriter writer(out);
         for (const auto& entry : entries) {
             std::ifstream data(kit / PathOf(entry.name), std::ios::binary);
-            if (!writer.Add(entry.name, entry.size, entry.crc, data))
-                return "cannot be written (at " + entry.name + ")";
+            if (!writer.Add(entry, data)) return "cannot be written (at " + entry.name + ")";
         }
         if (!writer.Finish()) return "cannot be written";
         out.close();
         if (!out) return "cannot be written";
+        // A last file stored over its deflated form may leave bytes beyond the end.
+        std::error_code error;
+        if (fs::file_size(zip, error) != writer.Length())
+            fs::resize_file(zip, writer.Length(), error);
+        if (error) return "cannot be written: " + error.message();
     }
     std::ifstream back(zip, std::ios::binary);
     if (!back) return "cannot be read back";
@@ -175,11 +191,6 @@ int Packer::RefuseZip() {
                       " lies inside --out, where the uninstaller would leave it behind; put "
                       "the zip elsewhere");
     }
-    std::uint64_t size = 0;
-    for (const auto& source : sources_) size += source.size + ZipOverhead(source.name);
-    // Links.lst and Instal.log are small; the install log's limit bounds them.
-    size += 2 * (ZipOverhead("Instal.log") + 100000);
-    if (size > kLongestZip) return Refuse("the kit is too large for a zip (at most 4 GB)");
     return 0;
 }
 

@@ -5,36 +5,48 @@
 #include <string>
 #include <string_view>
 
-// A zip archive of stored (uncompressed) files, written as a stream: each file's
-// bytes pass through a small buffer, whatever its size.
+// A zip archive written as a stream: each file deflated through zlib in pieces,
+// whatever its size, or stored when deflate does not make it smaller. Zip64
+// records appear only where a size, an offset or the count needs them.
 namespace kitpack {
 
 // CRC-32 as zip uses it, over bytes that come in pieces: start from 0.
 std::uint32_t Crc32(std::uint32_t crc, std::string_view bytes);
 
-// A stored zip holds at most this much: its sizes and offsets are 32 bits.
-inline constexpr std::uint64_t kLongestZip = 0xFFFFFFFFu;
-
-// What the archive adds around a file of this name, headers and directory.
-std::uint64_t ZipOverhead(std::string_view name);
+// A file of the archive as the packer knows it before it is written.
+struct ZipEntry {
+    std::string name;
+    std::uint64_t size = 0;
+    std::uint32_t crc = 0;
+    std::uint32_t time = 0;  // MS-DOS date (high half) and time, local (see zip_time.h)
+};
 
 class ZipWriter {
   public:
+    // `out` must be seekable: each local header is filled in after its data.
     explicit ZipWriter(std::ostream& out) : out_(out) {}
 
-    // Copies `size` bytes of `data` into the archive under `name`, whose CRC-32 the
-    // caller knows. False when the data is shorter or its CRC differs, or the
-    // archive cannot be written.
-    bool Add(const std::string& name, std::uint64_t size, std::uint32_t crc, std::istream& data);
+    // Adds `entry.size` bytes of `data` under `entry.name`. `data` must be seekable
+    // too: a file that deflate does not shrink is read again and stored. False
+    // when the data is shorter or its CRC differs, or the archive cannot be written.
+    bool Add(const ZipEntry& entry, std::istream& data);
 
-    // The central directory and its end record.
+    // The central directory and its end records.
     bool Finish();
 
+    // The archive's length once finished. A file stored over its longer deflated
+    // form can leave bytes beyond it in the stream, which the owner cuts off.
+    std::uint64_t Length() const { return length_; }
+
   private:
+    bool Deflate(const ZipEntry& entry, std::istream& data, std::uint64_t& written);
+    bool Store(const ZipEntry& entry, std::istream& data);
+
     std::ostream& out_;
     std::string directory_;
     std::uint64_t offset_ = 0;
-    std::uint32_t count_ = 0;
+    std::uint64_t count_ = 0;
+    std::uint64_t length_ = 0;
 };
 
 }  // namespace kitpack

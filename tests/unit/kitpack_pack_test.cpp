@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -12,12 +13,15 @@
 #include <sstream>
 
 #include "file_places.h"
+#include "kitpack_other_readers.h"
 #include "pack.h"
 #include "zip_check.h"
+#include "zip_time.h"
 #include "zip_writer.h"
 
 namespace fs = std::filesystem;
 using namespace kitpack;
+using namespace kitpack_test;
 
 namespace {
 
@@ -301,7 +305,10 @@ TEST_F(PackTest, AnAsciiKitKeepsItsBytesAndItsZipReadsBack) {
         const std::string bytes = Read(fs::path("out/kit") / entry.name);
         entry.size = bytes.size();
         entry.crc = Crc32(0, bytes);
+        entry.time = DosTimeOf(fs::path("out/kit") / entry.name).value();
     }
+    // Copies keep their files' own times, which the zip carries.
+    EXPECT_EQ(fs::last_write_time("out/kit/Tool.exe"), fs::last_write_time("own/Tool.exe"));
     std::ifstream zip("kit.zip", std::ios::binary);
     EXPECT_EQ(ZipCheck(zip, expected), "");
     const std::string said = said_.str();
@@ -344,6 +351,170 @@ TEST_F(PackTest, AFailedCopyTakesTheHalfKitAndTheFoldersItMadeAway) {
     EXPECT_NE(said_.str().find("copied Tool.exe\n"), std::string::npos);
     EXPECT_EQ(said_.str().find("kit ready"), std::string::npos);
     EXPECT_EQ(Tree(base_), before);
+}
+
+// Each file's own time, set in a zone with summer time: one in summer, one in
+// winter, and the odd second that goes up to the next even one.
+class PackReadersTest : public PackTest {
+  protected:
+    void SetUp() override {
+        PackTest::SetUp();
+        const char* zone = std::getenv("TZ");
+        savedZone_ = zone ? std::optional<std::string>(zone) : std::nullopt;
+        setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+        tzset();
+    }
+    void TearDown() override {
+        if (savedZone_) {
+            setenv("TZ", savedZone_->c_str(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+        tzset();
+        PackTest::TearDown();
+    }
+    static void Touch(const fs::path& path, std::time_t utc) {
+        fs::last_write_time(
+            path, fs::file_time_type::clock::from_sys(std::chrono::system_clock::from_time_t(utc)));
+    }
+    static std::time_t Seconds(const fs::path& path) {
+        return std::chrono::system_clock::to_time_t(
+            fs::file_time_type::clock::to_sys(fs::last_write_time(path)));
+    }
+
+    std::optional<std::string> savedZone_;
+};
+
+TEST_F(PackReadersTest, UnzipAndPythonReadTheZipWithEachFilesOwnTime) {
+    std::string notes;
+    for (int i = 0; i < 2000; ++i) notes += "Line " + std::to_string(i) + " of the notes.\r\n";
+    const struct {
+        const char* what;
+        std::vector<std::string> names;
+    } kits[] = {
+        {"ASCII names", {"Notes.txt", "Tool.exe"}},
+        {"names beyond ASCII", {"Résumé.txt", "Ελληνικά.txt", "日本語のメモ.txt", "Tool.exe"}},
+    };
+    for (const auto& kit : kits) {
+        SCOPED_TRACE(kit.what);
+        fs::remove_all("own");
+        fs::remove_all("kit2");
+        fs::remove_all("unpacked");
+        fs::remove("kit.zip");
+        fs::create_directory("own");
+        Write("own/Tool.exe", "MZ tool");
+        std::string expected;  // Python's lines for the files of --from
+        for (std::size_t i = 0; i < kit.names.size(); ++i) {
+            const std::string& name = kit.names[i];
+            const bool summer = i % 2 == 0;
+            if (name != "Tool.exe") Write(fs::path("own") / name, notes);
+            // 08:21:35 UTC in July is 10:21:35 summer time; 02:04:06 UTC in January
+            // is 03:04:06.
+            Touch(fs::path("own") / name, summer ? 1058257295 : 1546394646);
+            expected += name + (name == "Tool.exe" ? "|0|" : "|8|") +
+                        (summer ? "2003-07-15 10:21:36" : "2019-01-02 03:04:06") + "|20|0|" +
+                        std::to_string(fs::file_size(fs::path("own") / name)) + "\n";
+        }
+        ASSERT_EQ(Run({"--out", "kit2", "--zip", "kit.zip"}), 0) << complained_.str();
+
+        std::string said;
+        EXPECT_EQ(Shell("unzip -t kit.zip", said), 0) << said;
+        EXPECT_NE(said.find("No errors detected"), std::string::npos) << said;
+        ASSERT_EQ(PythonListing("kit.zip", said), 0) << said;
+        std::string own;  // the lines of the files of --from, in the zip's order
+        std::istringstream lines(said);
+        for (std::string line; std::getline(lines, line);) {
+            const std::string name = line.substr(0, line.find('|'));
+            if (fs::exists(fs::path("own") / name)) own += line + "\n";
+        }
+        std::string sorted = expected;  // the zip holds --from in name order
+        {
+            std::vector<std::string> parts;
+            std::istringstream in(expected);
+            for (std::string line; std::getline(in, line);) parts.push_back(line);
+            std::sort(parts.begin(), parts.end());
+            sorted.clear();
+            for (const auto& part : parts) sorted += part + "\n";
+        }
+        EXPECT_EQ(own, sorted);
+
+        // Unpacked, every file has its bytes and its own time, to the two seconds
+        // the form keeps. (unzip 6.0 reads the names of entries made on MS-DOS or
+        // Windows in the OEM code page even when they are marked UTF-8, so only the
+        // ASCII kit is unpacked by name.)
+        if (kit.names[0] != "Notes.txt") continue;
+        ASSERT_EQ(Shell("unzip -q kit.zip -d unpacked", said), 0) << said;
+        for (const auto& entry : fs::directory_iterator("kit2")) {
+            const fs::path unpacked = "unpacked" / entry.path().filename();
+            SCOPED_TRACE(entry.path().string());
+            EXPECT_EQ(Read(unpacked), Read(entry.path()));
+            const std::time_t later = Seconds(unpacked) - Seconds(entry.path());
+            EXPECT_TRUE(later == 0 || later == 1) << later;
+        }
+    }
+}
+
+TEST_F(PackReadersTest, AKitWithAFileOver4GBReadsBackInOtherReaders) {
+    // A sparse file: no disk for its zeros, but the kit's copy takes them all.
+    constexpr std::uintmax_t kSize = (std::uintmax_t{4} << 30) + (1 << 20);
+    const fs::space_info space = fs::space(base_);
+    if (space.available < kSize + (std::uintmax_t{512} << 20)) {
+        GTEST_SKIP() << "skipped: a kit with a file over 4 GB needs "
+                     << (kSize + (std::uintmax_t{512} << 20)) / (1 << 20) << " MB free in " << base_
+                     << ", and there are " << space.available / (1 << 20);
+    }
+    {
+        std::ofstream big("own/Big.bin", std::ios::binary);
+        big.seekp(static_cast<std::streamoff>(kSize - 10));
+        big << "the end.\r\n";
+    }
+    ASSERT_EQ(fs::file_size("own/Big.bin"), kSize);
+    Touch("own/Big.bin", 1058257295);
+    ASSERT_EQ(Run({"--out", "kit2", "--zip", "kit.zip"}), 0) << complained_.str();
+    fs::remove("own/Big.bin");
+    fs::remove_all("kit2");  // the read-back checked it against the kit
+
+    std::string said;
+    EXPECT_EQ(Shell("unzip -tq kit.zip", said), 0) << said;
+    ASSERT_EQ(PythonListing("kit.zip", said), 0) << said;
+    // The central entry's Zip64 field holds the size alone: the deflated zeros fit
+    // in 32 bits.
+    EXPECT_NE(said.find("Big.bin|8|2003-07-15 10:21:36|45|12|" + std::to_string(kSize) + "\n"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("Tool.exe|0|"), std::string::npos) << said;
+}
+
+TEST_F(PackTest, TheCommandLineKeepsItsConventions) {
+    const std::string kitpack = Quote(KITPACK_BINARY);
+    const struct {
+        const char* args;
+        int code;
+        const char* out;  // standard output from its start
+        const char* err;  // standard error from its start
+    } cases[] = {
+        {"--version", 0, "kitpack 1.0.0\n", ""},
+        {"--help", 0, "Usage: kitpack", ""},
+        {"--frob", 2, "", "kitpack: unknown option --frob\nUsage: kitpack"},
+        {"--from own", 2, "", "kitpack: --from, --name and --out are needed"},
+        {"--kit kit --from own --name T --out kit2 --zip kit.zip", 0, "", "copied Mirvane.exe\n"},
+        {"--kit kit --from own --name T --out kit3 --zip kit.zip", 1, "",
+         "kitpack: --zip kit.zip already exists; kitpack never replaces a file\n"},
+        {"--check kit2", 0, "kit: kit2\n", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const int code = std::system((kitpack + " " + c.args + " >out.txt 2>err.txt").c_str());
+        EXPECT_EQ(WEXITSTATUS(code), c.code);
+        EXPECT_EQ(Read("out.txt").substr(0, std::strlen(c.out)), c.out);
+        EXPECT_EQ(Read("err.txt").substr(0, std::strlen(c.err)), c.err);
+        if (*c.out == '\0') {
+            EXPECT_EQ(Read("out.txt"), "");
+        }
+        if (*c.err == '\0') {
+            EXPECT_EQ(Read("err.txt"), "");
+        }
+    }
 }
 
 }  // namespace

@@ -8,8 +8,6 @@
 #include "kit_plan.h"
 #include "links_script.h"
 #include "windows_names.h"
-#include "zip_check.h"
-#include "zip_writer.h"
 
 using namespace kitpack;
 
@@ -129,6 +127,9 @@ TEST(KitPlanTest, TheCommandLineMistakesAreNamed) {
         {{"--from", "own", "--name", "A"}, "--from, --name and --out are needed"},
         {{"--link", "no-equals"}, "--link takes TARGET=NAME"},
         {{"--frob", "x"}, "unknown option --frob"},
+        {{"--frob"}, "unknown option --frob"},
+        {{"--from", "own", "-v"}, "unknown option -v"},
+        {{"stray"}, "unknown argument stray"},
         {{"--out"}, "--out needs a value"},
     };
     for (const auto& [args, message] : cases) {
@@ -138,6 +139,7 @@ TEST(KitPlanTest, TheCommandLineMistakesAreNamed) {
     }
     std::string error;
     EXPECT_TRUE(ParseOptions({"--help"}, error)->help);
+    EXPECT_TRUE(ParseOptions({"--version"}, error)->version);
     EXPECT_EQ(ParseOptions({"--check", "kit"}, error)->check, "kit");
 }
 
@@ -173,71 +175,6 @@ TEST(KitPlanTest, TheLogLimitCountsTheBytesAsWritten) {
     EXPECT_EQ(RefusalOf(options, Files()), "");
     options.name = std::string(fits - 1, 'x') + "\xC3\xA9";
     EXPECT_EQ(RefusalOf(options, Files()).rfind("the install log could grow", 0), 0u);
-}
-
-TEST(KitPlanTest, TheZipHoldsEachFileStoredAndReadsBack) {
-    std::stringstream zip;
-    ZipWriter writer(zip);
-    std::istringstream hello("hello");
-    std::istringstream empty("");
-    ASSERT_TRUE(writer.Add("a.txt", 5, Crc32(0, "hello"), hello));
-    ASSERT_TRUE(writer.Add("Café.txt", 0, 0, empty));
-    ASSERT_TRUE(writer.Finish());
-    const std::string bytes = zip.str();
-    EXPECT_EQ(bytes.substr(0, 4), std::string("PK\x03\x04", 4));
-    EXPECT_NE(bytes.find("a.txthello"), std::string::npos);
-    // CRC-32 of "hello" is 0x3610A686, little-endian after the method and time.
-    EXPECT_EQ(Crc32(Crc32(0, "hel"), "lo"), 0x3610A686u);
-    EXPECT_NE(bytes.find(std::string("\x86\xA6\x10\x36", 4)), std::string::npos);
-    EXPECT_EQ(bytes.substr(bytes.size() - 22, 4), std::string("PK\x05\x06", 4));
-    EXPECT_EQ(static_cast<unsigned char>(bytes[bytes.size() - 12]), 2u) << "two entries";
-    // The name beyond ASCII is marked UTF-8; the ASCII one is not.
-    EXPECT_EQ(bytes[6], 0);
-    EXPECT_EQ(bytes.substr(35 + 5 + 6, 2), std::string("\x00\x08", 2));
-
-    const std::vector<ZipEntry> expected = {{"a.txt", 5, 0x3610A686u}, {"Café.txt", 0, 0}};
-    std::istringstream back(bytes);
-    EXPECT_EQ(ZipCheck(back, expected), "");
-}
-
-TEST(KitPlanTest, AZipThatDoesNotReadBackIsCaught) {
-    std::stringstream zip;
-    ZipWriter writer(zip);
-    std::istringstream data("hello");
-    ASSERT_TRUE(writer.Add("a.txt", 5, 0x3610A686u, data));
-    ASSERT_TRUE(writer.Finish());
-    const std::string good = zip.str();
-    const std::vector<ZipEntry> expected = {{"a.txt", 5, 0x3610A686u}};
-    std::string flipped = good;
-    flipped[good.find("hello")] = 'j';
-    std::string renamed = good;
-    renamed[good.rfind("a.txt")] = 'b';
-    const struct {
-        const char* what;
-        std::string bytes;
-        std::vector<ZipEntry> expected;
-        const char* wrong;
-    } cases[] = {
-        {"a byte changed", flipped, expected, "the bytes of a.txt fail their CRC-32"},
-        {"cut short", good.substr(0, good.size() - 1), expected, "no end record"},
-        {"empty", "", expected, "no end record"},
-        {"an entry too few", good, {expected[0], {"b.txt", 0, 0}}, "1 entries instead of 2"},
-        {"misnamed in the directory", renamed, expected,
-         "the entry for a.txt is missing or misnamed"},
-        {"another size",
-         good,
-         {{"a.txt", 4, 0x3610A686u}},
-         "the directory's entry for a.txt does not match the file"},
-    };
-    for (const auto& c : cases) {
-        std::istringstream in(c.bytes);
-        EXPECT_EQ(ZipCheck(in, c.expected), c.wrong) << c.what;
-    }
-    // A writer given bytes that are not what their CRC says stops.
-    std::stringstream other;
-    ZipWriter stopped(other);
-    std::istringstream changed("jello");
-    EXPECT_FALSE(stopped.Add("a.txt", 5, 0x3610A686u, changed));
 }
 
 }  // namespace
