@@ -11,13 +11,14 @@ std::string Quoted(std::string_view path) {
 }
 
 // The batch would spin while something else holds the executable (a scanner, a
-// second copy): it pauses about a second between tries and gives up after about
-// two minutes. Without a console, timeout and choice do not wait; ping waits a
-// second between two echoes on the loopback, which needs no network. It is
-// started by its full path, as cmd looks in the temporary folder first.
-constexpr int kTries = 120;
-constexpr char kPause[] =
-    "if %tries% gtr 1 \"%SystemRoot%\\system32\\ping.exe\" -n 2 127.0.0.1 >nul";
+// second copy): it pauses between tries and gives up in the end. Without a
+// console, timeout and choice do not wait; ping waits a second between echoes on
+// the loopback, which needs no network. It is started by its full path, as cmd
+// looks in the temporary folder first.
+std::string Pause(int seconds) {
+    return "if %tries% gtr 1 \"%SystemRoot%\\system32\\ping.exe\" -n " +
+           std::to_string(seconds + 1) + " 127.0.0.1 >nul";
+}
 
 }  // namespace
 
@@ -48,8 +49,8 @@ std::optional<std::string> BatchPath(SelfRemovalSystem& system, const std::strin
     return std::nullopt;
 }
 
-std::string EraseMeBatch(EraseMe kind, std::string_view programFolder,
-                         std::string_view tempFolder) {
+std::string EraseMeBatch(EraseMe kind, std::string_view programFolder, std::string_view tempFolder,
+                         EraseMeWait wait) {
     const std::string folder(programFolder);
     const std::string exe =
         Quoted(folder + (kind == EraseMe::Uninstaller ? "\\Uninstal.exe" : "\\Pondrel.exe"));
@@ -57,8 +58,8 @@ std::string EraseMeBatch(EraseMe kind, std::string_view programFolder,
                                    "set /a tries=0",
                                    ":Holdit",
                                    "set /a tries+=1",
-                                   "if %tries% gtr " + std::to_string(kTries) + " goto :Done",
-                                   kPause,
+                                   "if %tries% gtr " + std::to_string(wait.tries) + " goto :Done",
+                                   Pause(wait.pauseSeconds),
                                    "del " + exe,
                                    "if exist " + exe + " goto :Holdit"};
     switch (kind) {
@@ -83,7 +84,7 @@ std::string EraseMeBatch(EraseMe kind, std::string_view programFolder,
 }
 
 SelfRemovalPlan PlanSelfRemoval(FileSystem& fs, SelfRemovalSystem& system,
-                                const std::string& programFolder, EraseMe kind) {
+                                const std::string& programFolder, EraseMe kind, EraseMeWait wait) {
     SelfRemovalPlan plan;
     std::string temp = system.EnvironmentVariable("Temp");
     if (temp.empty()) temp = system.SystemTempFolder();
@@ -92,7 +93,7 @@ SelfRemovalPlan PlanSelfRemoval(FileSystem& fs, SelfRemovalSystem& system,
     auto oemTemp = BatchPath(system, temp);
     if (!oemFolder || !oemTemp) return plan;
     plan.batchPath = temp + "\\" + std::string(kEraseMeBatchName);
-    plan.text = EraseMeBatch(kind, *oemFolder, *oemTemp);
+    plan.text = EraseMeBatch(kind, *oemFolder, *oemTemp, wait);
 
     // del skips read-only, hidden and system files, and an executable the user may
     // not delete stays: either would keep the batch trying in vain.

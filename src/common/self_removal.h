@@ -37,8 +37,18 @@ class SelfRemovalSystem {
 // removes the program folder if it is empty.
 enum class EraseMe { Installer, InstallerBareLibrary, Uninstaller };
 
+// How long the batch tries to delete the executable before it gives up: so many
+// tries, with a pause of so many seconds before each one but the first.
+struct EraseMeWait {
+    int tries;
+    int pauseSeconds;
+};
+// The programs' own: about two minutes, for a scanner or a second copy to let go.
+inline constexpr EraseMeWait kGiveUpAfterTwoMinutes{120, 1};
+
 // The batch, byte for byte. The paths come as cmd reads them (OEM code page).
-std::string EraseMeBatch(EraseMe kind, std::string_view programFolder, std::string_view tempFolder);
+std::string EraseMeBatch(EraseMe kind, std::string_view programFolder, std::string_view tempFolder,
+                         EraseMeWait wait);
 
 // "%" doubled, as cmd expands it even between double quotes.
 std::string EscapePercent(std::string_view path);
@@ -67,7 +77,7 @@ struct SelfRemovalPlan {
 // Everything but the start: where the batch goes, its text, and whether it would
 // come to its end. Clears the attributes that would make del miss the executable.
 SelfRemovalPlan PlanSelfRemoval(FileSystem& fs, SelfRemovalSystem& system,
-                                const std::string& programFolder, EraseMe kind);
+                                const std::string& programFolder, EraseMe kind, EraseMeWait wait);
 
 // Writes the planned batch and starts it; best effort.
 void StartSelfRemoval(FileSystem& fs, SelfRemovalSystem& system, const SelfRemovalPlan& plan);
