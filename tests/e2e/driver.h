@@ -71,8 +71,10 @@ struct Box {
 };
 
 // How long a window or box may take to come when the program has nothing slow to
-// do first. Tests that wait for real work (a backup, a batch) say so.
-inline constexpr DWORD kWaitMs = 5000;
+// do first: a bound, not a wait, wide enough for a program's start under Wine
+// while another test runs beside it on a busy machine. Tests that wait for real
+// work (a backup, a batch) say so.
+inline constexpr DWORD kWaitMs = 15000;
 
 class App {
   public:
