@@ -100,12 +100,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The loop's eight lines, del of the library, :Done, del of itself, an empty line.
     CheckBatch(
-        EraseMeBatch(bareLibrary ? EraseMe::InstallerBareLibrary : EraseMe::Installer, folder,
-                     temp),
+        EraseMeBatch(bareLibrary ? EraseMe::InstallerBareLibrary : EraseMe::Installer, folder, temp,
+                     kGiveUpAfterTwoMinutes),
         12,
         {folder + "\\Pondrel.exe", folder + (bareLibrary ? "\\Stkit432" : "\\Stkit432.dll"), self});
     // The same eight, cd, rd of the folder, :Done, del of itself, two empty lines.
-    CheckBatch(EraseMeBatch(EraseMe::Uninstaller, folder, temp), 14,
+    CheckBatch(EraseMeBatch(EraseMe::Uninstaller, folder, temp, kGiveUpAfterTwoMinutes), 14,
                {folder + "\\Uninstal.exe", folder, self});
     return 0;
 }

@@ -11,13 +11,14 @@ std::string Quoted(std::string_view path) {
 }
 
 // The batch would spin while something else holds the executable (a scanner, a
-// second copy): it pauses about a second between tries and gives up after about
-// two minutes. Without a console, timeout and choice do not wait; ping waits a
-// second between two echoes on the loopback, which needs no network. It is
-// started by its full path, as cmd looks in the temporary folder first.
-constexpr int kTries = 120;
-constexpr char kPause[] =
-    "if %tries% gtr 1 \"%SystemRoot%\\system32\\ping.exe\" -n 2 127.0.0.1 >nul";
+// second copy): it pauses between tries and gives up in the end. Without a
+// console, timeout and choice do not wait; ping waits a second between echoes on
+// the loopback, which needs no network. It is started by its full path, as cmd
+// looks in the temporary folder first.
+std::string Pause(int seconds) {
+    return "if %tries% gtr 1 \"%SystemRoot%\\system32\\ping.exe\" -n " +
+           std::to_string(seconds + 1) + " 127.0.0.1 >nul";
+}
 
 }  // namespace
 
@@ -54,7 +55,7 @@ std::string EraseMeName(int number) {
 }
 
 std::string EraseMeBatch(EraseMe kind, std::string_view programFolder, std::string_view tempFolder,
-                         std::string_view batchName) {
+                         EraseMeWait wait, std::string_view batchName) {
     const std::string folder(programFolder);
     const std::string exe =
         Quoted(folder + (kind == EraseMe::Uninstaller ? "\\Uninstal.exe" : "\\Pondrel.exe"));
@@ -62,8 +63,8 @@ std::string EraseMeBatch(EraseMe kind, std::string_view programFolder, std::stri
                                    "set /a tries=0",
                                    ":Holdit",
                                    "set /a tries+=1",
-                                   "if %tries% gtr " + std::to_string(kTries) + " goto :Done",
-                                   kPause,
+                                   "if %tries% gtr " + std::to_string(wait.tries) + " goto :Done",
+                                   Pause(wait.pauseSeconds),
                                    "del " + exe,
                                    "if exist " + exe + " goto :Holdit"};
     switch (kind) {
@@ -88,7 +89,7 @@ std::string EraseMeBatch(EraseMe kind, std::string_view programFolder, std::stri
 }
 
 SelfRemovalPlan PlanSelfRemoval(FileSystem& fs, SelfRemovalSystem& system,
-                                const std::string& programFolder, EraseMe kind) {
+                                const std::string& programFolder, EraseMe kind, EraseMeWait wait) {
     SelfRemovalPlan plan;
     std::string temp = system.EnvironmentVariable("Temp");
     if (temp.empty()) temp = system.SystemTempFolder();
@@ -97,8 +98,9 @@ SelfRemovalPlan PlanSelfRemoval(FileSystem& fs, SelfRemovalSystem& system,
     auto oemTemp = BatchPath(system, temp);
     if (!oemFolder || !oemTemp) return plan;
     plan.batchPath = temp + "\\" + std::string(kEraseMeBatchName);
-    plan.text = EraseMeBatch(kind, *oemFolder, *oemTemp);
+    plan.text = EraseMeBatch(kind, *oemFolder, *oemTemp, wait);
     plan.kind = kind;
+    plan.wait = wait;
     plan.tempFolder = temp;
     plan.oemFolder = *oemFolder;
     plan.oemTemp = *oemTemp;
@@ -125,7 +127,8 @@ void StartSelfRemoval(FileSystem& fs, SelfRemovalSystem& system, const SelfRemov
         const std::string name = EraseMeName(number);
         const std::string path = number == 1 ? plan.batchPath : plan.tempFolder + "\\" + name;
         const std::string text =
-            number == 1 ? plan.text : EraseMeBatch(plan.kind, plan.oemFolder, plan.oemTemp, name);
+            number == 1 ? plan.text
+                        : EraseMeBatch(plan.kind, plan.oemFolder, plan.oemTemp, plan.wait, name);
         switch (system.WriteBatch(fs, path, text)) {
             case SelfRemovalSystem::BatchWrite::Written:
                 system.StartHidden(path);

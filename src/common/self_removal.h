@@ -50,10 +50,19 @@ class SelfRemovalSystem {
 // removes the program folder if it is empty.
 enum class EraseMe { Installer, InstallerBareLibrary, Uninstaller };
 
+// How long the batch tries to delete the executable before it gives up: so many
+// tries, with a pause of so many seconds before each one but the first.
+struct EraseMeWait {
+    int tries;
+    int pauseSeconds;
+};
+// The programs' own: about two minutes, for a scanner or a second copy to let go.
+inline constexpr EraseMeWait kGiveUpAfterTwoMinutes{120, 1};
+
 // The batch, byte for byte, as it is named batchName in the temporary folder. The
 // paths come as cmd reads them (OEM code page).
 std::string EraseMeBatch(EraseMe kind, std::string_view programFolder, std::string_view tempFolder,
-                         std::string_view batchName = kEraseMeBatchName);
+                         EraseMeWait wait, std::string_view batchName = kEraseMeBatchName);
 
 // "%" doubled, as cmd expands it even between double quotes.
 std::string EscapePercent(std::string_view path);
@@ -80,6 +89,7 @@ struct SelfRemovalPlan {
     std::string text;
     // What a batch under another name is made of.
     EraseMe kind = EraseMe::Uninstaller;
+    EraseMeWait wait = kGiveUpAfterTwoMinutes;
     std::string tempFolder;
     std::string oemFolder;
     std::string oemTemp;
@@ -88,7 +98,7 @@ struct SelfRemovalPlan {
 // Everything but the start: where the batch goes, its text, and whether it would
 // come to its end. Clears the attributes that would make del miss the executable.
 SelfRemovalPlan PlanSelfRemoval(FileSystem& fs, SelfRemovalSystem& system,
-                                const std::string& programFolder, EraseMe kind);
+                                const std::string& programFolder, EraseMe kind, EraseMeWait wait);
 
 // Writes the planned batch under the first name no running batch holds, and
 // starts it; best effort.

@@ -20,9 +20,9 @@ Ending StartMenuPage::Finish() {
 
     // A test that fails lets the line it guards through: the bare name.
     const bool bareLibrary = TryFileExists(ports_.fs, programFolder_ + "\\stkit432").value_or(true);
-    const SelfRemovalPlan plan =
-        PlanSelfRemoval(ports_.fs, ports_.system, programFolder_,
-                        bareLibrary ? EraseMe::InstallerBareLibrary : EraseMe::Installer);
+    const SelfRemovalPlan plan = PlanSelfRemoval(
+        ports_.fs, ports_.system, programFolder_,
+        bareLibrary ? EraseMe::InstallerBareLibrary : EraseMe::Installer, kGiveUpAfterTwoMinutes);
     switch (plan.outcome) {
         case SelfRemovalPlan::Outcome::Unwritable:
             return RemoveByHand("");

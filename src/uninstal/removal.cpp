@@ -75,7 +75,7 @@ void FrontPage::RemoveInstallation() {
     // The batch is prepared before the last box, so that the box can tell when the
     // folder has to be removed by hand.
     const SelfRemovalPlan removal =
-        PlanSelfRemoval(fs_, system_, programFolder_, EraseMe::Uninstaller);
+        PlanSelfRemoval(fs_, system_, programFolder_, EraseMe::Uninstaller, kGiveUpAfterTwoMinutes);
     const std::string byHand =
         removal.outcome == SelfRemovalPlan::Outcome::NeedsRights
             ? "\r\n\r\nThe program folder must be removed by hand, with administrator "

@@ -1,7 +1,9 @@
 #include "driver.h"
 
 #include <gtest/gtest.h>
+#include <tlhelp32.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "common/win/select_object.h"
@@ -124,6 +126,48 @@ void RemoveTree(const std::string& path) {
 
 bool Exists(const std::string& path) {
     return GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+namespace {
+
+std::vector<PROCESSENTRY32W> Processes() {
+    UniqueFile snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    std::vector<PROCESSENTRY32W> all;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    if (snapshot && Process32FirstW(snapshot.get(), &entry)) {
+        do all.push_back(entry);
+        while (Process32NextW(snapshot.get(), &entry));
+    }
+    return all;
+}
+
+}  // namespace
+
+std::vector<DWORD> ChildProcesses(DWORD parent) {
+    std::vector<DWORD> children;
+    for (const auto& process : Processes()) {
+        if (process.th32ParentProcessID == parent) children.push_back(process.th32ProcessID);
+    }
+    return children;
+}
+
+std::vector<DWORD> GrandchildProcesses(const wchar_t* exeName) {
+    const std::vector<PROCESSENTRY32W> all = Processes();
+    std::vector<DWORD> children, found;
+    for (const auto& process : all) {
+        if (process.th32ParentProcessID == GetCurrentProcessId()) {
+            children.push_back(process.th32ProcessID);
+        }
+    }
+    for (const auto& process : all) {
+        if (_wcsicmp(process.szExeFile, exeName) == 0 &&
+            std::find(children.begin(), children.end(), process.th32ParentProcessID) !=
+                children.end()) {
+            found.push_back(process.th32ProcessID);
+        }
+    }
+    return found;
 }
 
 bool Put(const std::string& path, const std::string& bytes) {
@@ -330,6 +374,43 @@ HWND FocusOf(HWND window) {
 
 void Press(HWND parent, int id) {
     PostMessageA(GetDlgItem(parent, id), BM_CLICK, 0, 0);
+}
+
+bool Handled(HWND button, DWORD timeoutMs) {
+    auto pushed = [&] {
+        DWORD_PTR state = 0;
+        return SendMessageTimeoutA(button, BM_GETSTATE, 0, 0, SMTO_NORMAL, timeoutMs, &state) &&
+               (state & BST_PUSHED);
+    };
+    for (int round = 0; round < 2; ++round) {
+        if (!PostMessageA(button, BM_SETSTATE, TRUE, 0)) return false;
+        const bool through = WaitFor(pushed, timeoutMs);
+        SendMessageTimeoutA(button, BM_SETSTATE, FALSE, 0, SMTO_NORMAL, timeoutMs, nullptr);
+        if (!through) return false;
+    }
+    return true;
+}
+
+namespace {
+
+BOOL CALLBACK AnyToPaint(HWND window, LPARAM found) {
+    if (IsWindowVisible(window) && GetUpdateRect(window, nullptr, FALSE)) {
+        *reinterpret_cast<bool*>(found) = true;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+bool Drawn(HWND window, DWORD timeoutMs) {
+    return WaitFor(
+        [&] {
+            bool toPaint = !IsWindow(window) || GetUpdateRect(window, nullptr, FALSE);
+            if (!toPaint) EnumChildWindows(window, AnyToPaint, reinterpret_cast<LPARAM>(&toPaint));
+            return !toPaint;
+        },
+        timeoutMs);
 }
 
 void PressKey(HWND window, WORD key) {

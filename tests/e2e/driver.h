@@ -56,6 +56,13 @@ bool Copy(const std::string& from, const std::string& to);
 // Makes one folder; false when Windows refused.
 bool MakeFolderAt(const std::string& path);
 
+// The processes that a process started and that run now.
+std::vector<DWORD> ChildProcesses(DWORD parent);
+// The processes of an executable name ("ping.exe") that the children of this
+// test program run now: a self-removal batch shows its pause between two tries
+// as its ping.
+std::vector<DWORD> GrandchildProcesses(const wchar_t* exeName);
+
 struct Box {
     HWND hwnd = nullptr;
     std::string title;
@@ -64,8 +71,10 @@ struct Box {
 };
 
 // How long a window or box may take to come when the program has nothing slow to
-// do first. Tests that wait for real work (a backup, a batch) say so.
-inline constexpr DWORD kWaitMs = 5000;
+// do first: a bound, not a wait, wide enough for a program's start under Wine
+// while another test runs beside it on a busy machine. Tests that wait for real
+// work (a backup, a batch) say so.
+inline constexpr DWORD kWaitMs = 15000;
 
 class App {
   public:
@@ -120,6 +129,15 @@ void PressKey(HWND window, WORD key);
 void Answer(const Box& box, int buttonId);
 // Sends a click to a point of a control's client area.
 void ClickAt(HWND control, int x, int y);
+
+// Waits until the thread of a button's window has handled every message posted to
+// it so far, and what those posted in turn: a marker posted after them (the
+// button's pushed look, put back at once) comes through, twice. For a check that
+// something posted did nothing. False on time-out.
+bool Handled(HWND button, DWORD timeoutMs = kWaitMs);
+// Waits until a window and its controls have painted what was invalid. False on
+// time-out.
+bool Drawn(HWND window, DWORD timeoutMs = kWaitMs);
 
 // Where a control is, in its parent's client area.
 RECT PlaceIn(HWND control);

@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kitshot: no window \"%s\"\n", argv[2]);
         return 1;
     }
-    Sleep(500);  // let it paint
+    e2e::Drawn(window);
     std::string shot = e2e::Screenshot("kitshot", window);
     if (!CopyFileA(shot.c_str(), argv[3], FALSE)) return 1;
     DeleteFileA(shot.c_str());

@@ -223,7 +223,7 @@ void ExpectInkInside(HWND window, std::span<const int> labels, COLORREF backgrou
 
 // A picture of the window at the DPI, once it has been drawn.
 void Keep(const std::string& name, HWND window, Twips px) {
-    Sleep(200);
+    Drawn(window);
     Screenshot("layout-" + name + "-" + std::to_string(px.dpi), window);
 }
 

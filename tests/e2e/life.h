@@ -71,7 +71,7 @@ class Life {
         if (window) {
             char number[16];
             std::snprintf(number, sizeof number, "-%02d-", steps_);
-            Sleep(150);  // drawn
+            Drawn(window);
             Screenshot(names_.shots + number + name, window);
         }
         std::printf("step %d: %s: %s\n", steps_, name.c_str(), checked.c_str());

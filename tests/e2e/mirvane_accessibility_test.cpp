@@ -159,7 +159,7 @@ TEST_F(AccessibleListTest, ReadsEntriesAndMarksSetByKeyAndByTheDefaultAction) {
     Box box = app.WaitBox();
     ASSERT_TRUE(box) << Screenshot("a11y-list-nobox");
     EXPECT_EQ(object->accDoDefaultAction(Child(1)), E_FAIL);
-    Sleep(200);
+    EXPECT_TRUE(Handled(GetDlgItem(window, keldor_id::cmdExit)));
     EXPECT_FALSE(ListChecked(list, 0));
     Answer(box, IDCANCEL);
     ASSERT_TRUE(WaitFor([&] { return !IsWindow(box.hwnd) && IsWindowEnabled(window); }));

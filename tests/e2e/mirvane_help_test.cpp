@@ -62,7 +62,7 @@ TEST(MirvaneHelpTest, OurHelpTextOpensAsText) {
         HWND text = FindWindowExA(editor, nullptr, "Edit", nullptr);
         EXPECT_TRUE(WaitFor([&] { return Text(text).rfind("MIRVANE HELP", 0) == 0; }))
             << Text(text);
-        Sleep(300);
+        Drawn(editor);
         Screenshot("mirvane-help-as-text", editor);
         DWORD pid = 0;
         GetWindowThreadProcessId(editor, &pid);

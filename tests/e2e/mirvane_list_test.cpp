@@ -80,7 +80,7 @@ TEST_F(MirvaneListTest, ListsTheCompleteBackupsAndEnablesTheButtonsFromTheCheckM
         << Screenshot("mirvane-list-nocheck");
     EXPECT_TRUE(WaitFor([&] { return InstallGroupEnabled(window) && DeleteGroupEnabled(window); }));
     EXPECT_EQ(ListCurrent(list), 0) << "a click on the box makes the entry current too";
-    Sleep(500);  // let the pictures repaint before the picture is taken
+    Drawn(window);
     Screenshot("mirvane-list-one-checked", window);
     ClickBox(window, 2);
     ASSERT_TRUE(WaitFor([&] { return ListChecked(list, 2); }));

@@ -137,7 +137,7 @@ TEST(MirvaneRestoreCheckTest, AStartAfterACutOffRestoreOffersTheSettingsOfJustBe
                   Label(names[0]) +
                   "\".\r\nCancel: leave the settings as they are; you will be asked again at the "
                   "next start.");
-    Sleep(300);  // painted
+    Drawn(asked.hwnd);
     Screenshot("mirvane-cut-off-asked");
     Answer(asked, IDNO);
     HWND window = app.WaitWindow(kCaption, 60000);

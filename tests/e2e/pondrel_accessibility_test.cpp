@@ -29,7 +29,7 @@ TEST(AccessibleLinkTest, TheDefaultFolderLinkIsALinkWhoseDefaultActionClicksIt) 
     ASSERT_TRUE(box) << Screenshot("a11y-link-nobox");
     SetText(installer.Edit(), "Typed Meanwhile");
     EXPECT_EQ(object->accDoDefaultAction(Child(CHILDID_SELF)), E_FAIL);
-    Sleep(200);
+    EXPECT_TRUE(Handled(GetDlgItem(installer.page, cmdExit)));
     EXPECT_EQ(Text(installer.Edit()), "Typed Meanwhile");
     installer.AnswerBox(IDNO);
 

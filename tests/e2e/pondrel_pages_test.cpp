@@ -49,7 +49,7 @@ TEST(PondrelPagesTest, TheWelcomePageRefusesToCloseAndLeadsToTheFolderPage) {
     GetWindowRect(installer.welcome, &before);
     PostMessageA(installer.welcome, WM_SYSCOMMAND, SC_MOVE | HTCAPTION,
                  MAKELPARAM(before.left + 5, before.top + 5));
-    Sleep(300);
+    EXPECT_TRUE(Handled(GetDlgItem(installer.welcome, cmdCreateLink)));
     EXPECT_TRUE(IsWindowVisible(installer.welcome));
     EXPECT_FALSE(installer.app.WaitExit(0));
     GetWindowRect(installer.welcome, &after);
@@ -60,7 +60,7 @@ TEST(PondrelPagesTest, TheWelcomePageRefusesToCloseAndLeadsToTheFolderPage) {
     EXPECT_EQ(Text(installer.Edit()), "Kit Tools");
     EXPECT_EQ(FocusOf(installer.page), GetDlgItem(installer.page, cmdExit));
     PostMessageA(installer.page, WM_CLOSE, 0, 0);
-    Sleep(300);
+    EXPECT_TRUE(Handled(GetDlgItem(installer.page, cmdExit)));
     EXPECT_TRUE(IsWindowVisible(installer.page));
 }
 
@@ -145,7 +145,7 @@ TEST(PondrelPagesTest, AnExistingNameTurnsRedAndTheLabelFlashes) {
             if (!WaitFor([&] { return (IsWindowVisible(label) != 0) == visible; }, 2000)) {
                 return std::nullopt;
             }
-            Sleep(30);  // drawn
+            Drawn(installer.page);
             std::string shot = ReadBytes(Screenshot(name, installer.page));
             if ((IsWindowVisible(label) != 0) != visible) return std::nullopt;
             return shot;
@@ -159,8 +159,11 @@ TEST(PondrelPagesTest, AnExistingNameTurnsRedAndTheLabelFlashes) {
     // A new name: normal colours, no label; the default name comes back by its link.
     SetText(edit, "Kit Brand New");
     EXPECT_TRUE(WaitFor([&] { return BoxBackground(edit) != RGB(255, 0, 0); }));
-    Sleep(450);
-    EXPECT_FALSE(IsWindowVisible(label));
+    // Over two ticks of the flashing timer the label goes, and stays gone.
+    auto seen = Observe([&] { return IsWindowVisible(label) != 0; },
+                        [](const std::vector<bool>&) { return false; }, 450);
+    EXPECT_FALSE(seen.back());
+    EXPECT_LE(seen.size(), 2u) << "the label flashed on";
     ClickAt(GetDlgItem(installer.page, lblUseDefaultFolderName), 5, 5);
     EXPECT_TRUE(WaitFor([&] { return Text(edit) == "Kit Existing"; }));
 

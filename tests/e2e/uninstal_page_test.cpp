@@ -74,7 +74,7 @@ class UninstalPageTest : public ::testing::Test {
 };
 
 TEST_F(UninstalPageTest, ShowsWhatItWillRemoveOnTopWithoutTaskbarButton) {
-    Sleep(500);  // let it paint
+    Drawn(window);
     Screenshot("uninstal-page", window);
     EXPECT_EQ(ItemText(window, page::lblSubHeading), "MIRVANE IE SETTINGS UNINSTAL");
     EXPECT_EQ(ItemText(window, page::lblHeading),
@@ -133,7 +133,7 @@ TEST_F(UninstalPageTest, ListsTakeNoSelectionAndHandTheFocusBack) {
         ASSERT_TRUE(WaitFor([&] {
             return FocusOf(window) == GetDlgItem(window, page::cmdUninstal);
         })) << id;
-        Sleep(200);
+        EXPECT_TRUE(Handled(GetDlgItem(window, page::cmdUninstal))) << id;
         EXPECT_EQ(ListCurrent(list), LB_ERR) << id;
         EXPECT_EQ(FocusOf(window), GetDlgItem(window, page::cmdUninstal)) << id;
     }
@@ -153,7 +153,7 @@ TEST_F(UninstalPageTest, TabGoesToCancelAndFromThereBackToUninstal) {
 TEST_F(UninstalPageTest, EscPressesNothingEnterAsksForConfirmationAndEnterThereSaysNo) {
     HWND uninstal = GetDlgItem(window, page::cmdUninstal);
     PressKey(uninstal, VK_ESCAPE);
-    Sleep(1000);
+    EXPECT_TRUE(Handled(uninstal));
     EXPECT_EQ(app->Windows().size(), 1u);
     EXPECT_FALSE(app->WaitExit(0));
 

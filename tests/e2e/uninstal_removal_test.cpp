@@ -115,7 +115,7 @@ TEST(UninstalRemovalTest, RemovesWhatIsListedAndThenItselfAndTheFolder) {
 
     Box box = run.Confirm();
     ASSERT_TRUE(box) << Screenshot("uninstal-removal-nobox");
-    Sleep(500);  // let it paint
+    Drawn(box.hwnd);
     Screenshot("uninstal-removal-success");
     EXPECT_EQ(box.title, "Successfully removed");
     EXPECT_EQ(box.text, "Mirvane program files successfully uninstalled.");
@@ -155,7 +155,7 @@ TEST(UninstalRemovalTest, AShortcutAddedByHandGivesTheFolderWarning) {
     ASSERT_TRUE(run.window) << Screenshot("uninstal-warning-nopage");
     Box box = run.Confirm();
     ASSERT_TRUE(box) << Screenshot("uninstal-warning-nobox");
-    Sleep(500);  // let it paint
+    Drawn(box.hwnd);
     Screenshot("uninstal-folder-warning");
     EXPECT_EQ(box.title, "Some Start Menu shortcuts still remain");
     EXPECT_EQ(box.text, "Unable to remove Start Menu folder. Shortcuts must be removed manually.");
@@ -213,7 +213,7 @@ TEST(UninstalRemovalTest, AHandEditedLogTakesNoShortcutButItsOwn) {
     WaitFor([&] { return !IsWindow(box.hwnd); });
     box = run.app.WaitBox();
     ASSERT_TRUE(box) << Screenshot("uninstal-foreign-nolastbox");
-    Sleep(500);  // let it paint
+    Drawn(box.hwnd);
     Screenshot("uninstal-foreign-last-box");
     EXPECT_EQ(box.title, "Successfully removed");
     EXPECT_EQ(box.text,
@@ -260,7 +260,7 @@ TEST(UninstalRemovalTest, ALogWithOneByteAddedGivesTheFatalBoxAndRemovesNothing)
     App app(folder / "Uninstal.exe", folder.path());
     Box box = app.WaitBox();
     ASSERT_TRUE(box) << Screenshot("uninstal-fatal-nobox");
-    Sleep(500);  // let it paint
+    Drawn(box.hwnd);
     Screenshot("uninstal-fatal");
     EXPECT_EQ(box.title, "Fatal error occurred");
     EXPECT_EQ(box.text, "A fatal error occurred in the uninstalling script. Operation aborted.");
@@ -268,7 +268,8 @@ TEST(UninstalRemovalTest, ALogWithOneByteAddedGivesTheFatalBoxAndRemovesNothing)
     EXPECT_EQ(app.Windows().size(), 1u);  // the page is never shown
     Answer(box, IDOK);
     EXPECT_TRUE(app.WaitExit());
-    Sleep(1000);
+    // No batch: none was started, and none has run.
+    EXPECT_TRUE(ChildProcesses(app.pid()).empty());
     EXPECT_TRUE(folder.Has("Mirvane.exe"));
     EXPECT_TRUE(folder.Has("Instal.log"));
     EXPECT_TRUE(folder.Has("Uninstal.exe"));
@@ -291,7 +292,7 @@ TEST(UninstalRemovalTest, NamesOutsideTheProgramFolderAreSkippedAndLeftInPlace) 
                         "C:\\victim.txt<DeleteFile\r\nInstal.log<DeleteFile\r\n"));
     Uninstalling run(parent, program);
     ASSERT_TRUE(run.window) << Screenshot("uninstal-outside-nopage");
-    Sleep(500);
+    Drawn(run.window);
     Screenshot("uninstal-outside-page", run.window);
     EXPECT_EQ(ListItems(GetDlgItem(run.window, page::lstFiles)),
               (std::vector<std::string>{"(skipped) ..\\outside.txt", "(skipped) C:\\victim.txt",
@@ -338,7 +339,7 @@ TEST(UninstalRemovalTest, ShortcutsItMayNotTouchAreNamedAndARunAfterItsEndNamesT
         EXPECT_EQ(ItemText(run.window, page::lblDeskTopLink), "(skipped) Kit.lnk");
         Box box = run.Confirm();
         ASSERT_TRUE(box) << Screenshot("uninstal-left-nobox");
-        Sleep(500);  // let it paint
+        Drawn(box.hwnd);
         Screenshot("uninstal-left-box");
         EXPECT_EQ(box.title, "Successfully removed");
         EXPECT_EQ(box.text,

@@ -1,5 +1,6 @@
 // The self-removal batches, byte for byte: the lines that remove each program stay
-// as they always were; between tries the batch pauses, and it gives up in time.
+// as they always were; between tries the batch pauses, and it gives up in time:
+// the programs' own after 120 tries a second apart.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -12,14 +13,20 @@
 
 namespace {
 
-// Everything before the delete of the executable, for either program.
-std::string Loop(const std::string& exe) {
-    return "@echo off\r\n"
-           "set /a tries=0\r\n"
-           ":Holdit\r\n"
-           "set /a tries+=1\r\n"
-           "if %tries% gtr 120 goto :Done\r\n"
-           "if %tries% gtr 1 \"%SystemRoot%\\system32\\ping.exe\" -n 2 127.0.0.1 >nul\r\n"
+// Everything before the delete of the executable, for either program: the
+// programs' 120 tries with a second's pause unless told.
+std::string Loop(const std::string& exe, const char* tries = "120", const char* echoes = "2") {
+    return std::string(
+               "@echo off\r\n"
+               "set /a tries=0\r\n"
+               ":Holdit\r\n"
+               "set /a tries+=1\r\n"
+               "if %tries% gtr ") +
+           tries +
+           " goto :Done\r\n"
+           "if %tries% gtr 1 \"%SystemRoot%\\system32\\ping.exe\" -n " +
+           echoes +
+           " 127.0.0.1 >nul\r\n"
            "del \"" +
            exe + "\"\r\nif exist \"" + exe + "\" goto :Holdit\r\n";
 }
@@ -29,6 +36,7 @@ TEST(EraseMeBatchTest, ByteForByte) {
         const char* what;
         EraseMe kind;
         std::string folder, temp, expected;
+        EraseMeWait wait = kGiveUpAfterTwoMinutes;
     } cases[] = {
         {"installer", EraseMe::Installer, "C:\\Program Files\\My Kit", "C:\\Temp",
          Loop("C:\\Program Files\\My Kit\\Pondrel.exe") +
@@ -58,9 +66,23 @@ TEST(EraseMeBatchTest, ByteForByte) {
              "del \"C:\\Documents and Settings\\%%USERNAME%%\\~eraseme.bat\" |cls\r\n"
              "\r\n"
              "\r\n"},
+        {"installer, 3 tries three seconds apart", EraseMe::Installer, "C:\\Kit", "C:\\Temp",
+         Loop("C:\\Kit\\Pondrel.exe", "3", "4") + "del \"C:\\Kit\\Stkit432.dll\"\r\n"
+                                                  ":Done\r\n"
+                                                  "del \"C:\\Temp\\~eraseme.bat\" |cls\r\n"
+                                                  "\r\n",
+         EraseMeWait{3, 3}},
+        {"uninstaller, 12 tries", EraseMe::Uninstaller, "C:\\Kit", "C:\\Temp",
+         Loop("C:\\Kit\\Uninstal.exe", "12") + "cd c:\\\r\n"
+                                               "rd  \"C:\\Kit\"\r\n"
+                                               ":Done\r\n"
+                                               "del \"C:\\Temp\\~eraseme.bat\" |cls\r\n"
+                                               "\r\n"
+                                               "\r\n",
+         EraseMeWait{12, 1}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(EraseMeBatch(c.kind, c.folder, c.temp), c.expected) << c.what;
+        EXPECT_EQ(EraseMeBatch(c.kind, c.folder, c.temp, c.wait), c.expected) << c.what;
     }
 }
 
@@ -163,7 +185,8 @@ TEST(PlanSelfRemovalTest, APathOutsideTheOemCodePageTakesItsShortForm) {
         system.shortPaths = c.shortPaths;
         fs.AddFolder(c.temp);
         fs.AddFile(c.folder + "\\Uninstal.exe", "", attr::kReadOnly | attr::kArchive);
-        const SelfRemovalPlan plan = PlanSelfRemoval(fs, system, c.folder, EraseMe::Uninstaller);
+        const SelfRemovalPlan plan =
+            PlanSelfRemoval(fs, system, c.folder, EraseMe::Uninstaller, kGiveUpAfterTwoMinutes);
         if (!c.batchPaths) {
             EXPECT_EQ(plan.outcome, SelfRemovalPlan::Outcome::Unwritable) << c.what;
             EXPECT_EQ(fs.Attributes(c.folder + "\\Uninstal.exe"), attr::kReadOnly | attr::kArchive)
@@ -173,8 +196,8 @@ TEST(PlanSelfRemovalTest, APathOutsideTheOemCodePageTakesItsShortForm) {
         EXPECT_EQ(plan.outcome, SelfRemovalPlan::Outcome::Batch) << c.what;
         // The batch is written where Temp is, under its own name.
         EXPECT_EQ(plan.batchPath, c.temp + "\\~eraseme.bat") << c.what;
-        EXPECT_EQ(plan.text,
-                  EraseMeBatch(EraseMe::Uninstaller, c.batchPaths->first, c.batchPaths->second))
+        EXPECT_EQ(plan.text, EraseMeBatch(EraseMe::Uninstaller, c.batchPaths->first,
+                                          c.batchPaths->second, kGiveUpAfterTwoMinutes))
             << c.what;
     }
 }
@@ -185,7 +208,8 @@ TEST(PlanSelfRemovalTest, APathThatFitsNeverAsksForItsShortForm) {
     FakeSelfRemovalSystem system;
     fs.AddFolder("C:\\Temp");
     fs.AddFile("C:\\Program Files\\Kit\\Pondrel.exe");
-    PlanSelfRemoval(fs, system, "C:\\Program Files\\Kit", EraseMe::Installer);
+    PlanSelfRemoval(fs, system, "C:\\Program Files\\Kit", EraseMe::Installer,
+                    kGiveUpAfterTwoMinutes);
     EXPECT_TRUE(system.asked.empty());
 }
 
@@ -220,7 +244,8 @@ TEST(StartSelfRemovalTest, ABatchStillRunningKeepsItsNameAndTheNextTakesANumbere
             system.runningBatches.insert("C:\\Temp\\" + name);
         }
         for (const auto& name : c.ended) fs.AddFile("C:\\Temp\\" + name, "ended " + name);
-        const SelfRemovalPlan plan = PlanSelfRemoval(fs, system, "C:\\Kit", EraseMe::Uninstaller);
+        const SelfRemovalPlan plan =
+            PlanSelfRemoval(fs, system, "C:\\Kit", EraseMe::Uninstaller, kGiveUpAfterTwoMinutes);
         StartSelfRemoval(fs, system, plan);
 
         for (const auto& name : c.running)
@@ -228,7 +253,8 @@ TEST(StartSelfRemovalTest, ABatchStillRunningKeepsItsNameAndTheNextTakesANumbere
         const std::string path = "C:\\Temp\\" + *c.taken;
         EXPECT_EQ(system.started, std::vector<std::string>{path});
         const std::string text = fs.Content(path);
-        EXPECT_EQ(text, EraseMeBatch(EraseMe::Uninstaller, "C:\\Kit", "C:\\Temp", *c.taken));
+        EXPECT_EQ(text, EraseMeBatch(EraseMe::Uninstaller, "C:\\Kit", "C:\\Temp",
+                                     kGiveUpAfterTwoMinutes, *c.taken));
         EXPECT_NE(text.find("\r\ndel \"" + path + "\" |cls\r\n"), std::string::npos);
         // Only the last line names the batch.
         std::string same = plan.text;
@@ -244,7 +270,9 @@ TEST(StartSelfRemovalTest, ABatchStillRunningKeepsItsNameAndTheNextTakesANumbere
     for (int number = 1; number <= kLastEraseMeNumber; ++number) {
         system.runningBatches.insert("C:\\Temp\\" + EraseMeName(number));
     }
-    StartSelfRemoval(fs, system, PlanSelfRemoval(fs, system, "C:\\Kit", EraseMe::Uninstaller));
+    StartSelfRemoval(
+        fs, system,
+        PlanSelfRemoval(fs, system, "C:\\Kit", EraseMe::Uninstaller, kGiveUpAfterTwoMinutes));
     EXPECT_TRUE(system.started.empty());
     EXPECT_TRUE(fs.Names("C:\\Temp").empty());
 }

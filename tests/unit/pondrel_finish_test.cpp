@@ -28,7 +28,7 @@ TEST_F(FinishTest, RemovesTheKitFilesAndStartsTheBatch) {
                                                           "Instal.log", "Mirvane.exe"}));
     EXPECT_EQ(*fs.Attributes(folder + "\\Pondrel.exe"), attr::kArchive);
     EXPECT_EQ(fs.Content("C:\\Temp\\~eraseme.bat"),
-              EraseMeBatch(EraseMe::Installer, folder, "C:\\Temp"));
+              EraseMeBatch(EraseMe::Installer, folder, "C:\\Temp", kGiveUpAfterTwoMinutes));
     EXPECT_EQ(events.back(), "start C:\\Temp\\~eraseme.bat");
 }
 
@@ -38,7 +38,8 @@ TEST_F(FinishTest, BareLibraryNameUnsetTempAndAnEarlierBatch) {
     fs.AddFile("C:\\Windows\\Temp\\~eraseme.bat", "an earlier run's batch");
     ASSERT_EQ(LeaveWithoutShortcuts(), Ending::End);
     EXPECT_EQ(fs.Content("C:\\Windows\\Temp\\~eraseme.bat"),
-              EraseMeBatch(EraseMe::InstallerBareLibrary, folder, "C:\\Windows\\Temp"));
+              EraseMeBatch(EraseMe::InstallerBareLibrary, folder, "C:\\Windows\\Temp",
+                           kGiveUpAfterTwoMinutes));
     EXPECT_EQ(events.back(), "start C:\\Windows\\Temp\\~eraseme.bat");
 }
 
@@ -51,8 +52,9 @@ TEST_F(FinishTest, TheBatchIsWrittenInTheOemCodePage) {
     StartMenuPage page{ports, state2};
     boxes.answers = {kAnswerYes};
     ASSERT_EQ(page.ExitWithoutShortcutClick(), Ending::End);
-    EXPECT_EQ(fs.Content("C:\\Temp\\~eraseme.bat"),
-              EraseMeBatch(EraseMe::Installer, "C:\\Caf\x82 Kit", "C:\\Temp"));
+    EXPECT_EQ(
+        fs.Content("C:\\Temp\\~eraseme.bat"),
+        EraseMeBatch(EraseMe::Installer, "C:\\Caf\x82 Kit", "C:\\Temp", kGiveUpAfterTwoMinutes));
 }
 
 TEST_F(FinishTest, APathCmdWouldMisreadGetsNoBatchButABox) {

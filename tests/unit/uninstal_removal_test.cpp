@@ -111,7 +111,7 @@ TEST_F(RemovalTest, YesRemovesWhatIsListedReportsSuccessAndStartsTheBatch) {
     EXPECT_FALSE(fs.Has(kMenuFolder));
     EXPECT_EQ(fs.Names(kDesktop), std::vector<std::string>{"Other.lnk"});
     EXPECT_EQ(fs.Content("C:\\Temp\\~eraseme.bat"),
-              EraseMeBatch(EraseMe::Uninstaller, kFolder, "C:\\Temp"));
+              EraseMeBatch(EraseMe::Uninstaller, kFolder, "C:\\Temp", kGiveUpAfterTwoMinutes));
 }
 
 TEST_F(RemovalTest, AShortcutMadeByHandKeepsTheFolderAndGivesTheFolderWarning) {
@@ -204,7 +204,8 @@ TEST_F(RemovalTest, TheBatchGoesToTempInTheOemCodePageAndFreesTheExecutable) {
     ASSERT_TRUE(page.Open());
     boxes.answers = {kAnswerYes};
     page.OnUninstalClick();
-    std::string expected = EraseMeBatch(EraseMe::Uninstaller, "C:\\Caf\x82 100%", "C:\\Temp");
+    std::string expected =
+        EraseMeBatch(EraseMe::Uninstaller, "C:\\Caf\x82 100%", "C:\\Temp", kGiveUpAfterTwoMinutes);
     EXPECT_EQ(fs.Content("C:\\Temp\\~eraseme.bat"), expected);
     EXPECT_NE(expected.find("Caf\x82 100%%\\Uninstal.exe"), std::string::npos);
     EXPECT_EQ(fs.Attributes(folder + "\\Uninstal.exe"), attr::kArchive);
@@ -291,8 +292,9 @@ TEST_F(RemovalTest, WithoutTempTheSystemTemporaryFolderTakesTheBatch) {
     system.environment.clear();
     Uninstal(Log());
     EXPECT_EQ(events.back(), "start C:\\Windows\\Temp\\~eraseme.bat");
-    EXPECT_EQ(fs.Content("C:\\Windows\\Temp\\~eraseme.bat"),
-              EraseMeBatch(EraseMe::Uninstaller, kFolder, "C:\\Windows\\Temp"));
+    EXPECT_EQ(
+        fs.Content("C:\\Windows\\Temp\\~eraseme.bat"),
+        EraseMeBatch(EraseMe::Uninstaller, kFolder, "C:\\Windows\\Temp", kGiveUpAfterTwoMinutes));
 }
 
 // A batch that could not be written is not started: an earlier run's batch of

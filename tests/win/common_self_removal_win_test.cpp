@@ -3,8 +3,10 @@
 // never lets go.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "common/self_removal.h"
 #include "common/win/code_page_win.h"
@@ -17,7 +19,14 @@
 namespace {
 
 using e2e::Exists;
+using e2e::GrandchildProcesses;
 using e2e::WaitFor;
+
+// A batch pauses between two tries with a ping: one is running once the batch has
+// tried and found the executable held.
+bool Pausing() {
+    return !GrandchildProcesses(L"ping.exe").empty();
+}
 
 class SelfRemovalWinTest : public ::testing::Test {
   protected:
@@ -47,9 +56,9 @@ class SelfRemovalWinTest : public ::testing::Test {
                                0, nullptr));
         ASSERT_TRUE(held);
     }
-    void Start(EraseMe kind) {
+    void Start(EraseMe kind, EraseMeWait wait) {
         ASSERT_TRUE(fs.WriteFile(batch, EraseMeBatch(kind, *OemCodePage().FromUtf8(program),
-                                                     *OemCodePage().FromUtf8(base))));
+                                                     *OemCodePage().FromUtf8(base), wait)));
         ASSERT_TRUE(StartHiddenBatch(batch));
     }
 
@@ -63,8 +72,8 @@ TEST_F(SelfRemovalWinTest, TheInstallersBatchWaitsWhileTheExecutableIsHeldThenRe
     ASSERT_TRUE(fs.WriteFile(exe, "MZ"));
     ASSERT_TRUE(fs.WriteFile(program + "\\Stkit432.dll", "MZ"));
     Hold(exe);
-    Start(EraseMe::Installer);
-    Sleep(3000);
+    Start(EraseMe::Installer, kGiveUpAfterTwoMinutes);
+    ASSERT_TRUE(WaitFor(Pausing, 20000)) << "the batch never paused";
     EXPECT_TRUE(Exists(exe));
     EXPECT_TRUE(Exists(program + "\\Stkit432.dll"));
     EXPECT_TRUE(Exists(batch));
@@ -74,21 +83,31 @@ TEST_F(SelfRemovalWinTest, TheInstallersBatchWaitsWhileTheExecutableIsHeldThenRe
     EXPECT_FALSE(Exists(program + "\\Stkit432.dll"));
 }
 
-// 120 tries without a pause take cmd under Wine a few seconds; with about a
-// second between them, about two minutes. Then the batch deletes only itself.
-TEST_F(SelfRemovalWinTest, TheUninstallersBatchGivesUpAfterAboutTwoMinutesAndDeletesItself) {
+// The programs' batches try 120 times a second apart (their text is pinned byte
+// for byte by the unit tests); this one tries three times: it pauses twice, each
+// time for a second, then deletes only itself.
+TEST_F(SelfRemovalWinTest, TheUninstallersBatchGivesUpAfterItsTriesAndDeletesItself) {
     const std::string exe = program + "\\Uninstal.exe";
     ASSERT_TRUE(fs.WriteFile(exe, "MZ"));
     Hold(exe);
     const ULONGLONG start = GetTickCount64();
-    Start(EraseMe::Uninstaller);
-    Sleep(20000);
-    EXPECT_TRUE(Exists(batch)) << "gave up after less than 20 s";
-    ASSERT_TRUE(WaitFor([&] { return !Exists(batch); }, 400000)) << "never gave up";
-    const ULONGLONG seconds = (GetTickCount64() - start) / 1000;
-    std::printf("the batch gave up after %llu s\n", seconds);
-    EXPECT_GE(seconds, 75u);
-    EXPECT_LE(seconds, 400u);
+    Start(EraseMe::Uninstaller, EraseMeWait{3, 1});
+    std::vector<DWORD> pauses;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            for (DWORD ping : GrandchildProcesses(L"ping.exe")) {
+                if (std::find(pauses.begin(), pauses.end(), ping) == pauses.end()) {
+                    pauses.push_back(ping);
+                }
+            }
+            return !Exists(batch);
+        },
+        60000))
+        << "never gave up";
+    const ULONGLONG ms = GetTickCount64() - start;
+    std::printf("the batch gave up after %llu ms\n", ms);
+    EXPECT_EQ(pauses.size(), 2u);
+    EXPECT_GE(ms, 2000u) << "the pauses are shorter than a second";
     EXPECT_TRUE(Exists(exe));
     EXPECT_TRUE(Exists(program));
 }
@@ -119,7 +138,7 @@ TEST_F(SelfRemovalWinTest, TwoBatchesAtOnceNeverShareAFile) {
     Hold(first + "\\Uninstal.exe");
     auto firstProgram = std::make_unique<SelfRemovalWin<SelfRemovalSystem>>("~kittest");
     const SelfRemovalPlan firstPlan =
-        PlanSelfRemoval(fs, *firstProgram, first, EraseMe::Uninstaller);
+        PlanSelfRemoval(fs, *firstProgram, first, EraseMe::Uninstaller, kGiveUpAfterTwoMinutes);
     ASSERT_EQ(firstPlan.outcome, SelfRemovalPlan::Outcome::Batch);
     StartSelfRemoval(fs, *firstProgram, firstPlan);
     firstProgram.reset();  // the program has ended; its batch runs on
@@ -127,7 +146,7 @@ TEST_F(SelfRemovalWinTest, TwoBatchesAtOnceNeverShareAFile) {
 
     auto secondProgram = std::make_unique<SelfRemovalWin<SelfRemovalSystem>>("~kittest");
     const SelfRemovalPlan secondPlan =
-        PlanSelfRemoval(fs, *secondProgram, second, EraseMe::Uninstaller);
+        PlanSelfRemoval(fs, *secondProgram, second, EraseMe::Uninstaller, kGiveUpAfterTwoMinutes);
     ASSERT_EQ(secondPlan.outcome, SelfRemovalPlan::Outcome::Batch);
     StartSelfRemoval(fs, *secondProgram, secondPlan);
     secondProgram.reset();
@@ -177,7 +196,8 @@ TEST(SelfRemovalShortFormTest, AGreekProgramFolderAndAPolishTempGoThroughTheirSh
     const std::string oldTemp = EnvironmentVariable("Temp");
     ASSERT_TRUE(SetEnvironmentVariableW(L"Temp", Wide(temp).c_str()));
     auto system = std::make_unique<SelfRemovalWin<SelfRemovalSystem>>("~kittest");
-    const SelfRemovalPlan plan = PlanSelfRemoval(fs, *system, program, EraseMe::Uninstaller);
+    const SelfRemovalPlan plan =
+        PlanSelfRemoval(fs, *system, program, EraseMe::Uninstaller, kGiveUpAfterTwoMinutes);
     SetEnvironmentVariableW(L"Temp", oldTemp.empty() ? nullptr : Wide(oldTemp).c_str());
 
     const auto shortProgram = ShortPathOf(program);
@@ -192,7 +212,7 @@ TEST(SelfRemovalShortFormTest, AGreekProgramFolderAndAPolishTempGoThroughTheirSh
     ASSERT_EQ(plan.outcome, SelfRemovalPlan::Outcome::Batch);
     EXPECT_EQ(plan.batchPath, temp + "\\~eraseme.bat");
     EXPECT_EQ(plan.text, EraseMeBatch(EraseMe::Uninstaller, *OemCodePage().FromUtf8(*shortProgram),
-                                      *OemCodePage().FromUtf8(*shortTemp)));
+                                      *OemCodePage().FromUtf8(*shortTemp), kGiveUpAfterTwoMinutes));
 
     // Held as the running uninstaller holds its executable.
     UniqueFile held(CreateFileW(Wide(exe).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
@@ -200,7 +220,7 @@ TEST(SelfRemovalShortFormTest, AGreekProgramFolderAndAPolishTempGoThroughTheirSh
     ASSERT_TRUE(held);
     StartSelfRemoval(fs, *system, plan);
     system.reset();  // as the program ends, it lets go of the batch
-    Sleep(1500);
+    ASSERT_TRUE(WaitFor(Pausing, 20000)) << "the batch never paused";
     EXPECT_TRUE(fs.Attributes(exe));
     EXPECT_TRUE(fs.Attributes(plan.batchPath));
     held.reset();

@@ -141,7 +141,7 @@ TEST(AreYouSureTest, OnlyItsTwoButtonsAnswerAndItSitsWhereItIsPut) {
         {"close, then Yes",
          [](HWND w) {
              PostMessageA(w, WM_CLOSE, 0, 0);
-             Sleep(200);
+             EXPECT_TRUE(e2e::Handled(GetDlgItem(w, keldor_id::cmdNo)));
              PostMessageA(GetDlgItem(w, keldor_id::cmdYes), BM_CLICK, 0, 0);
          },
          6},

@@ -85,14 +85,15 @@ TEST(UninstalSystemWinTest, TheStartedBatchWaitsForTheExecutableAndRemovesTheFol
     const std::string batch = temp + "\\~eraseme.bat";
     ASSERT_TRUE(
         fs.WriteFile(batch, EraseMeBatch(EraseMe::Uninstaller, *system.Oem().FromUtf8(program),
-                                         *system.Oem().FromUtf8(temp))));
+                                         *system.Oem().FromUtf8(temp), kGiveUpAfterTwoMinutes)));
 
     // Held as a running program holds its executable.
     UniqueFile held(CreateFileW(Wide(exe).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                 OPEN_EXISTING, 0, nullptr));
     ASSERT_TRUE(held);
     ASSERT_TRUE(system.StartHidden(batch));
-    Sleep(1500);
+    // Its ping pauses between two tries: it has tried once and found it held.
+    ASSERT_TRUE(WaitFor([] { return !e2e::GrandchildProcesses(L"ping.exe").empty(); }, 20000));
     EXPECT_TRUE(fs.Attributes(exe));
     held.reset();
 
