@@ -48,8 +48,13 @@ std::optional<std::string> BatchPath(SelfRemovalSystem& system, const std::strin
     return std::nullopt;
 }
 
-std::string EraseMeBatch(EraseMe kind, std::string_view programFolder,
-                         std::string_view tempFolder) {
+std::string EraseMeName(int number) {
+    if (number < 2) return std::string(kEraseMeBatchName);
+    return "~eraseme" + std::to_string(number) + ".bat";
+}
+
+std::string EraseMeBatch(EraseMe kind, std::string_view programFolder, std::string_view tempFolder,
+                         std::string_view batchName) {
     const std::string folder(programFolder);
     const std::string exe =
         Quoted(folder + (kind == EraseMe::Uninstaller ? "\\Uninstal.exe" : "\\Pondrel.exe"));
@@ -74,8 +79,8 @@ std::string EraseMeBatch(EraseMe kind, std::string_view programFolder,
             break;
     }
     lines.push_back(":Done");
-    lines.push_back(
-        "del " + Quoted(std::string(tempFolder) + "\\" + std::string(kEraseMeBatchName)) + " |cls");
+    lines.push_back("del " + Quoted(std::string(tempFolder) + "\\" + std::string(batchName)) +
+                    " |cls");
     std::string text = JoinLines(lines) + std::string(kCrLf);
     // The uninstaller's last line carried a line end of its own: one more.
     if (kind == EraseMe::Uninstaller) text += kCrLf;
@@ -93,6 +98,10 @@ SelfRemovalPlan PlanSelfRemoval(FileSystem& fs, SelfRemovalSystem& system,
     if (!oemFolder || !oemTemp) return plan;
     plan.batchPath = temp + "\\" + std::string(kEraseMeBatchName);
     plan.text = EraseMeBatch(kind, *oemFolder, *oemTemp);
+    plan.kind = kind;
+    plan.tempFolder = temp;
+    plan.oemFolder = *oemFolder;
+    plan.oemTemp = *oemTemp;
 
     // del skips read-only, hidden and system files, and an executable the user may
     // not delete stays: either would keep the batch trying in vain.
@@ -108,7 +117,23 @@ SelfRemovalPlan PlanSelfRemoval(FileSystem& fs, SelfRemovalSystem& system,
     return plan;
 }
 
+// A batch still running must keep its file: cmd reads it line by line, and would
+// run another program's lines from the middle.
 void StartSelfRemoval(FileSystem& fs, SelfRemovalSystem& system, const SelfRemovalPlan& plan) {
     if (plan.outcome != SelfRemovalPlan::Outcome::Batch) return;
-    if (fs.WriteFile(plan.batchPath, plan.text)) system.StartHidden(plan.batchPath);
+    for (int number = 1; number <= kLastEraseMeNumber; ++number) {
+        const std::string name = EraseMeName(number);
+        const std::string path = number == 1 ? plan.batchPath : plan.tempFolder + "\\" + name;
+        const std::string text =
+            number == 1 ? plan.text : EraseMeBatch(plan.kind, plan.oemFolder, plan.oemTemp, name);
+        switch (system.WriteBatch(fs, path, text)) {
+            case SelfRemovalSystem::BatchWrite::Written:
+                system.StartHidden(path);
+                return;
+            case SelfRemovalSystem::BatchWrite::Taken:
+                continue;
+            case SelfRemovalSystem::BatchWrite::Failed:
+                return;
+        }
+    }
 }

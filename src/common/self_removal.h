@@ -12,6 +12,11 @@
 
 inline constexpr std::string_view kEraseMeBatchName = "~eraseme.bat";
 
+// The batch's name when the ones before it are taken by batches still running:
+// "~eraseme.bat", then "~eraseme2.bat", "~eraseme3.bat" ...
+std::string EraseMeName(int number);
+inline constexpr int kLastEraseMeNumber = 99;
+
 // What self-removal needs of Windows.
 class SelfRemovalSystem {
   public:
@@ -28,6 +33,14 @@ class SelfRemovalSystem {
     // Whether the running executable and its folder let go of their entries once
     // the program has ended.
     virtual bool SelfRemovable() = 0;
+    enum class BatchWrite { Written, Taken, Failed };
+    // Makes the batch file new with its text and holds it from then on, the
+    // started batch with it, so that no other program can replace it while it
+    // runs. A file of that name that nothing holds is an ended batch's, and is
+    // replaced; Taken when a running batch holds the name. fs is for systems that
+    // only model files; Windows' side writes the file itself, to hold it.
+    virtual BatchWrite WriteBatch(FileSystem& fs, const std::string& path,
+                                  const std::string& text) = 0;
     // Starts a batch file in a hidden window without waiting for it.
     virtual bool StartHidden(const std::string& batchPath) = 0;
 };
@@ -37,8 +50,10 @@ class SelfRemovalSystem {
 // removes the program folder if it is empty.
 enum class EraseMe { Installer, InstallerBareLibrary, Uninstaller };
 
-// The batch, byte for byte. The paths come as cmd reads them (OEM code page).
-std::string EraseMeBatch(EraseMe kind, std::string_view programFolder, std::string_view tempFolder);
+// The batch, byte for byte, as it is named batchName in the temporary folder. The
+// paths come as cmd reads them (OEM code page).
+std::string EraseMeBatch(EraseMe kind, std::string_view programFolder, std::string_view tempFolder,
+                         std::string_view batchName = kEraseMeBatchName);
 
 // "%" doubled, as cmd expands it even between double quotes.
 std::string EscapePercent(std::string_view path);
@@ -60,8 +75,14 @@ struct SelfRemovalPlan {
         NeedsRights,  // the executable could not be deleted: the user removes it with rights
     };
     Outcome outcome = Outcome::Unwritable;
+    // The batch under its first name.
     std::string batchPath;
     std::string text;
+    // What a batch under another name is made of.
+    EraseMe kind = EraseMe::Uninstaller;
+    std::string tempFolder;
+    std::string oemFolder;
+    std::string oemTemp;
 };
 
 // Everything but the start: where the batch goes, its text, and whether it would
@@ -69,5 +90,6 @@ struct SelfRemovalPlan {
 SelfRemovalPlan PlanSelfRemoval(FileSystem& fs, SelfRemovalSystem& system,
                                 const std::string& programFolder, EraseMe kind);
 
-// Writes the planned batch and starts it; best effort.
+// Writes the planned batch under the first name no running batch holds, and
+// starts it; best effort.
 void StartSelfRemoval(FileSystem& fs, SelfRemovalSystem& system, const SelfRemovalPlan& plan);

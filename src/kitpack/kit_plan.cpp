@@ -6,6 +6,7 @@
 #include "folder_name.h"
 #include "installer_state.h"
 #include "links_script.h"
+#include "name_case.h"
 #include "removal_safety.h"
 #include "windows_names.h"
 
@@ -212,6 +213,17 @@ std::string RefusalOf(const Options& options, const std::vector<std::string>& fi
         bool shipped = false;
         for (const auto& file : files) shipped = shipped || file == link.target;
         if (!shipped) return "the shortcut target \"" + link.target + "\" is not a file of the kit";
+    }
+    // The Start Menu shortcuts share one folder.
+    for (std::size_t i = 0; i < options.links.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            const std::string& first = options.links[j].name;
+            const std::string& second = options.links[i].name;
+            if (!SameWindowsName(first, second)) continue;
+            if (first == second) return "the shortcut name " + Quoted(first) + " is given twice";
+            return "the shortcut names " + Quoted(first) + " and " + Quoted(second) +
+                   " differ only in letter case, which Windows does not tell apart";
+        }
     }
     for (const auto& file : files) {
         if (!uninstal::IsSafeDeleteFile(file)) {

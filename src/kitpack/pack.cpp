@@ -7,6 +7,7 @@
 
 #include "common/scope_exit.h"
 #include "file_places.h"
+#include "name_case.h"
 #include "windows_names.h"
 #include "zip_check.h"
 #include "zip_writer.h"
@@ -18,13 +19,6 @@ namespace kitpack {
 namespace {
 
 constexpr std::size_t kChunk = 64 * 1024;
-
-// Windows names compare without regard to case.
-bool SameName(const std::string& a, const std::string& b) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [&](char x, char y) { return lower(x) == lower(y); });
-}
 
 struct Source {
     std::string name;
@@ -147,10 +141,10 @@ int Packer::Gather(const fs::path& kitFolder) {
         if (fs::is_directory(status))
             return Refuse(name + " in --from is a folder; a kit is one flat folder");
         if (!fs::is_regular_file(status)) return Refuse(name + " in --from is not a plain file");
-        if (SameName(name, "Instal.log") || SameName(name, "Links.lst"))
+        if (SameWindowsName(name, "Instal.log") || SameWindowsName(name, "Links.lst"))
             return Refuse(name + " is written by kitpack itself");
         for (std::size_t i = 0; i < sources_.size(); ++i) {
-            if (!SameName(sources_[i].name, name)) continue;
+            if (!SameWindowsName(sources_[i].name, name)) continue;
             if (i < kitCount)
                 return Refuse(name + " in --from has the name of one of the kit's own files");
             return Refuse(name + " and " + sources_[i].name +

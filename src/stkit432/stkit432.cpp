@@ -9,7 +9,7 @@
 // The library is linked without the C and C++ runtimes, so that it stays a few
 // kilobytes: Win32 calls only, fixed MAX_PATH buffers, nothing that throws. The
 // work is done in wide characters; the ANSI routine converts its arguments and
-// the name it gives back.
+// never writes to them.
 
 namespace {
 
@@ -49,8 +49,16 @@ bool HasAnyOf(const wchar_t* text, const char* characters) {
     return false;
 }
 
+// Exactly equal: lstrcmpW compares as a language would and may call two texts one.
+bool Same(const wchar_t* a, const wchar_t* b) {
+    for (; *a && *a == *b; ++a, ++b) {
+    }
+    return *a == *b;
+}
+
 bool PlainName(const wchar_t* name) {
-    return *name && !HasAnyOf(name, "\\/:*?\"<>|") && !IsDeviceName(name, static_cast<std::size_t>(lstrlenW(name)));
+    return *name && !HasAnyOf(name, "\\/:*?\"<>|") &&
+           !IsDeviceName(name, static_cast<std::size_t>(lstrlenW(name)));
 }
 
 // No part of the folder may lead upward or name a device.
@@ -148,9 +156,12 @@ bool SaveLink(const wchar_t* file, const wchar_t* target, const wchar_t* folder,
     return SUCCEEDED(persist.get()->Save(file, TRUE));
 }
 
-int CreateShellLink(const wchar_t* folder, wchar_t* linkName, const wchar_t* target,
-                    const wchar_t* arguments) {
-    const wchar_t* name = linkName ? linkName : L"";
+// Makes the shortcut under the first free name of name, "name (2)" ... "name
+// (lastNumber)" and leaves the name it took in taken. A free name that would not
+// fit in room characters with its NUL ends the search: the caller could not be
+// told it, so nothing is made.
+int CreateShellLink(const wchar_t* folder, const wchar_t* name, const wchar_t* target,
+                    const wchar_t* arguments, int lastNumber, int room, Path& taken) {
     Path place;
     if (!PlainName(name) || !ResolveFolder(OrEmpty(folder), place)) return 0;
     DWORD attributes = GetFileAttributesW(place);
@@ -159,14 +170,14 @@ int CreateShellLink(const wchar_t* folder, wchar_t* linkName, const wchar_t* tar
     if (!TargetFolder(OrEmpty(target), workingFolder)) return 0;
 
     // The first free name: a file of the user's is never replaced.
-    Path freeName;
     Path file;
     Claim claim = Claim::Taken;
-    for (int number = 1; claim == Claim::Taken && number <= kLastFreeNumber; ++number) {
+    for (int number = 1; claim == Claim::Taken && number <= lastNumber; ++number) {
         int length = lstrlenW(place);
         lstrcpynW(file, place, MAX_PATH);
-        if (!NumberedName(name, number, freeName) || !Append(file, length, L"\\") ||
-            !Append(file, length, static_cast<const wchar_t*>(freeName)) ||
+        if (!NumberedName(name, number, taken) || lstrlenW(taken) >= room ||
+            !Append(file, length, L"\\") ||
+            !Append(file, length, static_cast<const wchar_t*>(taken)) ||
             !Append(file, length, L".lnk")) {
             return 0;
         }
@@ -181,7 +192,6 @@ int CreateShellLink(const wchar_t* folder, wchar_t* linkName, const wchar_t* tar
         DeleteFileW(file);
         return 0;
     }
-    if (lstrcmpW(freeName, name) != 0) lstrcpynW(linkName, freeName, MAX_PATH);
     return 1;
 }
 
@@ -212,10 +222,6 @@ class WideText {
     bool failed_ = false;
 };
 
-// The longest ANSI name whose numbered form " (99)" still fits the caller's
-// MAX_PATH buffer.
-constexpr int kLongestAnsiName = MAX_PATH - 1 - 5;
-
 }  // namespace
 
 // The entry point itself, as no runtime start-up code is linked in.
@@ -223,29 +229,32 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD, LPVOID) {
     return TRUE;
 }
 
-extern "C" int WINAPI fCreateShellLink(const char* folder, char* linkName, const char* target,
+extern "C" int WINAPI fCreateShellLink(const char* folder, const char* linkName, const char* target,
                                        const char* arguments) {
-    if (linkName && lstrlenA(linkName) > kLongestAnsiName) return 0;
     WideText wideFolder(folder);
     WideText wideTarget(target);
     WideText wideArguments(arguments);
     Path wideName = L"";
     if (linkName && !MultiByteToWideChar(CP_ACP, 0, linkName, -1, wideName, MAX_PATH)) return 0;
     if (wideFolder.failed() || wideTarget.failed() || wideArguments.failed()) return 0;
-    Path given;
-    lstrcpynW(given, wideName, MAX_PATH);
-    if (!CreateShellLink(wideFolder.get(), linkName ? wideName : nullptr, wideTarget.get(),
-                         wideArguments.get())) {
-        return 0;
-    }
-    // A name from the caller's code page and an ASCII number fits its buffer.
-    if (lstrcmpW(wideName, given) != 0) {
-        WideCharToMultiByte(CP_ACP, 0, wideName, -1, linkName, MAX_PATH, nullptr, nullptr);
-    }
-    return 1;
+    // The caller's name is all there is: a name that is taken makes nothing.
+    Path taken;
+    return CreateShellLink(wideFolder.get(), wideName, wideTarget.get(), wideArguments.get(), 1,
+                           MAX_PATH, taken);
 }
 
 extern "C" int WINAPI fCreateShellLinkW(const wchar_t* folder, wchar_t* linkName,
-                                        const wchar_t* target, const wchar_t* arguments) {
-    return CreateShellLink(folder, linkName, target, arguments);
+                                        const wchar_t* target, const wchar_t* arguments,
+                                        int nameSize) {
+    if (!linkName || nameSize <= 0) return 0;
+    // The name must end inside the buffer; nothing past it is read either.
+    int length = 0;
+    while (length < nameSize && linkName[length]) ++length;
+    if (length == nameSize) return 0;
+    Path taken;
+    if (!CreateShellLink(folder, linkName, target, arguments, kLastFreeNumber, nameSize, taken)) {
+        return 0;
+    }
+    if (!Same(taken, linkName)) lstrcpynW(linkName, taken, nameSize);
+    return 1;
 }

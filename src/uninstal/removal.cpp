@@ -25,6 +25,31 @@ void FrontPage::ClearAndDelete(const std::string& path) {
     fs_.DeleteFiles(path);
 }
 
+// A shortcut the installer made: a shell link to a file in the program folder.
+// A log edited by hand may name the user's files or another program's shortcuts.
+bool FrontPage::IsOwnShortcut(const std::string& path) {
+    auto target = system_.ShellLinkTarget(path);
+    if (!target) return false;
+    const std::string folder = Normalised(programFolder_);
+    const std::string full = Normalised(*target);
+    return !folder.empty() && full.size() > folder.size() + 1 && full.starts_with(folder + "\\");
+}
+
+// A file there now that is not one of the installer's shortcuts.
+bool FrontPage::IsForeignShortcut(const std::string& path) {
+    return TryFileExists(fs_, path) != false && !IsOwnShortcut(path);
+}
+
+// Looked at only once the user has confirmed, just before the delete: reading a
+// shortcut brings COM in, which would slow the page's start.
+void FrontPage::RemoveShortcut(const std::string& path) {
+    if (IsForeignShortcut(path)) {
+        linksLeft_.push_back(path);
+        return;
+    }
+    ClearAndDelete(path);
+}
+
 void FrontPage::RemoveInstallation() {
     system_.SetTopmost(false);
 
@@ -33,9 +58,9 @@ void FrontPage::RemoveInstallation() {
     }
     const std::string startMenuFolder = log_.startMenuPath + "\\" + log_.startMenuFolder;
     for (std::size_t i = 0; i < log_.startMenuLinks.size(); ++i) {
-        if (linkSafe_[i]) ClearAndDelete(startMenuFolder + "\\" + log_.startMenuLinks[i]);
+        if (linkSafe_[i]) RemoveShortcut(startMenuFolder + "\\" + log_.startMenuLinks[i]);
     }
-    if (desktopLinkSafe_) ClearAndDelete(log_.desktopPath + "\\" + log_.desktopLink);
+    if (desktopLinkSafe_) RemoveShortcut(log_.desktopPath + "\\" + log_.desktopLink);
 
     // A shortcut the user added by hand keeps the folder in place.
     if (folderSafe_) {

@@ -32,6 +32,9 @@ class UninstalSystem : public SelfRemovalSystem {
     virtual std::string ShellFolder(ShellPlace place) = 0;
     // A path made absolute the way Windows resolves it; empty when it cannot.
     virtual std::string FullPath(const std::string& path) = 0;
+    // The target a shell link file points at; nullopt when the file is no shell
+    // link or cannot be read.
+    virtual std::optional<std::string> ShellLinkTarget(const std::string& path) = 0;
 
     // The page always on top or an ordinary window; whether Windows agreed.
     virtual bool SetTopmost(bool topmost) = 0;

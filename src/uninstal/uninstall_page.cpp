@@ -28,14 +28,15 @@ bool IsLink(FileSystem& fs, const std::string& path) {
 
 bool FrontPage::Open() {
     if (!Load()) {
-        // Ended at its last box, the uninstaller has removed the log with the rest:
-        // all that is left is the folder.
+        // The log goes with the rest at the last box, but it may also have been lost
+        // before any uninstall: all that is known is that it is not there.
         if (TryFileExists(fs_, programFolder_ + "\\Instal.log") == false) {
-            boxes_.Show(
-                {"There is no installation log, so there is nothing left to uninstall. "
-                 "Please delete the program folder by hand:\r\n" +
-                     programFolder_,
-                 "Remove by hand", Buttons::Ok, Icon::Warning, false, true});
+            boxes_.Show({"There is no installation log in this folder:\r\n" + programFolder_ +
+                             "\r\n\r\nWithout it Uninstal cannot tell which files, Start Menu "
+                             "shortcuts and desktop shortcut were installed, so it removes "
+                             "nothing. Any that are still there, and the folder itself, can be "
+                             "deleted by hand.",
+                         "Remove by hand", Buttons::Ok, Icon::Warning, false, true});
             return false;
         }
         boxes_.Show(kFatalBox);

@@ -67,6 +67,9 @@ class FrontPage {
     bool IsShellFolder(const std::string& path, std::initializer_list<ShellPlace> places);
     bool IsKitFolder();
     bool ReachesThroughLink(const std::string& base, const std::string& relative);
+    bool IsOwnShortcut(const std::string& path);
+    bool IsForeignShortcut(const std::string& path);
+    void RemoveShortcut(const std::string& path);
     void RemoveInstallation();
     void ClearAndDelete(const std::string& path);
     bool FilesRemain();

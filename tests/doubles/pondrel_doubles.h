@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 
 #include "doubles/code_pages.h"
@@ -37,6 +38,12 @@ class FakePondrelSystem final : public pondrel::PondrelSystem {
         if (it == shortPaths.end()) return std::nullopt;
         return it->second;
     }
+    // The batches a test holds as running keep their files.
+    BatchWrite WriteBatch(FileSystem& fs, const std::string& path,
+                          const std::string& text) override {
+        if (runningBatches.count(path)) return BatchWrite::Taken;
+        return fs.WriteFile(path, text) ? BatchWrite::Written : BatchWrite::Failed;
+    }
     bool StartHidden(const std::string& batchPath) override {
         events_.push_back("start " + batchPath);
         return true;
@@ -57,6 +64,7 @@ class FakePondrelSystem final : public pondrel::PondrelSystem {
     std::string systemTemp = "C:\\Windows\\Temp";
     // The short forms the volume keeps; a path not here has none.
     std::map<std::string, std::string> shortPaths;
+    std::set<std::string> runningBatches;
     bool selfRemovable = true;
     pondrel::KitClaim kitClaim = pondrel::KitClaim::Claimed;
     std::vector<std::string> keptFolders{

@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -58,12 +59,24 @@ class FakeUninstalSystem final : public uninstal::UninstalSystem {
         for (std::size_t i = 0; i < parts.size(); ++i) joined += (i ? "\\" : "") + parts[i];
         return parts.size() == 1 ? joined + "\\" : joined;
     }
+    // A shortcut not named in linkTargets is one the installer made.
+    std::optional<std::string> ShellLinkTarget(const std::string& path) override {
+        auto it = linkTargets.find(path);
+        if (it == linkTargets.end()) return programFolder + "\\Mirvane.exe";
+        return it->second;
+    }
     bool SetTopmost(bool topmost) override {
         events_.push_back(topmost ? "topmost on" : "topmost off");
         return true;
     }
     const CodePage& Ansi() override { return WesternCodePage(); }
     bool SelfRemovable() override { return selfRemovable; }
+    // The batches a test holds as running keep their files.
+    BatchWrite WriteBatch(FileSystem& fs, const std::string& path,
+                          const std::string& text) override {
+        if (runningBatches.count(path)) return BatchWrite::Taken;
+        return fs.WriteFile(path, text) ? BatchWrite::Written : BatchWrite::Failed;
+    }
     bool StartHidden(const std::string& batchPath) override {
         events_.push_back("start " + batchPath);
         return startSucceeds;
@@ -86,6 +99,10 @@ class FakeUninstalSystem final : public uninstal::UninstalSystem {
     const CodePage* oem = &OemLettersPage();
     // The short forms the volume keeps; a path not here has none.
     std::map<std::string, std::string> shortPaths;
+    // Shortcut files by full path: what they point at, nullopt for a file that is
+    // no shell link.
+    std::map<std::string, std::optional<std::string>> linkTargets;
+    std::set<std::string> runningBatches;
     bool startSucceeds = true;
     bool selfRemovable = true;
 

@@ -20,7 +20,7 @@ TEST(StartupTest, MirvaneOpensItsWindowWithTheVersionInTheCaption) {
 }
 
 // A program whose kit file is missing says so in one box and ends. Without its
-// log the uninstaller has nothing left to do but name the folder.
+// log the uninstaller removes nothing, and says so and where.
 TEST(StartupTest, AProgramWithoutItsKitFileEndsWithItsBox) {
     const struct {
         const char* program;
@@ -30,9 +30,7 @@ TEST(StartupTest, AProgramWithoutItsKitFileEndsWithItsBox) {
     } cases[] = {
         {"Pondrel.exe", "Corrupted file error",
          "Shortcut script is corrupted. Start Menu links must be created manually.", false},
-        {"Uninstal.exe", "Remove by hand",
-         "There is no installation log, so there is nothing left to uninstall. Please delete "
-         "the program folder by hand:\r\n",
+        {"Uninstal.exe", "Remove by hand", "There is no installation log in this folder:\r\n",
          true},
     };
     for (const auto& c : cases) {
@@ -43,7 +41,11 @@ TEST(StartupTest, AProgramWithoutItsKitFileEndsWithItsBox) {
         Box box = app.WaitBox();
         ASSERT_TRUE(box);
         EXPECT_EQ(box.title, c.title);
-        EXPECT_EQ(box.text, c.text + (c.namesFolder ? folder.path() : std::string()));
+        const std::string noLog =
+            "\r\n\r\nWithout it Uninstal cannot tell which files, Start Menu shortcuts and "
+            "desktop shortcut were installed, so it removes nothing. Any that are still there, "
+            "and the folder itself, can be deleted by hand.";
+        EXPECT_EQ(box.text, c.text + (c.namesFolder ? folder.path() + noLog : std::string()));
         Answer(box, IDOK);
         EXPECT_TRUE(app.WaitExit());
     }

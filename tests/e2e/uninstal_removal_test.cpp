@@ -7,6 +7,7 @@
 
 #include "doubles/sealed_log.h"
 #include "e2e/driver.h"
+#include "e2e/what_stays.h"
 #include "uninstal/win/frm_front_page_ids.h"
 
 using namespace e2e;
@@ -144,7 +145,7 @@ TEST(UninstalRemovalTest, AShortcutAddedByHandGivesTheFolderWarning) {
     const std::string menuFolder = programs + "\\" + menuName;
     ASSERT_TRUE(CreateDirectoryA(menuFolder.c_str(), nullptr));
     TempFolder folder;
-    ASSERT_TRUE(Put(menuFolder + "\\Mirvane.lnk", "link"));
+    ASSERT_TRUE(ShellLinks().Make("\\" + menuName, "Mirvane", folder / "Mirvane.exe"));
     ASSERT_TRUE(Put(menuFolder + "\\Mine.lnk", "made by hand"));
     folder.CopyKitFile("Uninstal.exe");
     folder.Write("Instal.log", Sealed(kHeader + "\r\nMirvane<Caption\r\nInstal.log<DeleteFile\r\n" +
@@ -167,6 +168,67 @@ TEST(UninstalRemovalTest, AShortcutAddedByHandGivesTheFolderWarning) {
     EXPECT_FALSE(Exists(menuFolder + "\\Mirvane.lnk"));
     EXPECT_TRUE(Exists(menuFolder + "\\Mine.lnk"));
     RemoveTree(menuFolder);
+}
+
+// A log edited by hand, its trailer recounted, names the user's notes on the
+// desktop and another program's shortcut: neither is the installer's shell link
+// to the program folder, so both stay, and the last box names them.
+TEST(UninstalRemovalTest, AHandEditedLogTakesNoShortcutButItsOwn) {
+    const std::string programs = ShellFolder(CSIDL_PROGRAMS);
+    const std::string desktop = ShellFolder(CSIDL_DESKTOPDIRECTORY);
+    ASSERT_FALSE(programs.empty());
+    ASSERT_FALSE(desktop.empty());
+    const std::string id = std::to_string(GetCurrentProcessId());
+    const std::string otherName = "Other App " + id;
+    const std::string otherMenu = programs + "\\" + otherName;
+    const std::string notes = desktop + "\\Notes " + id + ".lnk";
+    ASSERT_TRUE(CreateDirectoryA(otherMenu.c_str(), nullptr));
+    TempFolder other;
+    other.Write("Other App.exe", "MZ");
+    TempFolder folder;
+    folder.CopyKitFile("Uninstal.exe");
+    folder.Write("Mirvane.exe", "MZ");
+    ShellLinks links;
+    ASSERT_TRUE(links.Make("\\" + otherName, "Other App", other / "Other App.exe"));
+    // Its target's folder begins like the program folder's, and is another.
+    ASSERT_TRUE(links.Make("\\" + otherName, "Beside", folder.path() + " Tools\\Tool.exe"));
+    ASSERT_TRUE(links.Make("\\" + otherName, "Mirvane", folder / "Mirvane.exe"));
+    ASSERT_TRUE(Put(notes, "the user's notes"));
+    const std::string otherLink = otherMenu + "\\Other App.lnk";
+    const std::string beside = otherMenu + "\\Beside.lnk";
+    const std::string otherBytes = Get(otherLink);
+    folder.Write("Instal.log",
+                 Sealed(kHeader + "\r\nMirvane<Caption\r\nMirvane.exe<DeleteFile\r\n" +
+                        "Instal.log<DeleteFile\r\nOther App.lnk<StartMenuLink\r\n" +
+                        "Beside.lnk<StartMenuLink\r\nMirvane.lnk<StartMenuLink\r\nNotes " + id +
+                        ".lnk<DeskTopLink\r\n" + desktop + "<DeskTopPath\r\n" + otherName +
+                        "<StartMenuFolder\r\n" + programs + "<StartMenuPath\r\n"));
+
+    Uninstalling run(folder, folder.path());
+    ASSERT_TRUE(run.window) << Screenshot("uninstal-foreign-nopage");
+    Box box = run.Confirm();
+    ASSERT_TRUE(box) << Screenshot("uninstal-foreign-nobox");
+    EXPECT_EQ(box.title, "Some Start Menu shortcuts still remain");
+    Answer(box, IDOK);
+    WaitFor([&] { return !IsWindow(box.hwnd); });
+    box = run.app.WaitBox();
+    ASSERT_TRUE(box) << Screenshot("uninstal-foreign-nolastbox");
+    Sleep(500);  // let it paint
+    Screenshot("uninstal-foreign-last-box");
+    EXPECT_EQ(box.title, "Successfully removed");
+    EXPECT_EQ(box.text,
+              "Mirvane program files successfully uninstalled.\r\n\r\nThese shortcuts were left "
+              "in place and can be deleted by hand: " +
+                  otherLink + ", " + beside + ", " + notes + ".");
+    EXPECT_EQ(Get(notes), "the user's notes");
+    EXPECT_EQ(Get(otherLink), otherBytes);
+    EXPECT_TRUE(Exists(beside));
+    EXPECT_FALSE(Exists(otherMenu + "\\Mirvane.lnk"));
+    Answer(box, IDOK);
+    EXPECT_TRUE(run.app.WaitExit());
+    EXPECT_TRUE(WaitFor([&] { return !Exists(folder.path()); }, 30000));
+    DeleteFileA(notes.c_str());
+    RemoveTree(otherMenu);
 }
 
 TEST(UninstalRemovalTest, AFileLeftBehindGivesTheFilesWarningAndTheFolderStays) {
@@ -295,9 +357,10 @@ TEST(UninstalRemovalTest, ShortcutsItMayNotTouchAreNamedAndARunAfterItsEndNamesT
     ASSERT_TRUE(box) << Screenshot("uninstal-again-nobox");
     EXPECT_EQ(box.title, "Remove by hand");
     EXPECT_EQ(box.text,
-              "There is no installation log, so there is nothing left to uninstall. Please delete "
-              "the program folder by hand:\r\n" +
-                  program);
+              "There is no installation log in this folder:\r\n" + program +
+                  "\r\n\r\nWithout it Uninstal cannot tell which files, Start Menu shortcuts and "
+                  "desktop shortcut were installed, so it removes nothing. Any that are still "
+                  "there, and the folder itself, can be deleted by hand.");
     Answer(box, IDOK);
     EXPECT_TRUE(again.WaitExit());
 }

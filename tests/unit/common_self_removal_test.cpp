@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
+#include <set>
 
 #include "common/self_removal.h"
 #include "doubles/code_pages.h"
@@ -85,11 +87,22 @@ class FakeSelfRemovalSystem final : public SelfRemovalSystem {
         return it->second;
     }
     bool SelfRemovable() override { return true; }
-    bool StartHidden(const std::string&) override { return true; }
+    // The batches a test holds as running keep their files.
+    BatchWrite WriteBatch(FileSystem& fs, const std::string& path,
+                          const std::string& text) override {
+        if (runningBatches.count(path)) return BatchWrite::Taken;
+        return fs.WriteFile(path, text) ? BatchWrite::Written : BatchWrite::Failed;
+    }
+    bool StartHidden(const std::string& path) override {
+        started.push_back(path);
+        return true;
+    }
 
+    std::set<std::string> runningBatches;
     std::string temp = "C:\\Temp";
     std::map<std::string, std::string> shortPaths;
     std::vector<std::string> asked;
+    std::vector<std::string> started;
 };
 
 // Greek, Polish and curly quotes have no form in the OEM page: the batch takes the
@@ -174,6 +187,66 @@ TEST(PlanSelfRemovalTest, APathThatFitsNeverAsksForItsShortForm) {
     fs.AddFile("C:\\Program Files\\Kit\\Pondrel.exe");
     PlanSelfRemoval(fs, system, "C:\\Program Files\\Kit", EraseMe::Installer);
     EXPECT_TRUE(system.asked.empty());
+}
+
+// cmd reads a batch line by line while it runs: a name a running batch holds is
+// never written again, and the batch takes the first free numbered name, which
+// its last line deletes. An ended batch's file is replaced. Lines that remove
+// the program stay as they are.
+TEST(StartSelfRemovalTest, ABatchStillRunningKeepsItsNameAndTheNextTakesANumberedOne) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> running;  // names in C:\Temp held by running batches
+        std::vector<std::string> ended;    // names in C:\Temp left by ended batches
+        std::optional<std::string> taken;  // nullopt: no batch at all
+    } cases[] = {
+        {"nothing there", {}, {}, "~eraseme.bat"},
+        {"an ended batch's file", {}, {"~eraseme.bat"}, "~eraseme.bat"},
+        {"one running", {"~eraseme.bat"}, {}, "~eraseme2.bat"},
+        {"two running, one ended",
+         {"~eraseme.bat", "~eraseme2.bat"},
+         {"~eraseme3.bat"},
+         "~eraseme3.bat"},
+        {"a gap", {"~eraseme.bat", "~eraseme3.bat"}, {}, "~eraseme2.bat"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemoryFileSystem fs;
+        FakeSelfRemovalSystem system;
+        fs.AddFolder("C:\\Temp");
+        fs.AddFile("C:\\Kit\\Uninstal.exe");
+        for (const auto& name : c.running) {
+            fs.AddFile("C:\\Temp\\" + name, "running " + name);
+            system.runningBatches.insert("C:\\Temp\\" + name);
+        }
+        for (const auto& name : c.ended) fs.AddFile("C:\\Temp\\" + name, "ended " + name);
+        const SelfRemovalPlan plan = PlanSelfRemoval(fs, system, "C:\\Kit", EraseMe::Uninstaller);
+        StartSelfRemoval(fs, system, plan);
+
+        for (const auto& name : c.running)
+            EXPECT_EQ(fs.Content("C:\\Temp\\" + name), "running " + name);
+        const std::string path = "C:\\Temp\\" + *c.taken;
+        EXPECT_EQ(system.started, std::vector<std::string>{path});
+        const std::string text = fs.Content(path);
+        EXPECT_EQ(text, EraseMeBatch(EraseMe::Uninstaller, "C:\\Kit", "C:\\Temp", *c.taken));
+        EXPECT_NE(text.find("\r\ndel \"" + path + "\" |cls\r\n"), std::string::npos);
+        // Only the last line names the batch.
+        std::string same = plan.text;
+        same.replace(same.find("~eraseme.bat"), 12, *c.taken);
+        EXPECT_EQ(text, same);
+    }
+
+    // With every name held, nothing is written or started.
+    MemoryFileSystem fs;
+    FakeSelfRemovalSystem system;
+    fs.AddFolder("C:\\Temp");
+    fs.AddFile("C:\\Kit\\Uninstal.exe");
+    for (int number = 1; number <= kLastEraseMeNumber; ++number) {
+        system.runningBatches.insert("C:\\Temp\\" + EraseMeName(number));
+    }
+    StartSelfRemoval(fs, system, PlanSelfRemoval(fs, system, "C:\\Kit", EraseMe::Uninstaller));
+    EXPECT_TRUE(system.started.empty());
+    EXPECT_TRUE(fs.Names("C:\\Temp").empty());
 }
 
 }  // namespace

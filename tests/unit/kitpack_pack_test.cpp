@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 
+#include "file_places.h"
 #include "pack.h"
 #include "zip_check.h"
 #include "zip_writer.h"
@@ -204,6 +205,80 @@ TEST_F(PackTest, EachRefusalSaysWhyAndLeavesEverythingAsItWas) {
         EXPECT_EQ(Tree(base_), before);
         fs::remove_all("kit2");
         fs::remove_all("bare");
+    }
+}
+
+// Windows' file system compares names by the upper case of every letter, in
+// every script: names that meet there would overwrite each other when the kit
+// is unpacked, or name one shortcut twice. Both names are given.
+TEST_F(PackTest, NamesWindowsHoldsAsOneAreRefusedAndOthersPack) {
+    const std::string inLetterCase =
+        " differ only in letter case, which Windows does not tell apart";
+    struct Case {
+        const char* what;
+        std::vector<std::string> files;  // in --from, beside Tool.exe
+        std::vector<std::string> args;
+        std::string refusal;  // empty: packed
+    } cases[] = {
+        {"Latin with accents",
+         {"Été.txt", "été.txt"},
+         {},
+         "été.txt and Été.txt in --from" + inLetterCase},
+        {"Greek",
+         {"ΣΗΜΕΙΩΣΗ.txt", "σημειωση.txt"},
+         {},
+         "σημειωση.txt and ΣΗΜΕΙΩΣΗ.txt in --from" + inLetterCase},
+        {"Cyrillic",
+         {"Файл.txt", "ФАЙЛ.txt"},
+         {},
+         "Файл.txt and ФАЙЛ.txt in --from" + inLetterCase},
+        {"plain ASCII",
+         {"NOTES.txt", "Notes.txt"},
+         {},
+         "Notes.txt and NOTES.txt in --from" + inLetterCase},
+        {"in a zip too",
+         {"Été.txt", "été.txt"},
+         {"--zip", "kit.zip"},
+         "été.txt and Été.txt in --from" + inLetterCase},
+        {"shortcut names",
+         {},
+         {"--link", "Tool.exe=Été", "--link", "Tool.exe=été"},
+         "the shortcut names \"Été\" and \"été\"" + inLetterCase},
+        {"shortcut names in Greek",
+         {},
+         {"--link", "Tool.exe=Σημείωση", "--link", "Tool.exe=ΣΗΜΕΊΩΣΗ"},
+         "the shortcut names \"Σημείωση\" and \"ΣΗΜΕΊΩΣΗ\"" + inLetterCase},
+        {"one shortcut name twice",
+         {},
+         {"--link", "Tool.exe=Tool", "--link", "Tool.exe=Tool"},
+         "the shortcut name \"Tool\" is given twice"},
+        {"names that differ by an accent", {"Été.txt", "Ete.txt"}, {}, ""},
+        {"sharp s against double s", {"Straße.txt", "STRASSE.txt"}, {}, ""},
+        {"beyond the plane Windows upper-cases", {"\U00010400.txt", "\U00010428.txt"}, {}, ""},
+        {"shortcut names that differ",
+         {},
+         {"--link", "Tool.exe=Été", "--link", "Tool.exe=Ete"},
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all("own");
+        fs::create_directory("own");
+        Write("own/Tool.exe", "MZ tool");
+        for (const auto& name : c.files) Write(fs::path("own") / PathOf(name), name);
+        const auto before = Tree(base_);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--out", "kit2"});
+        if (c.refusal.empty()) {
+            EXPECT_EQ(Run(args), 0) << complained_.str();
+            for (const auto& name : c.files) EXPECT_EQ(Read(fs::path("kit2") / PathOf(name)), name);
+        } else {
+            EXPECT_EQ(Run(args), 1);
+            EXPECT_EQ(complained_.str(), "kitpack: " + c.refusal + "\n");
+            EXPECT_EQ(Tree(base_), before);
+        }
+        fs::remove_all("kit2");
+        fs::remove("kit.zip");
     }
 }
 

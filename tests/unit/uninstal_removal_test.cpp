@@ -346,6 +346,58 @@ TEST_F(RemovalTest, TheLastBoxNamesTheShortcutsLeftInPlace) {
     EXPECT_EQ(boxes.shown, (std::vector<MessageBoxSpec>{kConfirmBox, last}));
 }
 
+// A log edited by hand, its trailer recounted, may name the user's files and
+// other programs' shortcuts: only shell links to the program folder go, and the
+// last box names the rest.
+TEST_F(RemovalTest, OnlyShortcutsToTheProgramFolderAreRemoved) {
+    const std::string otherMenu = kPrograms + "\\Other App";
+    fs.AddFile(kDesktop + "\\Notes.lnk", "the user's notes");
+    fs.AddFile(otherMenu + "\\Other App.lnk", "another program's");
+    fs.AddFile(otherMenu + "\\Beside.lnk");
+    fs.AddFile(otherMenu + "\\Mirvane.lnk");
+    system.linkTargets[kDesktop + "\\Notes.lnk"] = std::nullopt;
+    system.linkTargets[otherMenu + "\\Other App.lnk"] = "C:\\Program Files\\Other App\\Other.exe";
+    // A folder whose name only begins like the program folder's is another one.
+    system.linkTargets[otherMenu + "\\Beside.lnk"] = kFolder + " Tools\\Tool.exe";
+    system.linkTargets[otherMenu + "\\Mirvane.lnk"] = "c:\\program files\\mirvane\\.\\Mirvane.exe";
+    fs.AddFile(kFolder + "\\Instal.log",
+               Sealed(kHeader + "\r\nMirvane<Caption\r\nMirvane.exe<DeleteFile\r\n" +
+                      "Mirvane Help.hlp<DeleteFile\r\nStkit432.dll<DeleteFile\r\n" +
+                      "Instal.log<DeleteFile\r\nOther App.lnk<StartMenuLink\r\n" +
+                      "Beside.lnk<StartMenuLink\r\nMirvane.lnk<StartMenuLink\r\n" +
+                      "Notes.lnk<DeskTopLink\r\n" + kDesktop + "<DeskTopPath\r\n" +
+                      "Other App<StartMenuFolder\r\n" + kPrograms + "<StartMenuPath\r\n"));
+    ASSERT_TRUE(page.Open());
+    boxes.answers = {kAnswerYes};
+    page.OnUninstalClick();
+
+    EXPECT_EQ(fs.Content(kDesktop + "\\Notes.lnk"), "the user's notes");
+    EXPECT_EQ(fs.Content(otherMenu + "\\Other App.lnk"), "another program's");
+    EXPECT_EQ(fs.Names(otherMenu), (std::vector<std::string>{"Other App.lnk", "Beside.lnk"}));
+    MessageBoxSpec last = kSuccessBox;
+    last.text +=
+        "\r\n\r\nThese shortcuts were left in place and can be deleted by hand: " + otherMenu +
+        "\\Other App.lnk, " + otherMenu + "\\Beside.lnk, " + kDesktop + "\\Notes.lnk.";
+    EXPECT_EQ(boxes.shown, (std::vector<MessageBoxSpec>{kConfirmBox, kFolderWarning, last}));
+}
+
+// The page lists what the log names; the shortcut is looked at when the user has
+// confirmed: one replaced in between by a file of another kind stays, and is named.
+TEST_F(RemovalTest, AShortcutReplacedAfterLoadingStays) {
+    fs.AddFile(kFolder + "\\Instal.log", Log());
+    ASSERT_TRUE(page.Open());
+    EXPECT_EQ(page.lblDeskTopLink.caption, "Mirvane.lnk");
+    system.linkTargets[kDesktop + "\\Mirvane.lnk"] = std::nullopt;
+    boxes.answers = {kAnswerYes};
+    page.OnUninstalClick();
+    EXPECT_TRUE(fs.Has(kDesktop + "\\Mirvane.lnk"));
+    EXPECT_FALSE(fs.Has(kMenuFolder));
+    EXPECT_EQ(boxes.shown.back().text,
+              "Mirvane program files successfully uninstalled.\r\n\r\nThese shortcuts were left "
+              "in place and can be deleted by hand: " +
+                  kDesktop + "\\Mirvane.lnk.");
+}
+
 // Nothing is deleted or removed through a link or junction: a subfolder of the
 // program folder that leads elsewhere, or a Start Menu folder that is a link.
 TEST_F(RemovalTest, NothingIsDeletedThroughALinkOrAJunction) {
@@ -405,8 +457,31 @@ TEST_F(RemovalTest, AFolderTheShellKeepsIsNeverTheKitsFolder) {
     }
 }
 
+const std::string kNoLogAfterFolder =
+    "\r\n\r\nWithout it Uninstal cannot tell which files, Start Menu shortcuts and desktop "
+    "shortcut were installed, so it removes nothing. Any that are still there, and the folder "
+    "itself, can be deleted by hand.";
+
+// A log lost before any uninstall: the files and shortcuts are all still there,
+// and the box says only what is known, without calling anything uninstalled.
+TEST_F(RemovalTest, WithoutALogNothingIsTouchedAndTheBoxSaysWhatIsKnown) {
+    EXPECT_FALSE(page.Open());
+    const MessageBoxSpec byHand{
+        "There is no installation log in this folder:\r\n" + kFolder + kNoLogAfterFolder,
+        "Remove by hand",
+        Buttons::Ok,
+        Icon::Warning,
+        false,
+        true};
+    EXPECT_EQ(boxes.shown, std::vector<MessageBoxSpec>{byHand});
+    EXPECT_EQ(fs.Names(kFolder).size(), 5u);
+    EXPECT_TRUE(fs.Has(kMenuFolder + "\\Mirvane.lnk"));
+    EXPECT_TRUE(fs.Has(kDesktop + "\\Mirvane.lnk"));
+    EXPECT_FALSE(fs.Has("C:\\Temp\\~eraseme.bat"));
+}
+
 // Ended at its last box, the uninstaller has already deleted the log: run again,
-// it names the folder that is left instead of reporting a fault.
+// it says what it knows instead of reporting a fault, and touches nothing.
 TEST_F(RemovalTest, RunAgainAfterItsEndItNamesTheFolderToRemoveByHand) {
     fs.AddFile(kFolder + "\\Instal.log", Log());
     ASSERT_TRUE(page.Open());
@@ -418,9 +493,7 @@ TEST_F(RemovalTest, RunAgainAfterItsEndItNamesTheFolderToRemoveByHand) {
     FrontPage again(fs, againBoxes, system);
     EXPECT_FALSE(again.Open());
     const MessageBoxSpec byHand{
-        "There is no installation log, so there is nothing left to uninstall. Please delete the "
-        "program folder by hand:\r\n" +
-            kFolder,
+        "There is no installation log in this folder:\r\n" + kFolder + kNoLogAfterFolder,
         "Remove by hand",
         Buttons::Ok,
         Icon::Warning,

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 
 #include "common/self_removal.h"
 #include "common/win/code_page_win.h"
@@ -92,6 +93,55 @@ TEST_F(SelfRemovalWinTest, TheUninstallersBatchGivesUpAfterAboutTwoMinutesAndDel
     EXPECT_TRUE(Exists(program));
 }
 
+// Two programs remove themselves at once: the first one's batch still waits for
+// its executable when the second one's is written. The first keeps its file,
+// which cmd reads line by line; the second takes the first free numbered name,
+// in place of an ended batch's file, and each batch removes its own program
+// and then itself.
+TEST_F(SelfRemovalWinTest, TwoBatchesAtOnceNeverShareAFile) {
+    const std::string first = base + "\\First";
+    const std::string second = base + "\\Second";
+    for (const std::string& folder : {first, second}) {
+        ASSERT_TRUE(fs.CreateFolder(folder));
+        ASSERT_TRUE(fs.WriteFile(folder + "\\Uninstal.exe", "MZ"));
+    }
+    const std::string secondBatch = base + "\\~eraseme2.bat";
+    ASSERT_TRUE(fs.WriteFile(secondBatch, "rem an ended batch's file\r\n"));
+    const std::string oldTemp = EnvironmentVariable("Temp");
+    ASSERT_TRUE(SetEnvironmentVariableW(L"Temp", Wide(base).c_str()));
+    struct Restore {
+        std::string temp;
+        ~Restore() {
+            SetEnvironmentVariableW(L"Temp", temp.empty() ? nullptr : Wide(temp).c_str());
+        }
+    } restore{oldTemp};
+
+    Hold(first + "\\Uninstal.exe");
+    auto firstProgram = std::make_unique<SelfRemovalWin<SelfRemovalSystem>>("~kittest");
+    const SelfRemovalPlan firstPlan =
+        PlanSelfRemoval(fs, *firstProgram, first, EraseMe::Uninstaller);
+    ASSERT_EQ(firstPlan.outcome, SelfRemovalPlan::Outcome::Batch);
+    StartSelfRemoval(fs, *firstProgram, firstPlan);
+    firstProgram.reset();  // the program has ended; its batch runs on
+    ASSERT_EQ(fs.ReadFile(batch), firstPlan.text);
+
+    auto secondProgram = std::make_unique<SelfRemovalWin<SelfRemovalSystem>>("~kittest");
+    const SelfRemovalPlan secondPlan =
+        PlanSelfRemoval(fs, *secondProgram, second, EraseMe::Uninstaller);
+    ASSERT_EQ(secondPlan.outcome, SelfRemovalPlan::Outcome::Batch);
+    StartSelfRemoval(fs, *secondProgram, secondPlan);
+    secondProgram.reset();
+
+    EXPECT_EQ(fs.ReadFile(batch), firstPlan.text);
+    EXPECT_TRUE(WaitFor([&] { return !Exists(second); }, 30000)) << "the second batch ran";
+    EXPECT_TRUE(WaitFor([&] { return !Exists(secondBatch); }, 30000));
+    EXPECT_EQ(fs.ReadFile(batch), firstPlan.text) << "the first batch is still waiting";
+    EXPECT_TRUE(Exists(first + "\\Uninstal.exe"));
+    held.reset();
+    EXPECT_TRUE(WaitFor([&] { return !Exists(first); }, 30000)) << "the first batch ran";
+    EXPECT_TRUE(WaitFor([&] { return !Exists(batch); }, 30000));
+}
+
 // A Greek program folder and a Polish Temp: neither fits the OEM code page, so the
 // batch names both by their 8.3 short forms, and cmd removes the executable, the
 // emptied folder and itself. Wine keeps a short form for every long name
@@ -126,8 +176,8 @@ TEST(SelfRemovalShortFormTest, AGreekProgramFolderAndAPolishTempGoThroughTheirSh
     // Temp for this process only, as the user's profile would set it.
     const std::string oldTemp = EnvironmentVariable("Temp");
     ASSERT_TRUE(SetEnvironmentVariableW(L"Temp", Wide(temp).c_str()));
-    SelfRemovalWin<SelfRemovalSystem> system("~kittest");
-    const SelfRemovalPlan plan = PlanSelfRemoval(fs, system, program, EraseMe::Uninstaller);
+    auto system = std::make_unique<SelfRemovalWin<SelfRemovalSystem>>("~kittest");
+    const SelfRemovalPlan plan = PlanSelfRemoval(fs, *system, program, EraseMe::Uninstaller);
     SetEnvironmentVariableW(L"Temp", oldTemp.empty() ? nullptr : Wide(oldTemp).c_str());
 
     const auto shortProgram = ShortPathOf(program);
@@ -148,7 +198,8 @@ TEST(SelfRemovalShortFormTest, AGreekProgramFolderAndAPolishTempGoThroughTheirSh
     UniqueFile held(CreateFileW(Wide(exe).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                 OPEN_EXISTING, 0, nullptr));
     ASSERT_TRUE(held);
-    StartSelfRemoval(fs, system, plan);
+    StartSelfRemoval(fs, *system, plan);
+    system.reset();  // as the program ends, it lets go of the batch
     Sleep(1500);
     EXPECT_TRUE(fs.Attributes(exe));
     EXPECT_TRUE(fs.Attributes(plan.batchPath));

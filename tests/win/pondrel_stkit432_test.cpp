@@ -3,6 +3,7 @@
 #include <shlobj.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <optional>
 #include <set>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "common/win/unique_handle.h"
 #include "e2e/driver.h"
+#include "e2e/what_stays.h"
 
 // Stkit432.dll as the installer uses it: loaded from the built kit and called by
 // name, its shortcuts read back through the shell.
@@ -17,6 +19,7 @@
 namespace {
 
 using e2e::Exists;
+using e2e::Get;
 using e2e::Put;
 
 using CreateShellLink = int(WINAPI*)(const char*, char*, const char*, const char*);
@@ -305,25 +308,161 @@ TEST_F(Stkit432Test, TwoDotsInsideANameAreAPlainName) {
     }
 }
 
-// A file of the user's is never replaced: the shortcut takes the next free name
-// and leaves it in the name buffer.
-TEST_F(Stkit432Test, AnExistingFileKeepsItsNameAndTheShortcutTakesTheNextFreeOne) {
+// A buffer of exactly size characters that ends where a page ends, the next page
+// inaccessible: a read or a write past it faults at once. Read-only on request,
+// as a name in a program's constant data is.
+template <typename C>
+class EdgeBuffer {
+  public:
+    EdgeBuffer(const std::basic_string<C>& text, std::size_t size, bool readOnly) {
+        SYSTEM_INFO info;
+        GetSystemInfo(&info);
+        const std::size_t page = info.dwPageSize;
+        const std::size_t bytes = size * sizeof(C);
+        const std::size_t pages = (bytes + page - 1) / page + 1;
+        base_ = static_cast<char*>(
+            VirtualAlloc(nullptr, pages * page, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+        char* edge = base_ + (pages - 1) * page;
+        data_ = reinterpret_cast<C*>(edge - bytes);
+        std::copy_n(text.begin(), std::min(text.size(), size), data_);
+        if (text.size() < size) data_[text.size()] = C{};
+        DWORD old = 0;
+        VirtualProtect(edge, page, PAGE_NOACCESS, &old);
+        if (readOnly) VirtualProtect(base_, edge - base_, PAGE_READONLY, &old);
+    }
+    ~EdgeBuffer() { VirtualFree(base_, 0, MEM_RELEASE); }
+    EdgeBuffer(const EdgeBuffer&) = delete;
+    EdgeBuffer& operator=(const EdgeBuffer&) = delete;
+    C* data() { return data_; }
+
+  private:
+    char* base_ = nullptr;
+    C* data_ = nullptr;
+};
+
+// A heap block of exactly size characters followed by guard bytes, which a
+// write past the buffer would change.
+template <typename C>
+class GuardedBuffer {
+  public:
+    static constexpr std::size_t kGuard = 32;
+    GuardedBuffer(const std::basic_string<C>& text, std::size_t size)
+        : bytes_(size * sizeof(C)),
+          block_(static_cast<char*>(HeapAlloc(GetProcessHeap(), 0, bytes_ + kGuard))) {
+        std::fill(block_, block_ + bytes_ + kGuard, '\xA5');
+        C* data = Data();
+        std::copy_n(text.begin(), std::min(text.size(), size), data);
+        if (text.size() < size) data[text.size()] = C{};
+    }
+    ~GuardedBuffer() { HeapFree(GetProcessHeap(), 0, block_); }
+    GuardedBuffer(const GuardedBuffer&) = delete;
+    GuardedBuffer& operator=(const GuardedBuffer&) = delete;
+    C* Data() { return reinterpret_cast<C*>(block_); }
+    bool GuardIntact() const {
+        return std::all_of(block_ + bytes_, block_ + bytes_ + kGuard,
+                           [](char c) { return c == '\xA5'; });
+    }
+
+  private:
+    std::size_t bytes_;
+    char* block_;
+};
+
+using CreateShellLinkW = int(WINAPI*)(const wchar_t*, wchar_t*, const wchar_t*, const wchar_t*,
+                                      int);
+
+// The ANSI routine never writes to its arguments: a name that is taken makes
+// nothing, and the user's file keeps its name and its bytes.
+TEST_F(Stkit432Test, TheAnsiRoutineMakesNothingUnderATakenNameAndWritesNoArgument) {
+    const std::string sub = "\\" + subFolder_;
     const std::string mine = Folder() + "\\Tool.lnk";
     ASSERT_TRUE(Put(mine, "the user's own"));
-    const char* expected[] = {"Tool (2)", "Tool (3)"};
-    for (const char* taken : expected) {
-        std::string name = "Tool";
-        EXPECT_EQ(Create("\\" + subFolder_, name, target_), 1);
-        EXPECT_EQ(name, taken);
-        std::optional<Link> link = ReadLink(Folder() + "\\" + name + ".lnk");
-        ASSERT_TRUE(link);
-        EXPECT_STRCASEEQ(link->path.c_str(), target_.c_str());
+    const std::string tool = "Tool";
+    struct Case {
+        const char* why;
+        std::string name;
+        int result;
+    } cases[] = {{"the name taken", tool, 0}, {"a free name", "Free Tool", 1}};
+    for (const Case& c : cases) {
+        for (bool onTheHeap : {false, true}) {
+            SCOPED_TRACE(std::string(c.why) + (onTheHeap ? ", on the heap" : ", read-only"));
+            const std::string made = Folder() + "\\" + c.name + ".lnk";
+            if (c.result == 1) DeleteFileA(made.c_str());
+            std::set<std::string> expected = Entries(Folder());
+            if (c.result == 1) expected.insert(c.name + ".lnk");
+            // Exactly the name's size, either on the heap with guard bytes after it,
+            // or read-only and ending at a page's end.
+            std::optional<GuardedBuffer<char>> heap;
+            std::optional<EdgeBuffer<char>> edge;
+            char* name = onTheHeap ? heap.emplace(c.name, c.name.size() + 1).Data()
+                                   : edge.emplace(c.name, c.name.size() + 1, true).data();
+            EXPECT_EQ(create_(sub.c_str(), name, target_.c_str(), ""), c.result);
+            EXPECT_EQ(std::string(name), c.name);
+            if (heap) {
+                EXPECT_TRUE(heap->GuardIntact());
+            }
+            EXPECT_EQ(Entries(Folder()), expected);
+        }
     }
-    std::string bytes(64, '\0');
-    UniqueFile file(CreateFileA(mine.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
-    DWORD read = 0;
-    ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
-    EXPECT_EQ(bytes.substr(0, read), "the user's own");
+    EXPECT_FALSE(Exists(Folder() + "\\Tool (2).lnk"));
+    EXPECT_EQ(Get(mine), "the user's own");
+}
+
+// The wide routine takes the next free name and leaves it in the name buffer,
+// never beyond the size it was given: a free name that does not fit there
+// makes nothing.
+TEST_F(Stkit432Test, TheWideRoutineLeavesTheFreeNameOnlyWhereItFits) {
+    auto createW = reinterpret_cast<CreateShellLinkW>(
+        reinterpret_cast<void*>(GetProcAddress(library_.get(), "fCreateShellLinkW")));
+    ASSERT_NE(createW, nullptr);
+    const std::wstring sub = L"\\" + std::wstring(subFolder_.begin(), subFolder_.end());
+    const std::wstring target(target_.begin(), target_.end());
+    const std::string mine = Folder() + "\\Tool.lnk";
+    ASSERT_TRUE(Put(mine, "the user's own"));
+    const std::wstring tool = L"Tool";
+    const int fits = static_cast<int>(tool.size()) + 5;  // "Tool (2)" and its NUL
+    struct Case {
+        const char* why;
+        std::wstring name;
+        int size;
+        bool readOnly;
+        int result;
+        std::wstring nameBack;
+    } cases[] = {
+        {"a free name, read-only, its own size", L"Free Tool", 10, true, 1, L"Free Tool"},
+        {"taken, read-only, its own size", tool, 5, true, 0, tool},
+        {"taken, one short of the free name", tool, fits - 1, false, 0, tool},
+        {"taken, room for the free name", tool, fits, false, 1, L"Tool (2)"},
+        {"taken again, the next free name", tool, fits, false, 1, L"Tool (3)"},
+        {"no NUL inside the size", L"Tool x", 6, true, 0, L"Tool x"},
+        {"no size", tool, 0, true, 0, tool},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::set<std::string> expected = Entries(Folder());
+        if (c.result == 1) {
+            expected.insert(std::string(c.nameBack.begin(), c.nameBack.end()) + ".lnk");
+        }
+        // Without a size, a buffer that holds the name.
+        const std::size_t size = c.size > 0 ? c.size : c.name.size() + 1;
+        std::optional<EdgeBuffer<wchar_t>> edge;
+        std::optional<GuardedBuffer<wchar_t>> heap;
+        wchar_t* name = nullptr;
+        if (c.readOnly) {
+            edge.emplace(c.name, size, true);
+            name = edge->data();
+        } else {
+            heap.emplace(c.name, size);
+            name = heap->Data();
+        }
+        EXPECT_EQ(createW(sub.c_str(), name, target.c_str(), L"", c.size), c.result);
+        EXPECT_EQ(std::wstring(name, std::find(name, name + size, L'\0')), c.nameBack);
+        if (heap) {
+            EXPECT_TRUE(heap->GuardIntact());
+        }
+        EXPECT_EQ(Entries(Folder()), expected);
+    }
+    EXPECT_EQ(Get(mine), "the user's own");
 
     // A folder of the name is no place for the shortcut either; and with every
     // free name up to 99 taken, nothing is made.
@@ -332,13 +471,15 @@ TEST_F(Stkit432Test, AnExistingFileKeepsItsNameAndTheShortcutTakesTheNextFreeOne
         ASSERT_TRUE(Put(Folder() + "\\Full (" + std::to_string(number) + ").lnk", ""));
     }
     ASSERT_TRUE(Put(Folder() + "\\Full.lnk", ""));
-    std::string kit = "Kit";
-    EXPECT_EQ(Create("\\" + subFolder_, kit, target_), 1);
-    EXPECT_EQ(kit, "Kit (2)");
+    std::wstring kit = L"Kit";
+    kit.resize(MAX_PATH, L'\0');
+    EXPECT_EQ(createW(sub.c_str(), kit.data(), target.c_str(), L"", MAX_PATH), 1);
+    EXPECT_STREQ(kit.c_str(), L"Kit (2)");
     const std::set<std::string> before = Entries(Folder());
-    std::string full = "Full";
-    EXPECT_EQ(Create("\\" + subFolder_, full, target_), 0);
-    EXPECT_EQ(full, "Full");
+    std::wstring full = L"Full";
+    full.resize(MAX_PATH, L'\0');
+    EXPECT_EQ(createW(sub.c_str(), full.data(), target.c_str(), L"", MAX_PATH), 0);
+    EXPECT_STREQ(full.c_str(), L"Full");
     EXPECT_EQ(Entries(Folder()), before);
 }
 

@@ -22,7 +22,8 @@
 
 namespace {
 
-using CreateShellLinkW = int(WINAPI*)(const wchar_t*, wchar_t*, const wchar_t*, const wchar_t*);
+using CreateShellLinkW = int(WINAPI*)(const wchar_t*, wchar_t*, const wchar_t*, const wchar_t*,
+                                      int);
 
 const std::string kGreek = "\xCE\x95\xCE\xBB\xCE\xAD\xCE\xBD\xCE\xB7";  // Ελένη
 const std::string kCafe = "Caf\xC3\xA9";
@@ -155,7 +156,7 @@ TEST_F(WidePathsTest, TheTwinMakesTheShortcutInAGreekFolderAndTakesTheNextFreeNa
         SCOPED_TRACE(expected);
         std::wstring name = Wide(kGreek);
         name.resize(MAX_PATH, L'\0');
-        EXPECT_EQ(create(folder.c_str(), name.data(), target.c_str(), L""), 1);
+        EXPECT_EQ(create(folder.c_str(), name.data(), target.c_str(), L"", MAX_PATH), 1);
         EXPECT_EQ(Utf8(name.c_str()), expected);
         std::optional<Link> link = ReadLink(StartMenuFolder() + "\\" + expected + ".lnk");
         ASSERT_TRUE(link);
@@ -166,11 +167,11 @@ TEST_F(WidePathsTest, TheTwinMakesTheShortcutInAGreekFolderAndTakesTheNextFreeNa
     for (const wchar_t* refused : {L"NUL", L"a\\b", L"COM\u00B9"}) {
         std::wstring name = refused;
         name.resize(MAX_PATH, L'\0');
-        EXPECT_EQ(create(folder.c_str(), name.data(), target.c_str(), L""), 0);
+        EXPECT_EQ(create(folder.c_str(), name.data(), target.c_str(), L"", MAX_PATH), 0);
     }
     std::wstring name = Wide(kGreek);
     name.resize(MAX_PATH, L'\0');
-    EXPECT_EQ(create((folder + L"\\..").c_str(), name.data(), target.c_str(), L""), 0);
+    EXPECT_EQ(create((folder + L"\\..").c_str(), name.data(), target.c_str(), L"", MAX_PATH), 0);
 }
 
 // The installer binds the wide twin first; a library without it gets the text in
@@ -189,7 +190,8 @@ TEST_F(WidePathsTest, TheInstallerBindsTheTwinFirstAndFallsBackToTheAnsiRoutine)
         {"twin, Greek", full, kGreek, true, 1, kGreek},
         {"twin, the name taken", full, kGreek, true, 1, kGreek + " (2)"},
         {"ANSI only, a name that fits", ansiOnly, kCafe, false, 1, kCafe},
-        {"ANSI only, the name taken", ansiOnly, kCafe, false, 1, kCafe + " (2)"},
+        // The ANSI routine never writes to its arguments: a taken name makes nothing.
+        {"ANSI only, the name taken", ansiOnly, kCafe, false, 0, kCafe},
         {"ANSI only, a Greek name", ansiOnly, "x" + kGreek, false, 0, "x" + kGreek},
         {"ANSI only, a Greek folder", ansiOnly, "y", true, 0, "y"},
         {"no library", Temp() + "\\missing\\Stkit432.dll", "Never", false, std::nullopt, "Never"},
@@ -202,9 +204,11 @@ TEST_F(WidePathsTest, TheInstallerBindsTheTwinFirstAndFallsBackToTheAnsiRoutine)
                                               c.greek ? GreekTarget() : AsciiTarget(), "");
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(name, c.nameBack);
-        const std::string file =
-            (c.greek ? StartMenuFolder() : AnsiStartMenuFolder()) + "\\" + c.nameBack + ".lnk";
-        EXPECT_EQ(Exists(file), c.result == 1);
+        const std::string folder = c.greek ? StartMenuFolder() : AnsiStartMenuFolder();
+        const std::string file = folder + "\\" + c.nameBack + ".lnk";
+        EXPECT_EQ(Exists(file), c.result == 1 || c.name == kCafe);
+        EXPECT_FALSE(Exists(folder + "\\" + c.nameBack + " (3).lnk"));
+        if (!c.greek) EXPECT_FALSE(Exists(folder + "\\" + c.nameBack + " (2).lnk"));
         if (c.result == 1) {
             std::optional<Link> link = ReadLink(file);
             ASSERT_TRUE(link);

@@ -44,9 +44,78 @@ std::optional<std::string> ShortPathOf(const std::string& path) {
     return Utf8(*shortPath);
 }
 
+namespace {
+
+using BatchWrite = SelfRemovalSystem::BatchWrite;
+
+// An ended batch's file: nothing holds it, so it opens alone, and goes when
+// closed. A running batch's holder refuses that open.
+bool RemoveEndedBatch(const std::wstring& path) {
+    UniqueFile ended(CreateFileW(path.c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+                                 FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+    return static_cast<bool>(ended);
+}
+
+// Made new, written, and handed on to a read-only holder without a moment in
+// which nothing holds it: the writer shares reading, the first holder writing,
+// and the last holder, which stays, shares neither writing nor opening alone.
+BatchWrite MakeHeldBatch(const std::wstring& path, const std::string& text, UniqueFile& held,
+                         DWORD& error) {
+    UniqueFile writer(CreateFileW(path.c_str(), GENERIC_WRITE | DELETE,
+                                  FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!writer) {
+        error = GetLastError();
+        return BatchWrite::Failed;
+    }
+    DWORD written = 0;
+    const bool whole = ::WriteFile(writer.get(), text.data(), static_cast<DWORD>(text.size()),
+                                   &written, nullptr) &&
+                       written == text.size();
+    UniqueFile first;
+    if (whole) {
+        first.reset(CreateFileW(path.c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, 0, nullptr));
+    }
+    if (!first) {
+        // A part of a batch must never run.
+        FILE_DISPOSITION_INFO gone{TRUE};
+        SetFileInformationByHandle(writer.get(), FileDispositionInfo, &gone, sizeof gone);
+        error = 0;
+        return BatchWrite::Failed;
+    }
+    writer.reset();
+    held.reset(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, 0, nullptr));
+    if (!held) held = std::move(first);
+    return BatchWrite::Written;
+}
+
+}  // namespace
+
+BatchWrite WriteHeldBatch(const std::string& path, const std::string& text, UniqueFile& held) {
+    const std::wstring wide = Wide(path);
+    for (int round = 0; round < 2; ++round) {
+        DWORD error = 0;
+        if (MakeHeldBatch(wide, text, held, error) == BatchWrite::Written) {
+            return BatchWrite::Written;
+        }
+        // A batch that deleted itself while something still holds it keeps its
+        // name until then, refusing every open.
+        if (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION) {
+            return BatchWrite::Taken;
+        }
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return BatchWrite::Failed;
+        // Taken again after an ended batch's file went: another program was faster.
+        if (round > 0 || !RemoveEndedBatch(wide)) return BatchWrite::Taken;
+    }
+    return BatchWrite::Taken;
+}
+
 // cmd runs in the batch's own folder, which it named by its bare name: a "%" in the
 // folder's path never reaches cmd's command line, where it would be expanded.
-bool StartHiddenBatch(const std::string& batchPath) {
+bool StartHiddenBatch(const std::string& batchPath, HANDLE held) {
     auto slash = batchPath.find_last_of('\\');
     std::string folder =
         slash == std::string::npos ? std::string() : batchPath.substr(0, slash + 1);
@@ -64,12 +133,21 @@ bool StartHiddenBatch(const std::string& batchPath) {
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = SW_HIDE;
     PROCESS_INFORMATION info{};
-    if (!CreateProcessW(cmd.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
-                        nullptr, folder.empty() ? nullptr : wideFolder.c_str(), &startup, &info)) {
+    if (!CreateProcessW(cmd.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+                        CREATE_NO_WINDOW | CREATE_SUSPENDED, nullptr,
+                        folder.empty() ? nullptr : wideFolder.c_str(), &startup, &info)) {
         return false;
     }
     UniqueHandle process(info.hProcess);
     UniqueHandle thread(info.hThread);
+    // The copy in cmd closes when cmd ends, and not before: the batch holds its
+    // file for as long as it runs. Without it the batch still runs.
+    HANDLE copy = nullptr;
+    if (held) {
+        DuplicateHandle(GetCurrentProcess(), held, process.get(), &copy, 0, FALSE,
+                        DUPLICATE_SAME_ACCESS);
+    }
+    ResumeThread(thread.get());
     return true;
 }
 

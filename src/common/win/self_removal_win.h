@@ -5,6 +5,7 @@
 #include "code_page_win.h"
 #include "common/self_removal.h"
 #include "process_win.h"
+#include "unique_handle.h"
 
 // Self-removal's Win32 side: what the batch needs of Windows.
 
@@ -15,8 +16,16 @@ std::string SystemTempFolder();
 // say). A volume without short names gives the long parts back.
 std::optional<std::string> ShortPathOf(const std::string& path);
 
-// Starts a batch file in a hidden window without waiting for it.
-bool StartHiddenBatch(const std::string& batchPath);
+// Makes the batch file new with its text, or in place of an ended batch's file
+// that nothing holds, and leaves it held in `held`: read-only, shared for reading
+// and deleting only, so that no other program can open it alone or write it.
+SelfRemovalSystem::BatchWrite WriteHeldBatch(const std::string& path, const std::string& text,
+                                             UniqueFile& held);
+
+// Starts a batch file in a hidden window without waiting for it. A held file is
+// held by cmd too, until it ends: that is how another program knows that the
+// batch still runs.
+bool StartHiddenBatch(const std::string& batchPath, HANDLE held = nullptr);
 
 // Whether the running executable can be deleted once it has ended, and its folder
 // changed: the batch would otherwise try in vain. A probe file named from the
@@ -38,8 +47,16 @@ class SelfRemovalWin : public Port {
         return ShortPathOf(path);
     }
     bool SelfRemovable() override { return OwnExecutableRemovable(probePrefix_); }
-    bool StartHidden(const std::string& batchPath) override { return StartHiddenBatch(batchPath); }
+    SelfRemovalSystem::BatchWrite WriteBatch(FileSystem&, const std::string& path,
+                                             const std::string& text) override {
+        return WriteHeldBatch(path, text, held_);
+    }
+    bool StartHidden(const std::string& batchPath) override {
+        return StartHiddenBatch(batchPath, held_.get());
+    }
 
   private:
     const char* probePrefix_;
+    // The batch written last, held until the program ends.
+    UniqueFile held_;
 };

@@ -8,7 +8,8 @@
 
 namespace {
 
-// Room for the free name that the routine may leave in the buffer.
+// Room for the free name that the wide routine may leave in the buffer; the
+// ANSI routine of a library from before it may do so too.
 template <typename C>
 std::vector<C> NameBuffer(const std::basic_string<C>& name) {
     std::vector<C> buffer(name.begin(), name.end());
@@ -41,7 +42,7 @@ std::optional<std::int32_t> ShellLinkRoutineWin::CreateShellLink(const std::stri
     if (wideRoutine_) {
         auto name = NameBuffer(Wide(linkName));
         std::int32_t result = wideRoutine_(Wide(folder).c_str(), name.data(), Wide(target).c_str(),
-                                           Wide(arguments).c_str());
+                                           Wide(arguments).c_str(), static_cast<int>(name.size()));
         linkName = Utf8(name.data());
         return result;
     }

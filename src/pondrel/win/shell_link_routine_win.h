@@ -23,7 +23,7 @@ class ShellLinkRoutineWin final : public pondrel::ShellLinkRoutine {
   private:
     using Routine = std::int32_t(WINAPI*)(const char*, char*, const char*, const char*);
     using WideRoutine = std::int32_t(WINAPI*)(const wchar_t*, wchar_t*, const wchar_t*,
-                                              const wchar_t*);
+                                              const wchar_t*, int);
 
     void Bind();
     std::int32_t CallAnsi(const std::string& folder, std::string& linkName,
