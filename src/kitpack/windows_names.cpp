@@ -1,15 +1,9 @@
 #include "windows_names.h"
 
-#include <array>
-#include <string>
 
 namespace kitpack {
 
 namespace {
-
-char Upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
-}
 
 // The code points of a well-formed UTF-8 text, one at a time.
 template <typename Visit>
@@ -44,23 +38,6 @@ bool EachCodePoint(std::string_view text, Visit visit) {
 }
 
 }  // namespace
-
-bool IsDeviceName(std::string_view name) {
-    // Windows drops trailing dots and blanks, then reads the part before the
-    // first dot or colon (its own trailing blanks dropped too) as the device.
-    std::string base(name.substr(0, name.find_first_of(".:")));
-    while (!base.empty() && base.back() == ' ') base.pop_back();
-    for (char& c : base) c = Upper(c);
-    static constexpr std::array<std::string_view, 4> kPlain = {"CON", "PRN", "AUX", "NUL"};
-    for (auto plain : kPlain) {
-        if (base == plain) return true;
-    }
-    if (base.rfind("COM", 0) != 0 && base.rfind("LPT", 0) != 0) return false;
-    const std::string_view number = std::string_view(base).substr(3);
-    if (number.size() == 1) return number[0] >= '1' && number[0] <= '9';
-    // ¹ ² ³ in UTF-8.
-    return number == "\xC2\xB9" || number == "\xC2\xB2" || number == "\xC2\xB3";
-}
 
 std::optional<unsigned> ControlCharacterIn(std::string_view text) {
     std::optional<unsigned> found;

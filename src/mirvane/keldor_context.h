@@ -6,7 +6,8 @@
 #include "keldor_presenter.h"
 
 // What a command of frmKeldor works with: the store, what the window shows, and
-// the boxes it asks in.
+// the boxes it asks in. Every command takes it as `k`, and names the window's
+// controls (`k.view.controls()`) `c`.
 struct KeldorContext {
     BackupStore& store;
     KeldorPresenter& view;

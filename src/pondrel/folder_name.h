@@ -2,6 +2,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/device_name.h"
+
 namespace pondrel {
 
 // The characters a Start Menu folder name may not hold; typing them does nothing.
@@ -14,11 +16,6 @@ inline bool IsIllegalFolderCharacter(char c) {
 inline bool HasIllegalFolderCharacter(std::string_view name) {
     return name.find_first_of(kIllegalFolderCharacters) != std::string_view::npos;
 }
-
-// Whether Windows takes the name for a device in any folder: the part before its
-// first dot, without trailing blanks, is CON, PRN, AUX, NUL, COM0 to COM9 or LPT0
-// to LPT9 (the digits 1 to 3 also as superscripts), CONIN$ or CONOUT$, in any case.
-bool IsDeviceName(std::string_view name);
 
 // The name without its leading blanks (code 32 only); trailing ones stay.
 inline std::string StripLeadingSpaces(std::string_view name) {

@@ -3,6 +3,7 @@
 #include <objbase.h>
 #include <shlobj.h>
 
+#include "common/device_name.h"
 #include "common/win/unique_handle.h"
 
 // The library is linked without the C and C++ runtimes, so that it stays a few
@@ -55,36 +56,9 @@ bool Same(const wchar_t* a, const wchar_t* b) {
     return *a == *b;
 }
 
-wchar_t Lower(wchar_t c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<wchar_t>(c - 'A' + 'a') : c;
-}
-
-// Whether text[0, length) is word, in any case.
-bool IsWord(const wchar_t* text, int length, const char* word) {
-    int i = 0;
-    for (; i < length && word[i]; ++i) {
-        if (Lower(text[i]) != static_cast<wchar_t>(word[i])) return false;
-    }
-    return i == length && !word[i];
-}
-
-// A name that Windows takes for a device whatever its folder: the part before
-// its first dot, without trailing blanks, is CON, NUL, COM1 and the like.
-bool IsDeviceName(const wchar_t* name, int length) {
-    int base = 0;
-    while (base < length && name[base] != '.') ++base;
-    while (base > 0 && name[base - 1] == ' ') --base;
-    for (const char* device : {"con", "prn", "aux", "nul", "conin$", "conout$"}) {
-        if (IsWord(name, base, device)) return true;
-    }
-    if (base != 4 || !(IsWord(name, 3, "com") || IsWord(name, 3, "lpt"))) return false;
-    // COM¹ to COM³ and LPT¹ to LPT³ name devices too.
-    auto last = static_cast<unsigned>(name[3]);
-    return (last >= '0' && last <= '9') || last == 0xB9 || last == 0xB2 || last == 0xB3;
-}
-
 bool PlainName(const wchar_t* name) {
-    return *name && !HasAnyOf(name, "\\/:*?\"<>|") && !IsDeviceName(name, lstrlenW(name));
+    return *name && !HasAnyOf(name, "\\/:*?\"<>|") &&
+           !IsDeviceName(name, static_cast<std::size_t>(lstrlenW(name)));
 }
 
 // No part of the folder may lead upward or name a device.
@@ -92,7 +66,8 @@ bool PlainParts(const wchar_t* folder) {
     for (const wchar_t* part = folder; *part;) {
         int length = 0;
         while (part[length] && part[length] != '\\') ++length;
-        if (IsWord(part, length, "..") || IsDeviceName(part, length)) return false;
+        const auto size = static_cast<std::size_t>(length);
+        if (device_name::IsWord(part, size, "..") || IsDeviceName(part, size)) return false;
         part += length;
         if (*part) ++part;
     }

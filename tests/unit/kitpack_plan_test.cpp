@@ -143,17 +143,6 @@ TEST(KitPlanTest, TheCommandLineMistakesAreNamed) {
     EXPECT_EQ(ParseOptions({"--check", "kit"}, error)->check, "kit");
 }
 
-TEST(KitPlanTest, NamesThatAreNotDevicesStayNames) {
-    for (const char* name : {"Console", "CONX", "COM0", "COM10", "LPT", "NULL.txt", " NUL",
-                             "COM\xC2\xB9x", "Café", "My Tools"}) {
-        EXPECT_FALSE(IsDeviceName(name)) << name;
-    }
-    for (const char* name : {"CON", "con.txt", "Aux.tar.gz", "NUL...", "nul  ", "COM1", "lpt9.log",
-                             "COM\xC2\xB3", "PRN:"}) {
-        EXPECT_TRUE(IsDeviceName(name)) << name;
-    }
-}
-
 TEST(KitPlanTest, TheLogLimitCountsTheBytesAsWritten) {
     // A name of this length passes as ASCII; with one letter beyond ASCII the log
     // gains a mark and a byte, and crosses the limit by one.

@@ -192,18 +192,6 @@ TEST_F(StartMenuPageTest, ALogThatCannotBeSealedEndsWithItsBoxAndNoFinish) {
     EXPECT_FALSE(BatchStarted());
 }
 
-TEST(FolderNameTest, DeviceNamesWithOrWithoutAnExtension) {
-    for (const char* device : {"NUL", "nul", "CON", "Prn", "AUX", "COM1", "com9", "LPT1", "lpt0",
-                               "COM\xB9", "LPT\xC2\xB3", "CONIN$", "conout$", "NUL.txt",
-                               "con.lnk.x", "NUL ", "NUL .txt", "NUL.", "Aux  .  "}) {
-        EXPECT_TRUE(IsDeviceName(device)) << device;
-    }
-    for (const char* name : {"", "NULL", "Console", "COM10", "COM", "LPTA", " NUL", "_CON",
-                             "Kit..Tools", "nul-files", "Tools.NUL", "COM1x"}) {
-        EXPECT_FALSE(IsDeviceName(name)) << name;
-    }
-}
-
 // Names that would make no folder of the kit's own: a device, or a folder that
 // the shell keeps (its removal would take the user's shortcuts there with it).
 TEST_F(StartMenuPageTest, DeviceNamesAndFoldersTheShellKeepsAreRefused) {

@@ -208,7 +208,9 @@ TEST_F(WidePathsTest, TheInstallerBindsTheTwinFirstAndFallsBackToTheAnsiRoutine)
         const std::string file = folder + "\\" + c.nameBack + ".lnk";
         EXPECT_EQ(Exists(file), c.result == 1 || c.name == kCafe);
         EXPECT_FALSE(Exists(folder + "\\" + c.nameBack + " (3).lnk"));
-        if (!c.greek) EXPECT_FALSE(Exists(folder + "\\" + c.nameBack + " (2).lnk"));
+        if (!c.greek) {
+            EXPECT_FALSE(Exists(folder + "\\" + c.nameBack + " (2).lnk"));
+        }
         if (c.result == 1) {
             std::optional<Link> link = ReadLink(file);
             ASSERT_TRUE(link);

@@ -33,7 +33,8 @@ std::optional<std::string> CodePageWin::FromUtf8(std::string_view utf8) const {
     return bytes;
 }
 
-// Made before main runs: the background scan's threads read notes through them.
+// Objects of the whole program, made before main runs: the programs are built
+// without thread-safe statics, so none is made on first use.
 const CodePageWin ansiCodePage(CP_ACP);
 const CodePageWin oemCodePage(CP_OEMCP);
 

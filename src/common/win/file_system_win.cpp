@@ -2,7 +2,9 @@
 
 #include <windows.h>
 
+#include "common/device_name.h"
 #include "process_win.h"
+#include "sized_text.h"
 #include "unique_handle.h"
 #include "wide_text.h"
 
@@ -19,17 +21,11 @@ bool WriteAll(HANDLE file, const std::string& bytes) {
            written == bytes.size();
 }
 
-// CON, PRN, AUX, NUL, COM1-9 and LPT1-9 name devices in every folder, with any
-// extension: Windows answers for them, but no file or folder of that name is there.
-bool IsDeviceName(const std::string& path) {
+// A device name opens the device in every folder: no file or folder of that
+// name is there.
+bool NamesDevice(const std::string& path) {
     auto slash = path.find_last_of("\\/:");
-    std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
-    name = name.substr(0, name.find('.'));
-    while (!name.empty() && name.back() == ' ') name.pop_back();
-    for (char& c : name) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
-    if (name == "CON" || name == "PRN" || name == "AUX" || name == "NUL") return true;
-    return name.size() == 4 && (name.starts_with("COM") || name.starts_with("LPT")) &&
-           name[3] >= '1' && name[3] <= '9';
+    return IsDeviceName(std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1));
 }
 
 }  // namespace
@@ -46,7 +42,7 @@ std::optional<std::vector<DirEntry>> FileSystemWin::Enumerate(const std::string&
 std::optional<std::uint32_t> FileSystemWin::Attributes(const std::string& path) {
     DWORD attributes = GetFileAttributesW(Wide(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return std::nullopt;
-    if (IsDeviceName(path)) {
+    if (NamesDevice(path)) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return std::nullopt;
     }
@@ -74,7 +70,7 @@ bool FileSystemWin::DeleteFiles(const std::string& pattern) {
 // Some file systems (Wine's among them) would make a folder of a device's name,
 // which Windows then cannot reach again.
 bool FileSystemWin::CreateFolder(const std::string& path) {
-    if (IsDeviceName(path)) {
+    if (NamesDevice(path)) {
         SetLastError(ERROR_INVALID_NAME);
         return false;
     }
@@ -82,7 +78,7 @@ bool FileSystemWin::CreateFolder(const std::string& path) {
 }
 
 bool FileSystemWin::RemoveFolder(const std::string& path) {
-    if (IsDeviceName(path)) {
+    if (NamesDevice(path)) {
         SetLastError(ERROR_INVALID_NAME);
         return false;
     }
@@ -90,14 +86,9 @@ bool FileSystemWin::RemoveFolder(const std::string& path) {
 }
 
 std::string FileSystemWin::CurrentDirectory() {
-    // Asked twice: the first answer is the size the path needs.
-    DWORD size = GetCurrentDirectoryW(0, nullptr);
-    if (!size) return {};
-    std::wstring buffer(size, L'\0');
-    DWORD length = GetCurrentDirectoryW(size, buffer.data());
-    if (!length || length >= size) return {};
-    buffer.resize(length);
-    return Utf8(buffer);
+    auto folder = SizedText(
+        [](wchar_t* buffer, DWORD size) { return GetCurrentDirectoryW(size, buffer); });
+    return folder ? Utf8(*folder) : std::string();
 }
 
 bool FileSystemWin::ChangeDirectory(const std::string& path) {
@@ -174,19 +165,19 @@ ErrorCode FileSystemWin::TryList(const std::string& pattern, std::vector<DirEntr
 }
 
 ErrorCode FileSystemWin::TryMakeFolder(const std::string& path) {
-    if (IsDeviceName(path)) return ERROR_INVALID_NAME;
+    if (NamesDevice(path)) return ERROR_INVALID_NAME;
     return Result(CreateDirectoryW(Wide(path).c_str(), nullptr));
 }
 
 // RemoveDirectory takes a link to a folder away as the link: its target stays.
 ErrorCode FileSystemWin::TryRemoveFolder(const std::string& path) {
-    if (IsDeviceName(path)) return ERROR_INVALID_NAME;
+    if (NamesDevice(path)) return ERROR_INVALID_NAME;
     return Result(RemoveDirectoryW(Wide(path).c_str()));
 }
 
 // DeleteFile removes a symbolic link itself, never the file it points to.
 ErrorCode FileSystemWin::TryRemoveFile(const std::string& path) {
-    if (IsDeviceName(path)) return ERROR_INVALID_NAME;
+    if (NamesDevice(path)) return ERROR_INVALID_NAME;
     return Result(DeleteFileW(Wide(path).c_str()));
 }
 

@@ -1,5 +1,6 @@
 #include "process_win.h"
 
+#include "sized_text.h"
 #include "wide_text.h"
 
 std::string ModulePath() {
@@ -39,19 +40,10 @@ std::string WindowsErrorText(DWORD error) {
 
 std::string EnvironmentVariable(const char* name) {
     const std::wstring wideName = Wide(name);
-    // Asked again while the value grows between the calls.
-    DWORD size = GetEnvironmentVariableW(wideName.c_str(), nullptr, 0);
-    while (size) {
-        std::wstring value(size, L'\0');
-        DWORD length = GetEnvironmentVariableW(wideName.c_str(), value.data(), size);
-        if (!length) return {};
-        if (length < size) {
-            value.resize(length);
-            return Utf8(value);
-        }
-        size = length;
-    }
-    return {};
+    auto value = SizedText([&](wchar_t* buffer, DWORD size) {
+        return GetEnvironmentVariableW(wideName.c_str(), buffer, size);
+    });
+    return value ? Utf8(*value) : std::string();
 }
 
 void EndProgram(UINT exitCode) {

@@ -42,9 +42,6 @@ inline void Handle(HANDLE handle) {
 inline void Find(HANDLE handle) {
     FindClose(handle);
 }
-inline void ChangeNotification(HANDLE handle) {
-    FindCloseChangeNotification(handle);
-}
 inline void Key(HKEY key) {
     RegCloseKey(key);
 }
@@ -68,7 +65,6 @@ inline void Menu(HMENU menu) {
 using UniqueHandle = Unique<HANDLE, closer::Handle>;
 using UniqueFile = Unique<HANDLE, closer::Handle, -1>;
 using UniqueFind = Unique<HANDLE, closer::Find, -1>;
-using UniqueChangeNotification = Unique<HANDLE, closer::ChangeNotification, -1>;
 using UniqueKey = Unique<HKEY, closer::Key>;
 using UniqueGdiObject = Unique<HGDIOBJ, closer::GdiObject>;
 using UniqueFont = Unique<HFONT, closer::GdiObject>;

@@ -16,6 +16,13 @@ namespace mirvane {
 // and its controls can be made meanwhile: with many backups the file system's
 // answers are most of a start. Take waits for the result and checks folders on
 // the calling thread too.
+//
+// The programs are built with -fno-threadsafe-statics, so a function-local static
+// on a path the threads take would be made twice at once. The threads reach only
+// ListBackupFolders and CheckBackupFolders, and through them FileSystem's TryList
+// and Attributes and the UTF-8/wide conversion: none of them holds such a static,
+// and what is added to that path must not either. Notes, labels and the code pages
+// are read on the window's thread alone.
 class BackgroundScan {
   public:
     BackgroundScan(FileSystem& fs, std::string programFolder);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/win/process_win.h"
+#include "common/win/sized_text.h"
 #include "common/win/unique_handle.h"
 #include "common/win/wide_text.h"
 
@@ -18,12 +19,10 @@ namespace {
 std::wstring SystemProgram(const std::string& name) {
     if (name.empty() || name.find_first_of("\\/:\" ") != std::string::npos) return {};
     // Asked for its size: the Windows folder may lie deeper than MAX_PATH.
-    UINT size = GetWindowsDirectoryW(nullptr, 0);
-    if (!size) return {};
-    std::wstring path(size, L'\0');
-    UINT length = GetWindowsDirectoryW(path.data(), size);
-    if (!length || length >= size) return {};
-    path.resize(length);
+    auto windows = SizedText(
+        [](wchar_t* buffer, DWORD size) { return GetWindowsDirectoryW(buffer, size); });
+    if (!windows || windows->empty()) return {};
+    std::wstring path = *windows;
     if (path.back() != L'\\') path += L'\\';
     path += Wide(name);
     if (name.find('.') == std::string::npos) path += L".exe";
