@@ -32,10 +32,12 @@ std::string WithoutFullStop(std::string text) {
 
 }  // namespace
 
-BackupStore::BackupStore(FileSystem& fs, ProcessRunner& runner, Clock& clock, const CodePage& ansi,
-                         std::string programFolder, MonthNames months, std::string tempFolder)
+BackupStore::BackupStore(FileSystem& fs, ProcessRunner& runner, FileHold& hold, Clock& clock,
+                         const CodePage& ansi, std::string programFolder, MonthNames months,
+                         std::string tempFolder)
     : fs_(fs),
       runner_(runner),
+      hold_(hold),
       clock_(clock),
       ansi_(ansi),
       programFolder_(std::move(programFolder)),
@@ -223,11 +225,43 @@ std::string BackupStore::RemoveUnfinished(const std::string& folder) {
 
 // Restoring.
 
-BackupFault BackupStore::CheckContent(const std::string& name) {
-    return CheckBackupFiles(fs_, programFolder_, name);
+BackupFault BackupStore::Hold(const std::string& name) {
+    if (held_.count(name)) return {};
+    std::map<std::string, std::string> files;
+    for (const char* file : kImports) {
+        std::string& bytes = files[file];
+        if (ErrorCode code = hold_.HoldAndRead(PathOf(name) + "\\" + file, bytes)) {
+            return {file, ReadProblem(fs_, code)};
+        }
+        if (BackupFault fault = CheckBackupFile(file, bytes)) return fault;
+    }
+    held_[name] = std::move(files);
+    return {};
+}
+
+void BackupStore::ReleaseHeld() {
+    hold_.ReleaseAll();
+    held_.clear();
+}
+
+bool BackupStore::HeldElsewhere(const std::string& name) {
+    if (held_.count(name)) return false;
+    for (const char* file : kBackupFiles) {
+        if (hold_.HeldElsewhere(PathOf(name) + "\\" + file)) return true;
+    }
+    return false;
+}
+
+std::string BackupStore::Unsound(const std::string& name, const BackupFault& fault) const {
+    return "The backup \"" + Label(name) + "\" cannot be restored: its file \"" + PathOf(name) +
+           "\\" + fault.file + "\" " + fault.problem + ".";
 }
 
 BackupStore::Restored BackupStore::Restore(const std::string& name, const std::string& before) {
+    // Read once and held: nothing can take a file away between the reset and its import.
+    if (BackupFault fault = Hold(name)) {
+        return {Unsound(name, fault) + " The settings were not changed.", false};
+    }
     // The registry editor says nothing of what it imported: each key is exported
     // again into a folder of its own and compared with the backup. The folder is
     // made first, so that a restore that could not be checked is not begun.
@@ -333,13 +367,7 @@ std::string BackupStore::CompareWithBackup(const std::string& name, const std::s
         }
     }
     for (const auto& key : kExports) {
-        std::string saved;
-        std::string file = PathOf(name) + "\\" + key.name;
-        if (ErrorCode code = fs_.TryRead(file, saved)) {
-            return Because(
-                "The restored settings could not be checked: \"" + file + "\" could not be read",
-                Reason(code));
-        }
+        const std::string& saved = held_[name][key.name];
         std::optional<std::string> again;
         std::string bytes;
         std::string exported = check + "\\" + key.name;

@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,8 +23,9 @@ inline constexpr char kNoteFile[] = "FreeText.txt";
 class BackupStore {
   public:
     // `ansi` is the code page a note is kept in whenever its text fits.
-    BackupStore(FileSystem& fs, ProcessRunner& runner, Clock& clock, const CodePage& ansi,
-                std::string programFolder, MonthNames months, std::string tempFolder = {});
+    BackupStore(FileSystem& fs, ProcessRunner& runner, FileHold& hold, Clock& clock,
+                const CodePage& ansi, std::string programFolder, MonthNames months,
+                std::string tempFolder = {});
 
     const std::string& programFolder() const { return programFolder_; }
     const MonthNames& months() const { return months_; }
@@ -55,15 +57,23 @@ class BackupStore {
     // reached through a link. Empty when it is gone, else why not.
     std::string Remove(const std::string& name, const std::string& label);
 
-    // The first file of a backup that would not restore what it is named for.
-    BackupFault CheckContent(const std::string& name);
+    // Holds a backup's six files open until ReleaseHeld, so that no program can
+    // delete or rename them while a restore uses them, and reads each once: the
+    // first file that cannot be read or would not restore what it is named for.
+    BackupFault Hold(const std::string& name);
+    void ReleaseHeld();
+    // Whether another program holds a backup's files open: a restore in another copy.
+    bool HeldElsewhere(const std::string& name);
+    // "The backup ... cannot be restored: its file ... is ...", for a fault of Hold.
+    std::string Unsound(const std::string& name, const BackupFault& fault) const;
     struct Restored {
         std::string failure;   // empty when the registry holds what the backup holds
         bool changed = false;  // whether the reset file may have been imported
     };
-    // Leaves the restore note naming the backup and the one made just before (may
-    // be empty), imports the reset file, then the five exports, exports each key
-    // again once its import has ended and compares them with the backup. The note goes once the
+    // Holds the backup first (a backup that cannot be held or is unsound is
+    // refused before anything changes), then leaves the restore note naming the backup and the one
+    // made just before (may be empty), imports the reset file, then the five exports, exports each
+    // key again once its import has ended and compares them with the backup. The note goes once the
     // registry has been compared; it stays when the imports stopped half way.
     Restored Restore(const std::string& name, const std::string& before);
 
@@ -94,6 +104,9 @@ class BackupStore {
 
     FileSystem& fs_;
     ProcessRunner& runner_;
+    FileHold& hold_;
+    // What the held backups' files hold, by backup and file, read once.
+    std::map<std::string, std::map<std::string, std::string>> held_;
     Clock& clock_;
     const CodePage& ansi_;
     std::string programFolder_;

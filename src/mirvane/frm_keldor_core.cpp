@@ -8,7 +8,7 @@
 
 KeldorCore::KeldorCore(Ports ports)
     : ui_(ports.ui),
-      store_(ports.fs, ports.runner, ports.clock, ports.ansi, ports.programFolder,
+      store_(ports.fs, ports.runner, ports.hold, ports.clock, ports.ansi, ports.programFolder,
              std::move(ports.months), ports.tempFolder),
       view_(store_),
       context_{store_, view_, ports.ui, ports.clock, ports.restoreLock},

@@ -22,6 +22,7 @@ class KeldorCore {
     struct Ports {
         FileSystem& fs;
         ProcessRunner& runner;
+        FileHold& hold;
         Clock& clock;
         ShellOpener& shell;
         KeldorUi& ui;

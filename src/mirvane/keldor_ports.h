@@ -54,6 +54,19 @@ class ProcessRunner {
     virtual KeyTest TestKey(const std::string& keyPath) = 0;
 };
 
+// Holds files open for as long as a restore uses them: no program can delete or
+// rename them meanwhile, and every program may still read them.
+class FileHold {
+  public:
+    virtual ~FileHold() = default;
+    // Opens a file shared for reading alone, reads it whole through that handle and
+    // keeps it open until ReleaseAll. 0, or Windows' error.
+    virtual ErrorCode HoldAndRead(const std::string& path, std::string& bytes) = 0;
+    virtual void ReleaseAll() = 0;
+    // Whether a program holds the file open so that it cannot be deleted now.
+    virtual bool HeldElsewhere(const std::string& path) = 0;
+};
+
 // One restore at a time among the copies of the program working in one folder.
 class RestoreLock {
   public:

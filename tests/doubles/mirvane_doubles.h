@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <map>
@@ -45,12 +46,15 @@ class FakeRegistryEditor final : public ProcessRunner {
     // Imports the editor takes only in part: the file as the command names it
     // (folder and name), and the text that the key's export holds afterwards.
     std::map<std::string, std::string> partialImports;
+    // What else happens while the editor runs (another program at work).
+    std::function<void(const Call&)> whileRunning;
 
     ErrorCode RunHidden(const std::string& program, const std::string& arguments,
                         const std::string& workingFolder) override {
         int index = static_cast<int>(calls.size());
         std::string commandLine = program + " " + arguments;
         calls.push_back({commandLine, workingFolder});
+        if (whileRunning) whileRunning(calls.back());
         if (startFails || failingStarts.count(index)) return startError;
         const std::string importSwitch = "regedit /s ";
         if (commandLine.rfind(importSwitch, 0) == 0) Import(workingFolder, arguments.substr(3));
@@ -193,7 +197,32 @@ class FakeUi final : public KeldorUi {
     }
 };
 
-// A program folder with everything wired, ready to load.
+// Holds files of the memory volume as Windows does: while held they can be read,
+// not deleted or written. Files another copy holds are the volume's heldFiles.
+class FakeFileHold final : public FileHold {
+  public:
+    explicit FakeFileHold(MemoryFileSystem& fs) : fs_(fs) {}
+    std::vector<std::string> held;  // by this copy
+    int reads = 0;
+    ErrorCode HoldAndRead(const std::string& path, std::string& bytes) override {
+        ++reads;
+        if (ErrorCode code = fs_.TryRead(path, bytes)) return code;
+        held.push_back(path);
+        fs_.heldFiles.insert(path);
+        return 0;
+    }
+    void ReleaseAll() override {
+        for (const auto& path : held) fs_.heldFiles.erase(path);
+        held.clear();
+    }
+    bool HeldElsewhere(const std::string& path) override {
+        return fs_.heldFiles.count(path) && std::find(held.begin(), held.end(), path) == held.end();
+    }
+
+  private:
+    MemoryFileSystem& fs_;
+};
+
 // The restore lock of the copies in one folder: another copy may hold it.
 class FakeRestoreLock final : public RestoreLock {
   public:
@@ -209,11 +238,13 @@ class FakeRestoreLock final : public RestoreLock {
     void Release() override { held = false; }
 };
 
+// A program folder with everything wired, ready to load.
 struct MirvaneRig {
     static constexpr char kFolder[] = "C:\\Program Files\\Mirvane";
     static constexpr char kTemp[] = "C:\\Users\\me\\Temp";
     MemoryFileSystem fs{"C:\\Users\\me"};
     FakeRegistryEditor editor{fs};
+    FakeFileHold hold{fs};
     FakeClock clock;
     FakeShell shell;
     FakeUi ui;
@@ -222,7 +253,7 @@ struct MirvaneRig {
 
     explicit MirvaneRig(MonthNames months = MonthNames::English(),
                         const CodePage& ansi = WesternCodePage())
-        : core({fs, editor, clock, shell, ui, restoreLock, ansi, std::move(months), kFolder,
+        : core({fs, editor, hold, clock, shell, ui, restoreLock, ansi, std::move(months), kFolder,
                 kTemp}) {
         fs.AddFolder(kFolder);
         fs.AddFolder(kTemp);

@@ -20,7 +20,7 @@ std::string Name(int i) {
 struct CountedRig {
     MirvaneRig rig;
     CountingFileSystem fs{rig.fs};
-    KeldorCore core{{fs, rig.editor, rig.clock, rig.shell, rig.ui, rig.restoreLock,
+    KeldorCore core{{fs, rig.editor, rig.hold, rig.clock, rig.shell, rig.ui, rig.restoreLock,
                      WesternCodePage(), MonthNames::English(), MirvaneRig::kFolder}};
 
     explicit CountedRig(int count) {

@@ -238,4 +238,40 @@ TEST_F(RestoreTest, TheBackupMadeJustBeforeIsCheckedToo) {
     EXPECT_TRUE(c().cmdExit.enabled);
 }
 
+// The backup's six files are read once, before the reset, and held for the whole
+// restore: no other program can delete one while the editor works.
+TEST_F(RestoreTest, TheBackupIsReadOnceAndHeldSoNothingCanDeleteItsFilesMeanwhile) {
+    std::vector<ErrorCode> deletes;
+    editor.whileRunning = [&](const FakeRegistryEditor::Call&) {
+        for (const char* file : kBackupFiles) {
+            deletes.push_back(fs.TryRemoveFile(Path("230102030405\\") + file));
+        }
+    };
+    ui.boxAnswers = {kAnswerOk, kAnswerNo};
+    core.InstallEarlierBackupClick();
+    EXPECT_EQ(hold.reads, 6);
+    ASSERT_EQ(deletes.size(), 6u * kRestoreLines.size());
+    for (ErrorCode code : deletes) EXPECT_EQ(code, error_code::kSharingViolation);
+    for (const char* file : kBackupFiles) EXPECT_TRUE(fs.Has(Path("230102030405\\") + file));
+    EXPECT_EQ(c().tmrDone.interval, 1);
+    // Let go once the restore has ended.
+    EXPECT_TRUE(fs.heldFiles.empty());
+    EXPECT_EQ(fs.TryRemoveFile(Path("230102030405\\CleanIE.dat")), 0u);
+}
+
+TEST_F(RestoreTest, ABackupThatCanNoLongerBeReadIsRefusedBeforeTheReset) {
+    fs.lockedFiles.insert(Path("230102030405\\IEhkus.dat"));
+    ui.boxAnswers = {kAnswerOk, kAnswerNo};
+    core.InstallEarlierBackupClick();
+    EXPECT_TRUE(editor.calls.empty());
+    ASSERT_EQ(ui.boxes.size(), 3u);
+    EXPECT_EQ(ui.boxes[2].text,
+              "The backup \"02 Jan 23 at 03:04:05\" cannot be restored: its file \"" +
+                  Path("230102030405\\IEhkus.dat") +
+                  "\" cannot be read: The process cannot access the file because it is being "
+                  "used by another process. The settings were not changed.");
+    EXPECT_FALSE(fs.Has(Path("Restoring.txt")));
+    EXPECT_TRUE(fs.heldFiles.empty());
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "common/win/wide_text.h"
 #include "e2e/driver.h"
 #include "mirvane/backup_store.h"
+#include "mirvane/win/file_hold_win.h"
 #include "mirvane/win/keldor_ports_win.h"
 #include "mirvane/win/process_runner_win.h"
 
@@ -69,8 +70,9 @@ TEST(MirvaneWidePathsTest, BackupsAreMadeReadAndRestoredInAGreekProgramFolder) {
 
     FileSystemWin fs;
     ProcessRunnerWin runner;
+    FileHoldWin hold;
     ClockWin clock;
-    BackupStore store(fs, runner, clock, AnsiCodePage(), folder.path, LocaleMonthNames());
+    BackupStore store(fs, runner, hold, clock, AnsiCodePage(), folder.path, LocaleMonthNames());
 
     BackupStore::Made greekBackup = store.Make(clock.Now(), kGreekNote);
     ASSERT_EQ(greekBackup.failure, "");

@@ -68,7 +68,7 @@ bool FrmKeldor::Open(int show) {
     shell_.SetOwner(hwnd());
     restoreLock_ = std::make_unique<RestoreLockWin>(folder);
     core_ = std::make_unique<KeldorCore>(
-        KeldorCore::Ports{fs_, runner_, clock_, shell_, *this, *restoreLock_, AnsiCodePage(),
+        KeldorCore::Ports{fs_, runner_, hold_, clock_, shell_, *this, *restoreLock_, AnsiCodePage(),
                           LocaleMonthNames(), folder, TempFolder()});
     core_->Load(scan.Take());
     Mirror();  // the controls take their first states from the core

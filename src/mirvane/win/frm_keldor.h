@@ -3,6 +3,7 @@
 
 #include "common/win/base_window.h"
 #include "common/win/file_system_win.h"
+#include "file_hold_win.h"
 #include "folder_watch.h"
 #include "keldor_ports_win.h"
 #include "mirvane/frm_keldor_core.h"
@@ -56,6 +57,7 @@ class FrmKeldor final : public BaseWindow, public KeldorUi {
 
     FileSystemWin fs_;
     ProcessRunnerWin runner_;
+    FileHoldWin hold_;
     ClockWin clock_;
     ShellOpenerWin shell_;
     std::unique_ptr<RestoreLockWin> restoreLock_;  // outlives the core that uses it
