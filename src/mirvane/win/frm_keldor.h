@@ -8,6 +8,7 @@
 #include "keldor_ports_win.h"
 #include "mirvane/frm_keldor_core.h"
 #include "process_runner_win.h"
+#include "registry_win.h"
 
 namespace mirvane {
 
@@ -57,9 +58,10 @@ class FrmKeldor final : public BaseWindow, public KeldorUi {
 
     FileSystemWin fs_;
     ProcessRunnerWin runner_;
+    RegistryWin registry_;
     FileHoldWin hold_;
     ClockWin clock_;
-    ShellOpenerWin shell_;
+    ShellOpenerWin shell_{registry_};
     std::unique_ptr<RestoreLockWin> restoreLock_;  // outlives the core that uses it
     std::unique_ptr<KeldorCore> core_;
 
