@@ -8,8 +8,8 @@
 
 KeldorCore::KeldorCore(Ports ports)
     : ui_(ports.ui),
-      store_(ports.fs, ports.runner, ports.clock, ports.ansi, ports.programFolder,
-             std::move(ports.months), ports.tempFolder),
+      store_(ports.fs, ports.runner, ports.registry, ports.hold, ports.clock, ports.ansi,
+             ports.programFolder, std::move(ports.months)),
       view_(store_),
       context_{store_, view_, ports.ui, ports.clock, ports.restoreLock},
       help_(ports.fs, ports.shell, ports.ui, ports.programFolder) {}

@@ -22,6 +22,8 @@ class KeldorCore {
     struct Ports {
         FileSystem& fs;
         ProcessRunner& runner;
+        Registry& registry;
+        FileHold& hold;
         Clock& clock;
         ShellOpener& shell;
         KeldorUi& ui;
@@ -29,9 +31,6 @@ class KeldorCore {
         const CodePage& ansi;  // the system's ANSI code page, for the notes
         MonthNames months;
         std::string programFolder;  // without a trailing backslash
-        // Where the registry editor's exports of a restore's check go; the
-        // program folder when empty.
-        std::string tempFolder = {};
     };
 
     explicit KeldorCore(Ports ports);

@@ -46,11 +46,9 @@ TEST_F(RestoreCheckTest, AnImportTakenInPartIsToldAndTheSettingsOfJustBeforeAreP
     EXPECT_EQ(ui.boxes[2].icon, Icon::Warning);
     // Put back: the registry holds what it held before the restore.
     EXPECT_EQ(editor.exportTexts[kHkcu], Export("[" + kHkcu + "]\r\n\"Start Page\"=\"b\"\r\n"));
-    EXPECT_EQ(editor.CommandLines().back(),
-              "regedit /e IEhkus.dat \"HKEY_USERS\\.DEFAULT\\Software\\Microsoft\\Internet "
-              "Explorer\"");
-    EXPECT_EQ(editor.calls.size(), 5u + 11u + 11u);
-    EXPECT_EQ(editor.calls[16].commandLine, "regedit /s " + kBefore + "\\CleanIE.dat");
+    EXPECT_EQ(editor.CommandLines().back(), "regedit /s " + kBefore + "\\IEhkus.dat");
+    EXPECT_EQ(editor.calls.size(), 5u + 6u + 6u);
+    EXPECT_EQ(editor.calls[11].commandLine, "regedit /s " + kBefore + "\\CleanIE.dat");
     EXPECT_EQ(c().tmrDone.interval, 1);
     EXPECT_FALSE(fs.Has(Path("Restoring.txt")));
     EXPECT_TRUE(fs.Names(kTemp).empty());
@@ -64,10 +62,11 @@ TEST_F(RestoreCheckTest, WithoutABackupJustBeforeTheDifferenceIsToldAndNothingOf
     ASSERT_EQ(ui.boxes.size(), 3u);
     EXPECT_EQ(ui.boxes[2].text, kDifference);
     EXPECT_EQ(ui.boxes[2].icon, Icon::Error);
-    EXPECT_EQ(editor.calls.size(), 11u);
+    EXPECT_EQ(editor.calls.size(), 6u);
     EXPECT_EQ(c().tmrDone.interval, 0);
     EXPECT_TRUE(c().cmdExit.enabled);
-    EXPECT_FALSE(fs.Has(Path("Restoring.txt")));
+    // Not proved: the note stays, and the next start offers to finish.
+    EXPECT_EQ(fs.Content(Path("Restoring.txt")), "230101000000\r\n\r\n");
 }
 
 TEST_F(RestoreCheckTest, AValueTheImportChangedIsNamedWithBothItsData) {
@@ -85,14 +84,19 @@ TEST_F(RestoreCheckTest, AValueTheImportChangedIsNamedWithBothItsData) {
 
 TEST_F(RestoreCheckTest, AnImportCutOffLeavesTheNoteThatTheNextStartFinds) {
     // The fourth import and its two retries, after the automatic backup's five
-    // exports, three imports and two exports of the check.
-    editor.failingStarts = {10, 11, 12};
+    // exports and three imports.
+    editor.failingStarts = {8, 9, 10};
     ui.boxAnswers = {kAnswerOk, kAnswerYes, kAnswerNo};
     core.InstallEarlierBackupClick();
     ASSERT_EQ(ui.boxes.size(), 3u);
     EXPECT_EQ(ui.boxes[2].text.find("The registry editor could not be started to import "
                                     "\"IEhkcu.dat\": The system cannot find the file specified. "
-                                    "The settings were only partly restored.\r\n\r\nPut back"),
+                                    "The Internet Explorer keys were reset and only partly put "
+                                    "back: \"" +
+                                    kHkcu +
+                                    "\", \"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Internet "
+                                    "Explorer\" and \"HKEY_USERS\\.DEFAULT\\Software\\Microsoft\\"
+                                    "Internet Explorer\" were not put back.\r\n\r\nPut back"),
               0u)
         << ui.boxes[2].text;
     EXPECT_EQ(fs.Content(Path("Restoring.txt")), "230101000000\r\n" + kBefore + "\r\n");
@@ -100,7 +104,7 @@ TEST_F(RestoreCheckTest, AnImportCutOffLeavesTheNoteThatTheNextStartFinds) {
     // The next start names the restore and offers both ways out.
     MirvaneRig next;
     next.fs = fs;
-    next.editor.existingKeys.clear();
+    next.editor.registry.keys.clear();
     next.ui.boxAnswers = {kAnswerNo};
     next.core.Load();
     ASSERT_GE(next.ui.boxes.size(), 1u);
@@ -113,7 +117,7 @@ TEST_F(RestoreCheckTest, AnImportCutOffLeavesTheNoteThatTheNextStartFinds) {
               "Cancel: leave the settings as they are; you will be asked again at the next start.");
     EXPECT_EQ(next.ui.boxes[0].buttons, Buttons::YesNoCancel);
     EXPECT_EQ(next.ui.boxes[0].icon, Icon::Warning);
-    ASSERT_EQ(next.editor.calls.size(), 11u);
+    ASSERT_EQ(next.editor.calls.size(), 6u);
     EXPECT_EQ(next.editor.calls[0].commandLine, "regedit /s " + kBefore + "\\CleanIE.dat");
     EXPECT_FALSE(next.fs.Has(next.Path("Restoring.txt")));
     EXPECT_EQ(next.ui.boxes.size(), 1u);
@@ -208,6 +212,67 @@ TEST(CutOffRestoreTest, FinishingWhenTheBackupOfJustBeforeIsGoneOffersNothingBac
               "The settings were not restored as the backup holds them: the key \"" + kHkcu +
                   "\\Main\" is missing.");
     EXPECT_EQ(rig.ui.boxes[1].icon, Icon::Error);
+}
+
+// Whatever fails once the keys are reset says so, names what is missing, and keeps
+// the note until a restore is proved: never "not changed".
+TEST(CutOffRestoreTest, AFailureAfterTheResetSaysTheKeysAreOnlyPartlyPutBackAndKeepsTheNote) {
+    const std::string backup = "230101000000";
+    const struct {
+        const char* what;
+        std::string note;
+        std::function<void(MirvaneRig&)> arrange;
+        std::string text;  // of the last box
+    } cases[] = {
+        {"finishing, a file gone", backup + "\r\n\r\n",
+         [&](MirvaneRig& rig) { rig.fs.lockedFiles.insert(rig.Path(backup + "\\IEhkcu.dat")); },
+         "The backup \"01 Jan 23 at 00:00:00\" cannot be restored: its file \"C:\\Program "
+         "Files\\Mirvane\\230101000000\\IEhkcu.dat\" cannot be read: The process cannot access "
+         "the file because it is being used by another process. The Internet Explorer keys were "
+         "reset before and are still only partly put back."},
+        {"finishing, the editor not starting", backup + "\r\n\r\n",
+         [](MirvaneRig& rig) { rig.editor.startFails = true; },
+         "The registry editor could not be started: The system cannot find the file specified. "
+         "The Internet Explorer keys were reset before and are still only partly put back."},
+        {"finishing, a check that cannot be made", backup + "\r\n\r\n",
+         [&](MirvaneRig& rig) {
+             rig.fs.AddFile(rig.Path(backup + "\\IEhkcu.dat"),
+                            Export("[" + kHkcu + "]\r\n\"Start Page\"=\"a\"\r\n"));
+             rig.editor.registry.unreadable[kHkcu] = error_code::kAccessDenied;
+         },
+         "The Internet Explorer keys were reset and only partly put back as far as can be told: "
+         "the key \"" +
+             kHkcu + "\" could not be read to check it: Access is denied."},
+    };
+    for (const auto& c : cases) {
+        MirvaneRig rig;
+        rig.AddBackup(backup);
+        rig.fs.AddFile(rig.Path("Restoring.txt"), c.note);
+        c.arrange(rig);
+        rig.ui.boxAnswers = {kAnswerYes};
+        rig.core.Load();
+        ASSERT_GE(rig.ui.boxes.size(), 2u) << c.what;
+        EXPECT_EQ(rig.ui.boxes.back().text, c.text) << c.what;
+        EXPECT_EQ(rig.ui.boxes.back().text.find("not changed"), std::string::npos) << c.what;
+        EXPECT_EQ(rig.fs.Content(rig.Path("Restoring.txt")), c.note) << c.what;
+        EXPECT_EQ(rig.c().tmrDone.interval, 0) << c.what;
+    }
+}
+
+// A fresh restore whose check cannot be made offers the settings of just before.
+TEST_F(RestoreCheckTest, ACheckThatCannotBeMadeKeepsTheNoteAndOffersTheSettingsOfJustBefore) {
+    editor.registry.unreadable[kHkcu + "\\Main"] = error_code::kAccessDenied;
+    ui.boxAnswers = {kAnswerOk, kAnswerYes, kAnswerNo};
+    core.InstallEarlierBackupClick();
+    ASSERT_EQ(ui.boxes.size(), 3u);
+    EXPECT_EQ(ui.boxes[2].text,
+              "The Internet Explorer keys were reset and only partly put back as far as can be "
+              "told: the key \"" +
+                  kHkcu +
+                  "\\Main\" could not be read to check it: Access is denied.\r\n\r\nPut back the "
+                  "settings of just before the restore, from the backup \"01 Jun 23 at "
+                  "09:00:00\"?");
+    EXPECT_EQ(fs.Content(Path("Restoring.txt")), "230101000000\r\n" + kBefore + "\r\n");
 }
 
 TEST(ReadBackTest, AnExportLeftEmptyOrCutShortFailsTheBackupAndItsFolderGoes) {
