@@ -9,6 +9,7 @@
 
 #include "doubles/code_pages.h"
 #include "doubles/memory_file_system.h"
+#include "mirvane/backup_comparison.h"
 #include "mirvane/backup_texts.h"
 #include "mirvane/frm_keldor_core.h"
 
@@ -181,6 +182,11 @@ class FakeUi final : public KeldorUi {
         inputAnswers.pop_front();
         return answer;
     }
+    std::vector<ComparisonTable> comparisons;  // every comparison window shown
+    void ShowComparison(const ComparisonTable& table) override {
+        if (whileAsked) whileAsked();
+        comparisons.push_back(table);
+    }
     int AreYouSure() override {
         if (whileAsked) whileAsked();
         const auto& c = core->controls();
@@ -209,6 +215,25 @@ class FakeRestoreLock final : public RestoreLock {
     void Release() override { held = false; }
 };
 
+// The five keys as they are now: the text of an export of each key that is there,
+// read as the registry editor would write it.
+class FakeCurrentKeys final : public CurrentKeys {
+  public:
+    std::map<std::string, std::string> exportTexts;     // by key; absent when not here
+    std::map<std::string, std::string> unreadableKeys;  // with Windows' reason
+    std::vector<std::string> reads;
+    KeyReading Read(const std::string& keyPath) override {
+        reads.push_back(keyPath);
+        auto unreadable = unreadableKeys.find(keyPath);
+        if (unreadable != unreadableKeys.end()) {
+            return {KeyReading::State::Failed, {}, unreadable->second};
+        }
+        auto text = exportTexts.find(keyPath);
+        if (text == exportTexts.end()) return {KeyReading::State::Absent, {}, {}};
+        return {KeyReading::State::Present, ReadRegistryExport(text->second).content, {}};
+    }
+};
+
 struct MirvaneRig {
     static constexpr char kFolder[] = "C:\\Program Files\\Mirvane";
     static constexpr char kTemp[] = "C:\\Users\\me\\Temp";
@@ -218,12 +243,13 @@ struct MirvaneRig {
     FakeShell shell;
     FakeUi ui;
     FakeRestoreLock restoreLock;
+    FakeCurrentKeys currentKeys;
     KeldorCore core;
 
     explicit MirvaneRig(MonthNames months = MonthNames::English(),
                         const CodePage& ansi = WesternCodePage())
-        : core({fs, editor, clock, shell, ui, restoreLock, ansi, std::move(months), kFolder,
-                kTemp}) {
+        : core({fs, editor, clock, shell, ui, restoreLock, ansi, std::move(months), kFolder, kTemp,
+                &currentKeys}) {
         fs.AddFolder(kFolder);
         fs.AddFolder(kTemp);
         ui.core = &core;
