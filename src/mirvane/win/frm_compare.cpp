@@ -1,0 +1,209 @@
+#include "frm_compare.h"
+
+#include <commctrl.h>
+
+#include "common/win/base_window.h"
+#include "common/win/wide_text.h"
+#include "keldor_ids.h"
+#include "modal_loop.h"
+
+namespace mirvane {
+
+namespace {
+
+constexpr char kClassName[] = "MirvaneCompare";
+constexpr int kMargin = 120;
+constexpr int kSummaryHeight = 255;
+constexpr int kButtonWidth = 1080;
+constexpr int kButtonHeight = 375;
+
+// The layout at the size the window opens with; Place keeps the margins when it is
+// resized. The summary first, so that a screen reader names the list after it.
+constexpr ControlSpec kLayout[] = {
+    {keldor_id::compareSummary, "STATIC", "", WS_VISIBLE | SS_LEFT | SS_NOPREFIX, kMargin, kMargin,
+     kCompareWidth - 2 * kMargin, kSummaryHeight},
+    {keldor_id::compareList, WC_LISTVIEWA, "",
+     WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER,
+     kMargin, 2 * kMargin + kSummaryHeight, kCompareWidth - 2 * kMargin,
+     kCompareHeight - 4 * kMargin - kSummaryHeight - kButtonHeight, WS_EX_CLIENTEDGE},
+    {IDCANCEL, "BUTTON", "Close", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
+     kCompareWidth - kMargin - kButtonWidth, kCompareHeight - kMargin - kButtonHeight, kButtonWidth,
+     kButtonHeight},
+};
+
+struct Column {
+    const wchar_t* title;
+    int widthTwips;
+};
+constexpr Column kColumns[] = {
+    {L"Key", 3600}, {L"Value", 1500}, {L"In the backup", 2400}, {L"Now", 2400}};
+
+// The list view lives in the common controls library, loaded only when a
+// comparison is shown, and only from the system folder.
+bool LoadListView() {
+    static bool loaded = [] {
+        HMODULE library = LoadLibraryExW(L"comctl32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        if (!library) return false;
+        using Init = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+        auto init = reinterpret_cast<Init>(
+            reinterpret_cast<void*>(GetProcAddress(library, "InitCommonControlsEx")));
+        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES};
+        return init && init(&controls);
+    }();
+    return loaded;
+}
+
+class FrmCompare final : public BaseWindow {
+  public:
+    void Show(HWND owner, const ComparisonTable& table) {
+        LoadListView();
+        RegisterClass(kClassName, nullptr, nullptr, GetSysColorBrush(COLOR_BTNFACE));
+        if (!Create(kClassName, table.caption.c_str(),
+                    WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MAXIMIZEBOX |
+                        WS_CLIPCHILDREN,
+                    0, kCompareWidth, kCompareHeight, owner)) {
+            return;
+        }
+        LayOut(kLayout);
+        SetWindowTextW(Item(keldor_id::compareSummary), Wide(table.summary).c_str());
+        HWND list = Item(keldor_id::compareList);
+        Fill(list, table);
+        OverOwner(owner);
+        Place();
+        HWND focus = table.rows.empty() || !list ? Item(IDCANCEL) : list;
+        RunModal(hwnd(), owner, focus, done_);
+    }
+
+  protected:
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+        switch (message) {
+            case WM_COMMAND:
+                if (LOWORD(wParam) == IDCANCEL || LOWORD(wParam) == IDOK) done_ = true;
+                return 0;
+            case WM_CLOSE:
+                done_ = true;
+                return 0;
+            case DM_GETDEFID:
+                return MAKELONG(IDCANCEL, DC_HASDEFID);
+            case WM_SIZE:
+                Place();
+                return 0;
+            case WM_GETMINMAXINFO: {
+                auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+                limits->ptMinTrackSize = {Px(kCompareWidth / 2), Px(kCompareHeight / 2)};
+                return 0;
+            }
+            case WM_DPICHANGED: {
+                // The size the user gave it, at the new DPI, as Windows suggests it.
+                RECT suggested = *reinterpret_cast<const RECT*>(lParam);
+                UINT old = dpi();
+                BaseWindow::HandleMessage(message, wParam, lParam);
+                ScaleColumns(old);
+                SetWindowPos(hwnd(), nullptr, suggested.left, suggested.top,
+                             suggested.right - suggested.left, suggested.bottom - suggested.top,
+                             SWP_NOZORDER | SWP_NOACTIVATE);
+                Place();
+                return 0;
+            }
+        }
+        return BaseWindow::HandleMessage(message, wParam, lParam);
+    }
+
+  private:
+    void Fill(HWND list, const ComparisonTable& table) {
+        if (!list) return;
+        SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_LABELTIP);
+        for (int i = 0; i < static_cast<int>(std::size(kColumns)); ++i) {
+            LVCOLUMNW column{};
+            column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
+            column.pszText = const_cast<wchar_t*>(kColumns[i].title);
+            column.cx = Px(kColumns[i].widthTwips);
+            column.iSubItem = i;
+            SendMessageW(list, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
+        }
+        SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+        SendMessageW(list, LVM_SETITEMCOUNT, table.rows.size(), 0);
+        for (int row = 0; row < static_cast<int>(table.rows.size()); ++row) {
+            for (int cell = 0; cell < 4; ++cell) {
+                std::wstring text = Wide(table.rows[row][cell]);
+                LVITEMW item{};
+                item.mask = LVIF_TEXT;
+                item.iItem = row;
+                item.iSubItem = cell;
+                item.pszText = text.data();
+                SendMessageW(list, cell ? LVM_SETITEMTEXTW : LVM_INSERTITEMW, row,
+                             reinterpret_cast<LPARAM>(&item));
+            }
+        }
+        if (!table.rows.empty()) {
+            // The first row current, so that the keyboard and a screen reader start there.
+            LVITEMW state{};
+            state.stateMask = LVIS_FOCUSED | LVIS_SELECTED;
+            state.state = LVIS_FOCUSED | LVIS_SELECTED;
+            SendMessageW(list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&state));
+        }
+        SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+    }
+
+    void ScaleColumns(UINT oldDpi) {
+        HWND list = Item(keldor_id::compareList);
+        for (int i = 0; i < static_cast<int>(std::size(kColumns)); ++i) {
+            int width = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, i, 0));
+            SendMessageW(list, LVM_SETCOLUMNWIDTH, i,
+                         MulDiv(width, static_cast<int>(dpi()), static_cast<int>(oldDpi)));
+        }
+    }
+
+    // Centred over the owner, within the owner's screen.
+    void OverOwner(HWND owner) {
+        if (!owner) return;
+        RECT over, self;
+        GetWindowRect(owner, &over);
+        GetWindowRect(hwnd(), &self);
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor);
+        const RECT& work = monitor.rcWork;
+        int width = self.right - self.left;
+        int height = self.bottom - self.top;
+        int left = (over.left + over.right - width) / 2;
+        int top = (over.top + over.bottom - height) / 2;
+        left = std::max<int>(work.left, std::min<int>(left, work.right - width));
+        top = std::max<int>(work.top, std::min<int>(top, work.bottom - height));
+        SetWindowPos(hwnd(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+
+    // The summary across the top, Close at the bottom right, the list between.
+    void Place() {
+        RECT client;
+        GetClientRect(hwnd(), &client);
+        int margin = Px(kMargin);
+        int width = std::max<int>(0, client.right - 2 * margin);
+        int buttonWidth = Px(kButtonWidth);
+        int buttonHeight = Px(kButtonHeight);
+        int listTop = 2 * margin + Px(kSummaryHeight);
+        int buttonTop = client.bottom - margin - buttonHeight;
+        HDWP moves = BeginDeferWindowPos(3);
+        auto move = [&](int id, int x, int y, int w, int h) {
+            if (HWND control = Item(id); control && moves) {
+                moves = DeferWindowPos(moves, control, nullptr, x, y, std::max(0, w),
+                                       std::max(0, h), SWP_NOZORDER | SWP_NOACTIVATE);
+            }
+        };
+        move(keldor_id::compareSummary, margin, margin, width, Px(kSummaryHeight));
+        move(keldor_id::compareList, margin, listTop, width, buttonTop - margin - listTop);
+        move(IDCANCEL, client.right - margin - buttonWidth, buttonTop, buttonWidth, buttonHeight);
+        if (moves) EndDeferWindowPos(moves);
+    }
+
+    bool done_ = false;
+};
+
+}  // namespace
+
+void ShowComparisonWindow(HWND owner, const ComparisonTable& table) {
+    FrmCompare window;
+    window.Show(owner, table);
+}
+
+}  // namespace mirvane
