@@ -36,7 +36,7 @@ struct Column {
     int widthTwips;
 };
 constexpr Column kColumns[] = {
-    {L"Key", 3600}, {L"Value", 1500}, {L"In the backup", 2400}, {L"Now", 2400}};
+    {L"Key", 5700}, {L"Value", 1800}, {L"In the backup", 2250}, {L"Now", 2250}};
 
 // The list view lives in the common controls library, loaded only when a
 // comparison is shown, and only from the system folder.
@@ -57,7 +57,12 @@ class FrmCompare final : public BaseWindow {
   public:
     void Show(HWND owner, const ComparisonTable& table) {
         LoadListView();
-        RegisterClass(kClassName, nullptr, nullptr, GetSysColorBrush(COLOR_BTNFACE));
+        HINSTANCE instance = GetModuleHandleW(nullptr);
+        RegisterClass(kClassName, LoadIconW(instance, MAKEINTRESOURCEW(1)),
+                      static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                                    GetSystemMetrics(SM_CXSMICON),
+                                                    GetSystemMetrics(SM_CYSMICON), LR_SHARED)),
+                      GetSysColorBrush(COLOR_BTNFACE));
         if (!Create(kClassName, table.caption.c_str(),
                     WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MAXIMIZEBOX |
                         WS_CLIPCHILDREN,

@@ -11,7 +11,7 @@ namespace mirvane {
 void ShowComparisonWindow(HWND owner, const ComparisonTable& table);
 
 // Its client size when it opens, in twips.
-inline constexpr int kCompareWidth = 10800;
+inline constexpr int kCompareWidth = 12600;
 inline constexpr int kCompareHeight = 5400;
 
 }  // namespace mirvane
