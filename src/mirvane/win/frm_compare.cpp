@@ -2,6 +2,11 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
 #include "common/win/base_window.h"
 #include "common/win/wide_text.h"
 #include "keldor_ids.h"
@@ -23,7 +28,8 @@ constexpr ControlSpec kLayout[] = {
     {keldor_id::compareSummary, "STATIC", "", WS_VISIBLE | SS_LEFT | SS_NOPREFIX, kMargin, kMargin,
      kCompareWidth - 2 * kMargin, kSummaryHeight},
     {keldor_id::compareList, WC_LISTVIEWA, "",
-     WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER,
+     WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | LVS_SHOWSELALWAYS |
+         LVS_NOSORTHEADER,
      kMargin, 2 * kMargin + kSummaryHeight, kCompareWidth - 2 * kMargin,
      kCompareHeight - 4 * kMargin - kSummaryHeight - kButtonHeight, WS_EX_CLIENTEDGE},
     {IDCANCEL, "BUTTON", "Close", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
@@ -93,6 +99,13 @@ class FrmCompare final : public BaseWindow {
             case WM_SIZE:
                 Place();
                 return 0;
+            case WM_NOTIFY: {
+                auto* header = reinterpret_cast<NMHDR*>(lParam);
+                if (header->idFrom == keldor_id::compareList && header->code == LVN_GETDISPINFOW) {
+                    GiveCell(*reinterpret_cast<NMLVDISPINFOW*>(lParam));
+                }
+                return 0;
+            }
             case WM_GETMINMAXINFO: {
                 auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
                 limits->ptMinTrackSize = {Px(kCompareWidth / 2), Px(kCompareHeight / 2)};
@@ -126,20 +139,11 @@ class FrmCompare final : public BaseWindow {
             column.iSubItem = i;
             SendMessageW(list, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
         }
-        SendMessageW(list, WM_SETREDRAW, FALSE, 0);
-        SendMessageW(list, LVM_SETITEMCOUNT, table.rows.size(), 0);
-        for (int row = 0; row < static_cast<int>(table.rows.size()); ++row) {
-            for (int cell = 0; cell < 4; ++cell) {
-                std::wstring text = Wide(table.rows[row][cell]);
-                LVITEMW item{};
-                item.mask = LVIF_TEXT;
-                item.iItem = row;
-                item.iSubItem = cell;
-                item.pszText = text.data();
-                SendMessageW(list, cell ? LVM_SETITEMTEXTW : LVM_INSERTITEMW, row,
-                             reinterpret_cast<LPARAM>(&item));
-            }
+        // The list asks for each cell as it shows it: filling costs nothing per row.
+        for (const auto& row : table.rows) {
+            rows_.push_back({Wide(row[0]), Wide(row[1]), Wide(row[2]), Wide(row[3])});
         }
+        SendMessageW(list, LVM_SETITEMCOUNT, rows_.size(), LVSICF_NOSCROLL);
         if (!table.rows.empty()) {
             // The first row current, so that the keyboard and a screen reader start there.
             LVITEMW state{};
@@ -147,7 +151,21 @@ class FrmCompare final : public BaseWindow {
             state.state = LVIS_FOCUSED | LVIS_SELECTED;
             SendMessageW(list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&state));
         }
-        SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+    }
+
+    void GiveCell(NMLVDISPINFOW& asked) {
+        LVITEMW& item = asked.item;
+        if (!(item.mask & LVIF_TEXT) || !item.pszText || item.cchTextMax <= 0) return;
+        const std::wstring* text = nullptr;
+        if (item.iItem >= 0 && item.iItem < static_cast<int>(rows_.size()) && item.iSubItem >= 0 &&
+            item.iSubItem < 4) {
+            text = &rows_[item.iItem][item.iSubItem];
+        }
+        std::size_t length = text ? std::min<std::size_t>(
+                                        text->size(), static_cast<std::size_t>(item.cchTextMax) - 1)
+                                  : 0;
+        if (length) text->copy(item.pszText, length);
+        item.pszText[length] = L'\0';
     }
 
     void ScaleColumns(UINT oldDpi) {
@@ -201,6 +219,7 @@ class FrmCompare final : public BaseWindow {
         if (moves) EndDeferWindowPos(moves);
     }
 
+    std::vector<std::array<std::wstring, 4>> rows_;
     bool done_ = false;
 };
 
