@@ -17,3 +17,9 @@ struct BackupFault {
 // restore what it is named for.
 BackupFault CheckBackupFiles(FileSystem& fs, const std::string& programFolder,
                              const std::string& name);
+
+// The same for one file whose bytes are read already.
+BackupFault CheckBackupFile(const std::string& file, const std::string& bytes);
+
+// "cannot be read", with Windows' words for the code.
+std::string ReadProblem(FileSystem& fs, ErrorCode code);

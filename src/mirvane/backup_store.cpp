@@ -1,9 +1,11 @@
 #include "backup_store.h"
 
 #include "backup_texts.h"
+#include "box_text.h"
 #include "common/file_tests.h"
 #include "common/text_file.h"
 #include "export_check.h"
+#include "registry_check.h"
 
 namespace {
 
@@ -32,15 +34,17 @@ std::string WithoutFullStop(std::string text) {
 
 }  // namespace
 
-BackupStore::BackupStore(FileSystem& fs, ProcessRunner& runner, Clock& clock, const CodePage& ansi,
-                         std::string programFolder, MonthNames months, std::string tempFolder)
+BackupStore::BackupStore(FileSystem& fs, ProcessRunner& runner, Registry& registry, FileHold& hold,
+                         Clock& clock, const CodePage& ansi, std::string programFolder,
+                         MonthNames months)
     : fs_(fs),
       runner_(runner),
+      registry_(registry),
+      hold_(hold),
       clock_(clock),
       ansi_(ansi),
       programFolder_(std::move(programFolder)),
-      months_(std::move(months)),
-      tempFolder_(tempFolder.empty() ? programFolder_ : std::move(tempFolder)) {}
+      months_(std::move(months)) {}
 
 BackupFolders BackupStore::Find() {
     return FindBackupFolders(fs_, programFolder_);
@@ -139,10 +143,10 @@ std::string BackupStore::CheckExport(const std::string& folder, const BackupFile
         if (problem.empty()) return {};
         return "The export \"" + file + "\" of the key \"" + key.key + "\" " + problem + ".";
     }
-    KeyTest test = runner_.TestKey(key.key);
+    KeyTest test = TestKey(registry_, key.key);
     if (test.state == KeyTest::State::Failed) {
         return Because(std::string("The registry key \"") + key.key + "\" could not be read",
-                       WithoutFullStop(test.reason));
+                       Reason(test.error));
     }
     // A key this computer does not have is kept as an export of nothing, so that
     // restoring the backup leaves it absent again.
@@ -223,21 +227,70 @@ std::string BackupStore::RemoveUnfinished(const std::string& folder) {
 
 // Restoring.
 
-BackupFault BackupStore::CheckContent(const std::string& name) {
-    return CheckBackupFiles(fs_, programFolder_, name);
+BackupFault BackupStore::Hold(const std::string& name) {
+    if (held_.count(name)) return {};
+    std::map<std::string, std::string> files;
+    for (const char* file : kImports) {
+        std::string& bytes = files[file];
+        if (ErrorCode code = hold_.HoldAndRead(PathOf(name) + "\\" + file, bytes)) {
+            return {file, ReadProblem(fs_, code)};
+        }
+        if (BackupFault fault = CheckBackupFile(file, bytes)) return fault;
+    }
+    held_[name] = std::move(files);
+    return {};
 }
 
-BackupStore::Restored BackupStore::Restore(const std::string& name, const std::string& before) {
-    // The registry editor says nothing of what it imported: each key is exported
-    // again into a folder of its own and compared with the backup. The folder is
-    // made first, so that a restore that could not be checked is not begun.
-    std::string check;
-    if (std::string failure = MakeCheckFolder(name, check); !failure.empty()) {
-        return {failure + " The settings were not changed.", false};
+void BackupStore::ReleaseHeld() {
+    hold_.ReleaseAll();
+    held_.clear();
+}
+
+bool BackupStore::HeldElsewhere(const std::string& name) {
+    if (held_.count(name)) return false;
+    for (const char* file : kBackupFiles) {
+        if (hold_.HeldElsewhere(PathOf(name) + "\\" + file)) return true;
     }
+    return false;
+}
+
+std::string BackupStore::Unsound(const std::string& name, const BackupFault& fault) const {
+    return "The backup \"" + Label(name) + "\" cannot be restored: its file \"" + PathOf(name) +
+           "\\" + fault.file + "\" " + fault.problem + ".";
+}
+
+namespace {
+
+constexpr char kNotChanged[] = " The settings were not changed.";
+// A restore that finishes or undoes one that reset the keys finds them reset.
+constexpr char kStillPartly[] =
+    " The Internet Explorer keys were reset before and are still only partly put back.";
+
+std::string PartlyPutBack(const std::string& missing) {
+    return "The Internet Explorer keys were reset and only partly put back: " + missing + ".";
+}
+
+// "a", "a" and "b", "a", "b" and "c".
+std::string Listed(const std::vector<std::string>& items) {
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i) text += i + 1 == items.size() ? " and " : ", ";
+        text += "\"" + items[i] + "\"";
+    }
+    return text;
+}
+
+}  // namespace
+
+BackupStore::Restored BackupStore::Restore(const std::string& name, const std::string& before,
+                                           bool afterReset) {
+    const std::string unchanged = afterReset ? kStillPartly : kNotChanged;
+    // Read once and held: nothing can take a file away between the reset and its import.
+    if (BackupFault fault = Hold(name)) return {Unsound(name, fault) + unchanged, afterReset};
     // A restore cut off after the reset would leave the keys deleted: the note
-    // lets the next start say so. The note of an earlier restore that was cut off
-    // comes back should this one change nothing.
+    // lets the next start say so. It goes only once the check has proved the
+    // restore. The note of an earlier restore that was cut off comes back should
+    // this one change nothing.
     std::string note = RestoreNotePath();
     std::string earlierNote;
     const bool hadNote = !fs_.TryRead(note, earlierNote);
@@ -251,43 +304,65 @@ BackupStore::Restored BackupStore::Restore(const std::string& name, const std::s
     };
     if (ErrorCode code = fs_.TryWrite(note, RestoreNoteText({name, before}))) {
         putNoteBack();
-        RemoveCheckFolder(check);
         return {Because("The restore note \"" + note + "\" could not be written", Reason(code)) +
-                    " The settings were not changed.",
-                false};
+                    unchanged,
+                afterReset};
     }
-    // Each file touches its own key alone (its content was checked) and the keys
-    // do not overlap, so a key is exported again as soon as its import has ended,
-    // while the next import runs. The imports keep their order, one at a time.
-    std::vector<const BackupFile*> notStarted;
-    for (const char* file : kImports) {
+    // The registry editor says nothing of what it imported: each key is read as
+    // soon as its own import has ended, before the next import starts, and must
+    // hold what the backup holds.
+    std::string failure;
+    const auto& files = held_[name];
+    for (std::size_t i = 0; i < kImports.size(); ++i) {
+        const std::string file = kImports[i];
         // The commands name the backup's files relative to the program folder.
-        if (ErrorCode code = RunRegistryEditor(ImportArguments(name, file), programFolder_)) {
-            runner_.WaitStarted();
-            RemoveCheckFolder(check);
-            // By name: two copies of one literal need not share an address.
-            bool first = std::string(file) == kImports[0];
-            if (first) putNoteBack();
-            return {Because(first ? std::string("The registry editor could not be started")
-                                  : "The registry editor could not be started to import \"" +
-                                        std::string(file) + "\"",
-                            Reason(code)) +
-                        (first ? " The settings were not changed."
-                               : " The settings were only partly restored."),
-                    !first};
-        }
-        for (const auto& key : kExports) {
-            if (std::string(file) != key.name) continue;
-            if (runner_.StartHidden(kRegistryEditor, ExportArguments(key), check)) {
-                notStarted.push_back(&key);
+        if (ErrorCode code =
+                RunRegistryEditor(ImportArguments(name, kImports[i]), programFolder_)) {
+            if (i == 0) {
+                putNoteBack();
+                return {
+                    Because("The registry editor could not be started", Reason(code)) + unchanged,
+                    afterReset};
             }
+            std::vector<std::string> missing;
+            for (std::size_t j = i; j < kImports.size(); ++j) {
+                for (const auto& key : kExports) {
+                    if (std::string(kImports[j]) == key.name) missing.push_back(key.key);
+                }
+            }
+            return {Because("The registry editor could not be started to import \"" + file + "\"",
+                            Reason(code)) +
+                        " " + PartlyPutBack(Listed(missing) + " were not put back"),
+                    true};
+        }
+        if (!failure.empty() || i == 0) continue;
+        for (const auto& key : kExports) {
+            if (file == key.name) failure = CheckRestoredKey(key, files.at(file));
         }
     }
-    runner_.WaitStarted();
-    std::string difference = CompareWithBackup(name, check, notStarted);
-    RemoveCheckFolder(check);
+    if (!failure.empty()) return {failure, true};
     RemoveRestoreNote();
-    return {difference, true};
+    return {{}, true};
+}
+
+std::string BackupStore::CheckRestoredKey(const BackupFile& key, const std::string& saved) {
+    ExportReading backup = ReadRegistryExport(saved);
+    if (backup.fault) {
+        return PartlyPutBack("the backup's export of the key \"" + std::string(key.key) +
+                             "\" cannot be read to check it");
+    }
+    RegistryCheck check = CheckRegistryHolds(backup.content, registry_);
+    if (check.difference) {
+        return "The settings were not restored as the backup holds them: " +
+               WithLineBreaks(DescribeDifference(*check.difference)) + ".";
+    }
+    if (!check.unreadableKey.empty()) {
+        return "The Internet Explorer keys were reset and only partly put back as far as can be "
+               "told: the key \"" +
+               check.unreadableKey + "\" could not be read to check it: " + Reason(check.error) +
+               ".";
+    }
+    return {};
 }
 
 std::optional<RestoreNote> BackupStore::FindRestoreNote() {
@@ -301,64 +376,4 @@ std::optional<RestoreNote> BackupStore::FindRestoreNote() {
 
 void BackupStore::RemoveRestoreNote() {
     fs_.TryRemoveFile(RestoreNotePath());
-}
-
-std::string BackupStore::MakeCheckFolder(const std::string& name, std::string& check) {
-    ErrorCode code = 0;
-    for (int step = 0; step < 10; ++step) {
-        check = tempFolder_ + "\\Mirvane check " + name + (step ? " " + std::to_string(step) : "");
-        code = fs_.TryMakeFolder(check);
-        if (code != error_code::kAlreadyExists && code != kFileExists) break;
-    }
-    if (!code) return {};
-    return Because(
-        "The folder \"" + check + "\" for checking the restored settings could not be made",
-        Reason(code));
-}
-
-void BackupStore::RemoveCheckFolder(const std::string& check) {
-    RemoveOwnEntries(fs_, check);
-    fs_.TryRemoveFolder(check);
-}
-
-std::string BackupStore::CompareWithBackup(const std::string& name, const std::string& check,
-                                           const std::vector<const BackupFile*>& notStarted) {
-    // An export Windows would not start side by side gets its tries one at a time.
-    for (const BackupFile* key : notStarted) {
-        if (ErrorCode code = RunRegistryEditor(ExportArguments(*key), check)) {
-            return Because(
-                "The restored settings could not be checked: the registry editor could "
-                "not be started",
-                Reason(code));
-        }
-    }
-    for (const auto& key : kExports) {
-        std::string saved;
-        std::string file = PathOf(name) + "\\" + key.name;
-        if (ErrorCode code = fs_.TryRead(file, saved)) {
-            return Because(
-                "The restored settings could not be checked: \"" + file + "\" could not be read",
-                Reason(code));
-        }
-        std::optional<std::string> again;
-        std::string bytes;
-        std::string exported = check + "\\" + key.name;
-        if (ErrorCode code = fs_.TryRead(exported, bytes)) {
-            // No export: the key is absent, unless it cannot be read.
-            KeyTest test = runner_.TestKey(key.key);
-            if (code != error_code::kFileNotFound || test.state != KeyTest::State::Absent) {
-                return Because("The restored settings could not be checked: the key \"" +
-                                   std::string(key.key) + "\" could not be exported",
-                               test.state == KeyTest::State::Failed ? WithoutFullStop(test.reason)
-                                                                    : Reason(code));
-            }
-        } else {
-            again = std::move(bytes);
-        }
-        std::string difference = RestoredDifference(saved, again, key.key);
-        if (!difference.empty()) {
-            return "The settings were not restored as the backup holds them: " + difference + ".";
-        }
-    }
-    return {};
 }

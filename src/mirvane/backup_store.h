@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "common/kit_text.h"
 #include "keldor_ports.h"
 #include "month_names.h"
+#include "registry.h"
 #include "restore_note.h"
 
 inline constexpr char kNoteFile[] = "FreeText.txt";
@@ -22,8 +24,8 @@ inline constexpr char kNoteFile[] = "FreeText.txt";
 class BackupStore {
   public:
     // `ansi` is the code page a note is kept in whenever its text fits.
-    BackupStore(FileSystem& fs, ProcessRunner& runner, Clock& clock, const CodePage& ansi,
-                std::string programFolder, MonthNames months, std::string tempFolder = {});
+    BackupStore(FileSystem& fs, ProcessRunner& runner, Registry& registry, FileHold& hold,
+                Clock& clock, const CodePage& ansi, std::string programFolder, MonthNames months);
 
     const std::string& programFolder() const { return programFolder_; }
     const MonthNames& months() const { return months_; }
@@ -55,17 +57,28 @@ class BackupStore {
     // reached through a link. Empty when it is gone, else why not.
     std::string Remove(const std::string& name, const std::string& label);
 
-    // The first file of a backup that would not restore what it is named for.
-    BackupFault CheckContent(const std::string& name);
+    // Holds a backup's six files open until ReleaseHeld, so that no program can
+    // delete or rename them while a restore uses them, and reads each once: the
+    // first file that cannot be read or would not restore what it is named for.
+    BackupFault Hold(const std::string& name);
+    void ReleaseHeld();
+    // Whether another program holds a backup's files open: a restore in another copy.
+    bool HeldElsewhere(const std::string& name);
+    // "The backup ... cannot be restored: its file ... is ...", for a fault of Hold.
+    std::string Unsound(const std::string& name, const BackupFault& fault) const;
     struct Restored {
         std::string failure;   // empty when the registry holds what the backup holds
-        bool changed = false;  // whether the reset file may have been imported
+        bool changed = false;  // whether the keys may be reset now
     };
-    // Leaves the restore note naming the backup and the one made just before (may
-    // be empty), imports the reset file, then the five exports, exports each key
-    // again once its import has ended and compares them with the backup. The note goes once the
-    // registry has been compared; it stays when the imports stopped half way.
-    Restored Restore(const std::string& name, const std::string& before);
+    // Holds the backup first (a backup that cannot be held or is unsound is
+    // refused before anything changes), leaves the restore note naming the backup
+    // and the one made just before (may be empty), imports the reset file, then
+    // the five exports, and reads each key as soon as its import has ended: every
+    // key and value of the backup must be there. The note goes once that is
+    // proved. `afterReset`: the keys are reset already, by a restore cut off or
+    // one that did not end as asked, so nothing the restore refuses leaves them
+    // unchanged.
+    Restored Restore(const std::string& name, const std::string& before, bool afterReset = false);
 
     // The note of a restore that was cut off: nullopt when there is none; a note
     // whose text cannot be read gives an empty one.
@@ -81,22 +94,21 @@ class BackupStore {
     ErrorCode RunRegistryEditor(const std::string& arguments, const std::string& workingFolder);
     // Checks an export that the registry editor has just written; empty when sound.
     std::string CheckExport(const std::string& folder, const BackupFile& key);
-    // A fresh folder in the temporary folder for the check's exports, or why not.
-    std::string MakeCheckFolder(const std::string& name, std::string& check);
-    void RemoveCheckFolder(const std::string& check);
-    // Runs the exports that could not be started, then compares every export in
-    // `check` with the backup's: empty when the registry holds what was asked.
-    std::string CompareWithBackup(const std::string& name, const std::string& check,
-                                  const std::vector<const BackupFile*>& notStarted);
+    // Reads a key of the backup whose import has just ended: empty when the
+    // registry holds what the backup's export of it holds.
+    std::string CheckRestoredKey(const BackupFile& key, const std::string& saved);
     std::string MakeFolder(std::string& name);
     std::string RunExports(const std::string& folder);
     std::string RemoveUnfinished(const std::string& folder);
 
     FileSystem& fs_;
     ProcessRunner& runner_;
+    Registry& registry_;
+    FileHold& hold_;
+    // What the held backups' files hold, by backup and file, read once.
+    std::map<std::string, std::map<std::string, std::string>> held_;
     Clock& clock_;
     const CodePage& ansi_;
     std::string programFolder_;
     MonthNames months_;
-    std::string tempFolder_;
 };

@@ -1,51 +1,51 @@
 #include "compare_command.h"
 
-#include <iterator>
 #include <vector>
 
+#include "backup_check.h"
 #include "backup_comparison.h"
+#include "current_keys.h"
 
-void CompareWithCurrentSettings(KeldorContext& k, FileSystem& fs, CurrentKeys& keys,
+void CompareWithCurrentSettings(KeldorContext& k, FileSystem& fs, Registry& registry,
                                 const std::string& folder) {
     const std::string label = k.store.Label(folder);
     const std::string refused =
         "The backup \"" + label + "\" cannot be compared with the current settings: ";
-    // The check the restore makes: what it would refuse to import is not compared.
-    if (BackupFault fault = k.store.CheckContent(folder)) {
-        return k.Report(refused + "its file \"" + k.store.PathOf(folder) + "\\" + fault.file +
-                        "\" " + fault.problem + ".");
-    }
     struct Read {
+        const char* key;
         RegistryExport backup;
         RegistryExport now;
     };
-    // In the order the restore imports them.
-    std::vector<Read> read(std::size(kExports));
-    std::vector<KeyContents> contents;
-    for (std::size_t i = 1, j = 0; i < std::size(kImports); ++i, ++j) {
-        const char* file = kImports[i];
-        const std::string path = k.store.PathOf(folder) + "\\" + file;
+    // Each file read once, in the order the restore imports them, and checked as the
+    // restore checks it: what it would refuse to import is not compared.
+    std::vector<Read> read;
+    read.reserve(kExports.size());
+    for (const char* file : kImports) {
         std::string bytes;
-        if (ErrorCode code = fs.TryRead(path, bytes)) {
-            return k.Report(refused + "its file \"" + path +
-                            "\" cannot be read: " + k.store.Reason(code) + ".");
+        BackupFault fault;
+        if (ErrorCode code = fs.TryRead(k.store.PathOf(folder) + "\\" + file, bytes)) {
+            fault = {file, ReadProblem(fs, code)};
+        } else {
+            fault = CheckBackupFile(file, bytes);
         }
-        const char* key = nullptr;
+        if (fault) {
+            return k.Report(refused + "its file \"" + k.store.PathOf(folder) + "\\" + fault.file +
+                            "\" " + fault.problem + ".");
+        }
         for (const auto& exported : kExports) {
-            if (std::string(exported.name) == file) key = exported.key;
+            if (std::string(exported.name) != file) continue;
+            read.push_back({exported.key, ReadRegistryExport(bytes).content, {}});
         }
-        read[j].backup = ReadRegistryExport(bytes).content;
-        KeyReading now = keys.Read(key);
+    }
+    std::vector<KeyContents> contents;
+    for (Read& each : read) {
+        KeyReading now = ReadKeyTree(registry, each.key);
         if (now.state == KeyReading::State::Failed) {
-            std::string reason = now.reason;
-            while (!reason.empty() && (reason.back() == '.' || reason.back() == ' '))
-                reason.pop_back();
-            return k.Report("The backup \"" + label +
-                            "\" cannot be compared with the current settings: the registry key \"" +
-                            key + "\" could not be read: " + reason + ".");
+            return k.Report(refused + "the registry key \"" + now.failedKey +
+                            "\" could not be read: " + k.store.Reason(now.error) + ".");
         }
-        read[j].now = std::move(now.content);
-        contents.push_back({key, &read[j].backup, &read[j].now});
+        each.now = std::move(now.content);
+        contents.push_back({each.key, &each.backup, &each.now});
     }
     k.ui.Refresh();
     k.ui.ShowComparison(ComparisonTableOf(label, CompareBackupWithNow(contents)));

@@ -3,6 +3,18 @@
 #include <vector>
 
 #include "backup_command.h"
+#include "restore_turn.h"
+
+namespace {
+
+// A backup that another copy is restoring: its files are held, and that copy
+// holds the restore lock.
+bool InUseByRestore(KeldorContext& k, const std::string& name) {
+    RestoreTurn turn(k.restoreLock);
+    return !turn.taken && k.store.HeldElsewhere(name);
+}
+
+}  // namespace
 
 void DeletePreviousClick(KeldorContext& k) {
     auto& c = k.view.controls();
@@ -27,6 +39,10 @@ void DeletePreviousClick(KeldorContext& k) {
         c.imgTrashCan.visible = true;
         if (k.view.areYouSureAnswer == kAnswerNo) {
             k.view.SetCheck(i, false);
+            continue;
+        }
+        if (InUseByRestore(k, list.folders[i])) {
+            k.Report(kAnotherCopyRestores);
             continue;
         }
         tried.push_back(list.folders[i]);

@@ -34,25 +34,3 @@ std::string ExportFileProblem(const std::string& bytes, const std::string& key) 
     if (keys.empty() || holdsKey) return {};
     return "does not hold the key \"" + key + "\"";
 }
-
-std::string RestoredDifference(const std::string& backupBytes,
-                               const std::optional<std::string>& exportedAgain,
-                               const std::string& key) {
-    ExportReading backup = ReadRegistryExport(backupBytes);
-    if (backup.fault) {
-        return "the backup's export of the key \"" + key +
-               "\" is damaged: " + LineText(backup.fault.line) + " " + backup.fault.problem;
-    }
-    RegistryExport found;
-    if (exportedAgain) {
-        ExportReading again = ReadRegistryExport(*exportedAgain);
-        if (again.fault) {
-            return "the key \"" + key +
-                   "\" as exported again cannot be read: " + LineText(again.fault.line) + " " +
-                   again.fault.problem;
-        }
-        found = std::move(again.content);
-    }
-    auto difference = CompareExports(backup.content, found);
-    return difference ? DescribeDifference(*difference) : std::string();
-}

@@ -10,9 +10,9 @@
 KeldorCore::KeldorCore(Ports ports)
     : ui_(ports.ui),
       fs_(ports.fs),
-      currentKeys_(ports.currentKeys),
-      store_(ports.fs, ports.runner, ports.clock, ports.ansi, ports.programFolder,
-             std::move(ports.months), ports.tempFolder),
+      registry_(ports.registry),
+      store_(ports.fs, ports.runner, ports.registry, ports.hold, ports.clock, ports.ansi,
+             ports.programFolder, std::move(ports.months)),
       view_(store_),
       context_{store_, view_, ports.ui, ports.clock, ports.restoreLock},
       help_(ports.fs, ports.shell, ports.ui, ports.programFolder) {}
@@ -143,6 +143,5 @@ std::optional<std::string> KeldorCore::ContextMenuFor(int index) const {
 }
 
 void KeldorCore::CompareClick(const std::string& folder) {
-    if (!currentKeys_) return;
-    Run([&] { CompareWithCurrentSettings(context_, fs_, *currentKeys_, folder); });
+    Run([&] { CompareWithCurrentSettings(context_, fs_, registry_, folder); });
 }

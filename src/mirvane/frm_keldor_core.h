@@ -24,6 +24,8 @@ class KeldorCore {
     struct Ports {
         FileSystem& fs;
         ProcessRunner& runner;
+        Registry& registry;
+        FileHold& hold;
         Clock& clock;
         ShellOpener& shell;
         KeldorUi& ui;
@@ -31,11 +33,6 @@ class KeldorCore {
         const CodePage& ansi;  // the system's ANSI code page, for the notes
         MonthNames months;
         std::string programFolder;  // without a trailing backslash
-        // Where the registry editor's exports of a restore's check go; the
-        // program folder when empty.
-        std::string tempFolder = {};
-        // The five keys as they are now, for comparing a backup with them.
-        CurrentKeys* currentKeys = nullptr;
     };
 
     explicit KeldorCore(Ports ports);
@@ -90,7 +87,7 @@ class KeldorCore {
 
     KeldorUi& ui_;
     FileSystem& fs_;
-    CurrentKeys* currentKeys_;
+    Registry& registry_;
     BackupStore store_;
     KeldorPresenter view_;
     KeldorContext context_;

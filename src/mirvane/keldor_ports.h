@@ -30,14 +30,6 @@ class KeldorUi {
     virtual void ShowComparison(const ComparisonTable& table) = 0;
 };
 
-// What a look at a registry key found. Only "not found" means absent: a key that
-// cannot be read (access denied, any other error) may exist, so it is a failure.
-struct KeyTest {
-    enum class State { Absent, Present, Failed };
-    State state = State::Failed;
-    std::string reason;  // Windows' words, for Failed
-};
-
 class ProcessRunner {
   public:
     virtual ~ProcessRunner() = default;
@@ -55,8 +47,19 @@ class ProcessRunner {
     }
     // Returns when every program StartHidden started has ended, the window painting.
     virtual void WaitStarted() {}
-    // Looks whether a registry key exists ("HKEY_CURRENT_USER\..." form), reading only.
-    virtual KeyTest TestKey(const std::string& keyPath) = 0;
+};
+
+// Holds files open for as long as a restore uses them: no program can delete or
+// rename them meanwhile, and every program may still read them.
+class FileHold {
+  public:
+    virtual ~FileHold() = default;
+    // Opens a file shared for reading alone, reads it whole through that handle and
+    // keeps it open until ReleaseAll. 0, or Windows' error.
+    virtual ErrorCode HoldAndRead(const std::string& path, std::string& bytes) = 0;
+    virtual void ReleaseAll() = 0;
+    // Whether a program holds the file open so that it cannot be deleted now.
+    virtual bool HeldElsewhere(const std::string& path) = 0;
 };
 
 // One restore at a time among the copies of the program working in one folder.

@@ -512,6 +512,16 @@ std::string ExportDataText(const RegistryValue& value) {
     return text;
 }
 
+std::vector<ImportedKey> ImportedKeys(const RegistryExport& content) {
+    std::vector<ImportedKey> keys;
+    for (const auto& [folded, key] : Imported(content)) {
+        ImportedKey each{key.path, {}};
+        for (const auto& [name, value] : key.values) each.values.push_back(value);
+        keys.push_back(std::move(each));
+    }
+    return keys;
+}
+
 std::optional<ExportDifference> CompareExports(const RegistryExport& expected,
                                                const RegistryExport& found) {
     State want = Imported(expected);
@@ -561,7 +571,10 @@ std::optional<ExportDifference> CompareExports(const RegistryExport& expected,
 std::string DescribeDifference(const ExportDifference& difference) {
     constexpr std::size_t kShown = 60;
     auto shown = [](const std::string& data) {
-        return data.size() <= kShown ? data : data.substr(0, kShown) + "...";
+        if (data.size() <= kShown) return data;
+        std::size_t end = kShown;
+        while (end > 0 && (static_cast<unsigned char>(data[end]) & 0xC0) == 0x80) --end;
+        return data.substr(0, end) + "... (cut)";
     };
     std::string key = "the key \"" + difference.key + "\"";
     std::string value = (difference.value.empty() ? "the default value"

@@ -82,6 +82,17 @@ struct ExportDifference {
 std::optional<ExportDifference> CompareExports(const RegistryExport& expected,
                                                const RegistryExport& found);
 
+// A key as an export leaves it once imported onto nothing: later lines win, and a
+// deletion takes a key with everything below it. Values in the order of their
+// names, without letter case.
+struct ImportedKey {
+    std::string path;
+    std::vector<const RegistryValue*> values;  // into the export
+};
+
+// Every key the export leaves, in the order of their paths.
+std::vector<ImportedKey> ImportedKeys(const RegistryExport& content);
+
 // One sentence for a box, such as: the value "Start Page" of the key "...\Main" is
 // "x" instead of "y".
 std::string DescribeDifference(const ExportDifference& difference);

@@ -1,6 +1,8 @@
 #include "restore_command.h"
 
 #include "backup_command.h"
+#include "common/scope_exit.h"
+#include "restore_turn.h"
 
 namespace {
 
@@ -8,11 +10,6 @@ void SetBusyLook(KeldorControls& c, bool busy) {
     c.SetBackupGroup(!busy);
     c.SetDeleteGroup(!busy);
     c.cmdExit.enabled = !busy;
-}
-
-std::string Unsound(KeldorContext& k, const std::string& name, const BackupFault& fault) {
-    return "its file \"" + k.store.PathOf(name) + "\\" + fault.file + "\" " + fault.problem +
-           ". The settings were not changed.";
 }
 
 // Restores a backup whose content is checked, and tells the user when the registry
@@ -33,29 +30,12 @@ bool RestoreChecked(KeldorContext& k, const std::string& name, const std::string
                                    k.store.Label(before) + "\"?",
                                "Mirvane", Buttons::YesNo, Icon::Warning});
     if (answer != kAnswerYes) return false;
-    if (auto fault = k.store.CheckContent(before)) {
-        k.Report("The backup \"" + k.store.Label(before) +
-                 "\" cannot be restored: " + Unsound(k, before, fault));
-        return false;
-    }
     k.ui.Refresh();
     BackupStore::Restored back = k.store.Restore(before, {});
     if (back.failure.empty()) return true;
     k.Report("The settings of just before were not put back either. " + back.failure);
     return false;
 }
-
-// The restore lock, held for as long as this lives.
-struct RestoreTurn {
-    explicit RestoreTurn(RestoreLock& lock) : lock(lock), taken(lock.Take()) {}
-    ~RestoreTurn() {
-        if (taken) lock.Release();
-    }
-    RestoreTurn(const RestoreTurn&) = delete;
-    RestoreTurn& operator=(const RestoreTurn&) = delete;
-    RestoreLock& lock;
-    const bool taken;
-};
 
 }  // namespace
 
@@ -106,15 +86,13 @@ void OfferCutOffRestore(KeldorContext& k) {
     }
     if (answer == kAnswerCancel) return;
     const std::string name = answer == kAnswerYes ? note->restoring : note->before;
-    if (auto fault = k.store.CheckContent(name)) {
-        k.Report("The backup \"" + k.store.Label(name) +
-                 "\" cannot be restored: " + Unsound(k, name, fault));
-        return;
-    }
+    ScopeExit release([&] { k.store.ReleaseHeld(); });
     auto& c = k.view.controls();
     c.pointer = Pointer::Hourglass;
-    // Only a backup that is still there is offered back should the finish differ.
-    const std::string before = answer == kAnswerYes && canGoBack ? note->before : std::string();
+    // Only a backup that is still there, and sound, is offered back should the
+    // finish differ; it is held from now on.
+    std::string before = answer == kAnswerYes && canGoBack ? note->before : std::string();
+    if (!before.empty() && k.store.Hold(before)) before.clear();
     if (RestoreChecked(k, name, before)) {
         c.tmrDone.interval = 1;
     }
@@ -134,11 +112,11 @@ void InstallEarlierBackupClick(KeldorContext& k) {
     // other's note for a cut-off restore.
     RestoreTurn turn(k.restoreLock);
     if (!turn.taken) {
-        k.Report(
-            "Another copy of Mirvane is restoring a backup from this folder. Please wait "
-            "until it has finished, then try again.");
+        k.Report(kAnotherCopyRestores);
         return;
     }
+    // The backups a restore uses are held until it ends.
+    ScopeExit release([&] { k.store.ReleaseHeld(); });
     SetBusyLook(c, true);
     k.ui.Refresh();
     int answer = k.ui.ShowBox({"Make a backup of the current IE settings before over-writing them?",
@@ -180,9 +158,10 @@ void InstallEarlierBackupClick(KeldorContext& k) {
         // No fresh backup: the settings are not overwritten without one.
         if (!made.failure.empty()) return abandon();
         k.view.SetCurrent(k.view.savedListIndex);
-        if (auto fault = k.store.CheckContent(made.name)) {
+        if (auto fault = k.store.Hold(made.name)) {
             return refuse("The backup of the current settings, \"" + k.store.Label(made.name) +
-                          "\", is not sound: " + Unsound(k, made.name, fault));
+                          "\", is not sound: its file \"" + k.store.PathOf(made.name) + "\\" +
+                          fault.file + "\" " + fault.problem + ". The settings were not changed.");
         }
     }
 
@@ -193,11 +172,7 @@ void InstallEarlierBackupClick(KeldorContext& k) {
                       "changed.");
     }
     // Only files the registry editor made of their keys, and our own reset file,
-    // are let at the registry.
-    if (auto fault = k.store.CheckContent(folderName)) {
-        return refuse("The backup \"" + label +
-                      "\" cannot be restored: " + Unsound(k, folderName, fault));
-    }
+    // are let at the registry: the restore holds and checks them first.
     if (!RestoreChecked(k, folderName, made.name)) {
         return abandon();
     }

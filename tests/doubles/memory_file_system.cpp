@@ -124,6 +124,13 @@ bool MemoryFileSystem::Locked(const std::string& key) const {
     for (const auto& path : lockedFiles) {
         if (Resolve(path) == key) return true;
     }
+    return Held(key);
+}
+
+bool MemoryFileSystem::Held(const std::string& key) const {
+    for (const auto& path : heldFiles) {
+        if (Resolve(path) == key) return true;
+    }
     return false;
 }
 
@@ -361,7 +368,7 @@ ErrorCode MemoryFileSystem::TryRead(const std::string& path, std::string& bytes)
     const Node* node = Find(path);
     if (!node) return Set(error_code::kFileNotFound);
     if (node->attributes & attr::kDirectory) return Set(error_code::kAccessDenied);
-    if (Locked(key)) return Set(error_code::kSharingViolation);
+    if (Locked(key) && !Held(key)) return Set(error_code::kSharingViolation);
     bytes = node->content;
     return Set(0);
 }

@@ -26,6 +26,9 @@ class MemoryFileSystem final : public FileSystem {
     // Faults: paths whose delete or write fails, folders that cannot be read, and
     // calls to Enumerate that fail outright.
     std::set<std::string> lockedFiles;
+    // Files another program holds open, shared for reading alone: they can be
+    // read, not deleted or written.
+    std::set<std::string> heldFiles;
     std::set<std::string> readOnlyFolders;
     bool enumerateFails = false;
     // Paths whose make, remove or write fails with the given Windows error code.
@@ -73,6 +76,7 @@ class MemoryFileSystem final : public FileSystem {
     std::string Key(const std::string& path) const;  // Resolve, through links on the way
     ErrorCode Failure(const std::string& key) const;
     bool Locked(const std::string& key) const;
+    bool Held(const std::string& key) const;
     ErrorCode Set(ErrorCode code) { return lastError_ = code; }
 
     std::map<std::string, Node> nodes_;

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <map>
@@ -12,33 +13,100 @@
 #include "mirvane/backup_comparison.h"
 #include "mirvane/backup_texts.h"
 #include "mirvane/frm_keldor_core.h"
+#include "mirvane/registry.h"
+#include "mirvane/registry_export.h"
 
-// Doubles of Mirvane's ports: a registry editor that writes exports and records
-// imports, a clock that is set by the test, scripted answers for every box.
+// Doubles of Mirvane's ports: the registry as a tree of keys, a registry editor
+// that writes exports and imports files into that tree, a clock that is set by the
+// test, scripted answers for every box.
+
+class FakeRegistry final : public Registry {
+  public:
+    struct Key {
+        std::string path;
+        std::vector<RegistryValue> values;
+    };
+    std::map<std::string, Key> keys;              // by path in lower case
+    std::map<std::string, ErrorCode> unreadable;  // keys that cannot be read, and why
+    std::vector<std::string> reads;               // every key read, in order
+
+    static std::string Folded(std::string path) {
+        for (char& c : path) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+        return path;
+    }
+    bool Has(const std::string& path) const { return keys.count(Folded(path)) > 0; }
+    Key& Make(const std::string& path) {
+        Key& key = keys[Folded(path)];
+        if (key.path.empty()) key.path = path;
+        return key;
+    }
+    // A key with everything below it.
+    void Delete(const std::string& path) {
+        std::string folded = Folded(path);
+        keys.erase(folded);
+        keys.erase(keys.lower_bound(folded + "\\"), keys.lower_bound(folded + "]"));
+    }
+    void Set(const std::string& path, RegistryValue value) {
+        auto& values = Make(path).values;
+        for (auto& each : values) {
+            if (Folded(each.name) == Folded(value.name)) {
+                each = std::move(value);
+                return;
+            }
+        }
+        values.push_back(std::move(value));
+    }
+    // What the registry editor does with an export file.
+    void Import(const RegistryExport& content) {
+        for (const RegistryKey& key : content.keys) {
+            if (key.deleted) {
+                Delete(key.path);
+                continue;
+            }
+            Make(key.path);
+            for (const RegistryValue& value : key.values) {
+                if (!value.deleted) Set(key.path, value);
+            }
+        }
+    }
+
+    ErrorCode ReadKey(const std::string& path, RegistryKeyContent& content) override {
+        reads.push_back(path);
+        content = {};
+        auto denied = unreadable.find(path);
+        if (denied != unreadable.end()) return denied->second;
+        auto key = keys.find(Folded(path));
+        if (key == keys.end()) return error_code::kFileNotFound;
+        content.values = key->second.values;
+        std::string below = key->first + "\\";
+        for (auto it = keys.lower_bound(below); it != keys.end() && it->first.rfind(below, 0) == 0;
+             ++it) {
+            std::string rest = it->second.path.substr(below.size());
+            if (rest.find('\\') == std::string::npos) content.subkeys.push_back(rest);
+        }
+        return 0;
+    }
+};
 
 class FakeRegistryEditor final : public ProcessRunner {
   public:
-    explicit FakeRegistryEditor(MemoryFileSystem& fs) : fs_(fs) {}
+    explicit FakeRegistryEditor(MemoryFileSystem& fs) : fs_(fs) {
+        for (const auto& key : kExports) registry.Make(key.key);
+    }
+    // The registry it exports from and imports into; the five keys are there,
+    // empty, to begin with.
+    FakeRegistry registry;
 
     struct Call {
         std::string commandLine;  // the program, a blank, its arguments
         std::string directory;    // the working folder it was given
     };
     std::vector<Call> calls;
-    std::set<std::string> existingKeys = {
-        "HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer",
-        "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Internet Explorer",
-        "HKEY_USERS\\.DEFAULT\\Software\\Microsoft\\Internet Explorer",
-        "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings",
-        "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Internet Settings",
-    };
     // Why the editor cannot be started, at every call or only at some (0 is the first).
     ErrorCode startError = 2;
     bool startFails = false;
     std::set<int> failingStarts;
     bool writesNothing = false;  // starts but writes no export
-    // Keys that cannot be read, with Windows' reason: no export is written for them.
-    std::map<std::string, std::string> unreadableKeys;
     // What the export of a key holds, where not its key line alone: the registry
     // as the editor sees it. An import puts a file's text here, the reset file
     // takes the five keys away.
@@ -46,12 +114,15 @@ class FakeRegistryEditor final : public ProcessRunner {
     // Imports the editor takes only in part: the file as the command names it
     // (folder and name), and the text that the key's export holds afterwards.
     std::map<std::string, std::string> partialImports;
+    // What else happens while the editor runs (another program at work).
+    std::function<void(const Call&)> whileRunning;
 
     ErrorCode RunHidden(const std::string& program, const std::string& arguments,
                         const std::string& workingFolder) override {
         int index = static_cast<int>(calls.size());
         std::string commandLine = program + " " + arguments;
         calls.push_back({commandLine, workingFolder});
+        if (whileRunning) whileRunning(calls.back());
         if (startFails || failingStarts.count(index)) return startError;
         const std::string importSwitch = "regedit /s ";
         if (commandLine.rfind(importSwitch, 0) == 0) Import(workingFolder, arguments.substr(3));
@@ -60,7 +131,7 @@ class FakeRegistryEditor final : public ProcessRunner {
             auto blank = commandLine.find(' ', exportSwitch.size());
             std::string file = commandLine.substr(exportSwitch.size(), blank - exportSwitch.size());
             std::string key = commandLine.substr(blank + 2, commandLine.size() - blank - 3);
-            if (existingKeys.count(key) && !unreadableKeys.count(key)) {
+            if (registry.Has(key) && !registry.unreadable.count(key)) {
                 auto written = exportTexts.find(key);
                 fs_.WriteFile(workingFolder + "\\" + file,
                               written != exportTexts.end()
@@ -70,13 +141,6 @@ class FakeRegistryEditor final : public ProcessRunner {
         }
         return 0;
     }
-    KeyTest TestKey(const std::string& keyPath) override {
-        auto unreadable = unreadableKeys.find(keyPath);
-        if (unreadable != unreadableKeys.end()) return {KeyTest::State::Failed, unreadable->second};
-        if (existingKeys.count(keyPath)) return {KeyTest::State::Present, {}};
-        return {KeyTest::State::Absent, {}};
-    }
-
     std::vector<std::string> CommandLines() const {
         std::vector<std::string> lines;
         for (const auto& call : calls) lines.push_back(call.commandLine);
@@ -91,16 +155,15 @@ class FakeRegistryEditor final : public ProcessRunner {
         for (const auto& entry : kBackupFileTable) {
             std::string key = entry.key;
             if (file == kResetFile && !key.empty()) {
-                existingKeys.erase(key);
+                registry.Delete(key);
                 exportTexts.erase(key);
             } else if (file == entry.name && !key.empty()) {
                 auto partial = partialImports.find(path);
                 std::string held = partial != partialImports.end() ? partial->second : *text;
+                registry.Import(ReadRegistryExport(held).content);
                 if (held.find('[') == std::string::npos) {
-                    existingKeys.erase(key);
                     exportTexts.erase(key);
                 } else {
-                    existingKeys.insert(key);
                     exportTexts[key] = held;
                 }
             }
@@ -199,7 +262,32 @@ class FakeUi final : public KeldorUi {
     }
 };
 
-// A program folder with everything wired, ready to load.
+// Holds files of the memory volume as Windows does: while held they can be read,
+// not deleted or written. Files another copy holds are the volume's heldFiles.
+class FakeFileHold final : public FileHold {
+  public:
+    explicit FakeFileHold(MemoryFileSystem& fs) : fs_(fs) {}
+    std::vector<std::string> held;  // by this copy
+    int reads = 0;
+    ErrorCode HoldAndRead(const std::string& path, std::string& bytes) override {
+        ++reads;
+        if (ErrorCode code = fs_.TryRead(path, bytes)) return code;
+        held.push_back(path);
+        fs_.heldFiles.insert(path);
+        return 0;
+    }
+    void ReleaseAll() override {
+        for (const auto& path : held) fs_.heldFiles.erase(path);
+        held.clear();
+    }
+    bool HeldElsewhere(const std::string& path) override {
+        return fs_.heldFiles.count(path) && std::find(held.begin(), held.end(), path) == held.end();
+    }
+
+  private:
+    MemoryFileSystem& fs_;
+};
+
 // The restore lock of the copies in one folder: another copy may hold it.
 class FakeRestoreLock final : public RestoreLock {
   public:
@@ -215,41 +303,23 @@ class FakeRestoreLock final : public RestoreLock {
     void Release() override { held = false; }
 };
 
-// The five keys as they are now: the text of an export of each key that is there,
-// read as the registry editor would write it.
-class FakeCurrentKeys final : public CurrentKeys {
-  public:
-    std::map<std::string, std::string> exportTexts;     // by key; absent when not here
-    std::map<std::string, std::string> unreadableKeys;  // with Windows' reason
-    std::vector<std::string> reads;
-    KeyReading Read(const std::string& keyPath) override {
-        reads.push_back(keyPath);
-        auto unreadable = unreadableKeys.find(keyPath);
-        if (unreadable != unreadableKeys.end()) {
-            return {KeyReading::State::Failed, {}, unreadable->second};
-        }
-        auto text = exportTexts.find(keyPath);
-        if (text == exportTexts.end()) return {KeyReading::State::Absent, {}, {}};
-        return {KeyReading::State::Present, ReadRegistryExport(text->second).content, {}};
-    }
-};
-
+// A program folder with everything wired, ready to load.
 struct MirvaneRig {
     static constexpr char kFolder[] = "C:\\Program Files\\Mirvane";
     static constexpr char kTemp[] = "C:\\Users\\me\\Temp";
     MemoryFileSystem fs{"C:\\Users\\me"};
     FakeRegistryEditor editor{fs};
+    FakeFileHold hold{fs};
     FakeClock clock;
     FakeShell shell;
     FakeUi ui;
     FakeRestoreLock restoreLock;
-    FakeCurrentKeys currentKeys;
     KeldorCore core;
 
     explicit MirvaneRig(MonthNames months = MonthNames::English(),
                         const CodePage& ansi = WesternCodePage())
-        : core({fs, editor, clock, shell, ui, restoreLock, ansi, std::move(months), kFolder, kTemp,
-                &currentKeys}) {
+        : core({fs, editor, editor.registry, hold, clock, shell, ui, restoreLock, ansi,
+                std::move(months), kFolder}) {
         fs.AddFolder(kFolder);
         fs.AddFolder(kTemp);
         ui.core = &core;

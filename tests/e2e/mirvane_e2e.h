@@ -236,4 +236,56 @@ class UnreadableKey {
     alignas(8) char old_[4096];
 };
 
+// The Windows folder's registry editor replaced by the tests' wrapper for the
+// test's life (tests/helpers/regedit_wrapper.cpp says what it does); `wish` goes
+// to it through the environment, which the programs started pass on.
+class WrappedRegistryEditor {
+  public:
+    explicit WrappedRegistryEditor(const std::string& wish = "") {
+        char windows[MAX_PATH];
+        UINT length = GetWindowsDirectoryA(windows, MAX_PATH);
+        editor_ = std::string(windows, length) + "\\regedit.exe";
+        std::string real = std::string(windows, length) + "\\mirvane-real-regedit";
+        real_ = real + "\\regedit.exe";
+        CreateDirectoryA(real.c_str(), nullptr);
+        // Once kept, the real one stays: a test cut off may have left the wrapper.
+        if (GetFileAttributesA(real_.c_str()) == INVALID_FILE_ATTRIBUTES) {
+            CopyFileA(editor_.c_str(), real_.c_str(), TRUE);
+        }
+        placed = GetFileAttributesA(real_.c_str()) != INVALID_FILE_ATTRIBUTES &&
+                 CopyFileA(e2e::WindowsPath(KIT_REGEDIT_WRAPPER).c_str(), editor_.c_str(), FALSE);
+        SetEnvironmentVariableA("MIRVANE_WRAPPER", wish.empty() ? nullptr : wish.c_str());
+    }
+    ~WrappedRegistryEditor() {
+        SetEnvironmentVariableA("MIRVANE_WRAPPER", nullptr);
+        if (placed) CopyFileA(real_.c_str(), editor_.c_str(), FALSE);
+    }
+    WrappedRegistryEditor(const WrappedRegistryEditor&) = delete;
+    WrappedRegistryEditor& operator=(const WrappedRegistryEditor&) = delete;
+    bool placed = false;
+
+  private:
+    std::string editor_;
+    std::string real_;
+};
+
+// A slow machine: while this lives and is not opened, every import of the wrapped
+// editor waits for it.
+class ImportGate {
+  public:
+    ImportGate()
+        : go_(CreateEventW(nullptr, TRUE, FALSE, L"Local\\MirvaneWrapperGo")),
+          waiting_(CreateEventW(nullptr, TRUE, FALSE, L"Local\\MirvaneWrapperWaiting")) {}
+    ~ImportGate() { Open(); }
+    // Until an import waits at the gate.
+    bool WaitForImport(DWORD timeoutMs = 60000) {
+        return WaitForSingleObject(waiting_.get(), timeoutMs) == WAIT_OBJECT_0;
+    }
+    void Open() { SetEvent(go_.get()); }
+
+  private:
+    UniqueHandle go_;
+    UniqueHandle waiting_;
+};
+
 }  // namespace mirvane_e2e

@@ -149,7 +149,7 @@ TEST_F(CreateBackupTest, AStartRefusedOnceIsTriedAgain) {
 }
 
 TEST_F(CreateBackupTest, AKeyThisComputerLacksIsKeptAsAnEmptyExport) {
-    editor.existingKeys.erase("HKEY_USERS\\.DEFAULT\\Software\\Microsoft\\Internet Explorer");
+    editor.registry.Delete("HKEY_USERS\\.DEFAULT\\Software\\Microsoft\\Internet Explorer");
     core.Load();
     EXPECT_EQ(fs.Content(Path("230115143022\\IEhkus.dat")), "REGEDIT4\r\n");
     EXPECT_EQ(c().lstPreviousFolders.items.size(), 1u);
@@ -186,8 +186,8 @@ TEST_F(CreateBackupTest, AKeyThatCannotBeReadFailsTheBackupWithWindowsReason) {
     const std::string key = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Internet Explorer";
     for (bool exists : {true, false}) {
         MirvaneRig rig;
-        if (!exists) rig.editor.existingKeys.erase(key);
-        rig.editor.unreadableKeys[key] = "Access is denied.";
+        if (!exists) rig.editor.registry.Delete(key);
+        rig.editor.registry.unreadable[key] = error_code::kAccessDenied;
         rig.core.Load();
         ASSERT_EQ(rig.ui.boxes.size(), 1u);
         EXPECT_EQ(rig.ui.boxes[0].text,
@@ -213,9 +213,9 @@ TEST_F(CreateBackupTest, ABackupThatFailsLeavesNoFolderBehind) {
          }},
         {"key unreadable",
          [](MirvaneRig& rig) {
-             rig.editor.unreadableKeys
+             rig.editor.registry.unreadable
                  ["HKEY_USERS\\.DEFAULT\\Software\\Microsoft\\Internet "
-                  "Explorer"] = "Access is denied.";
+                  "Explorer"] = error_code::kAccessDenied;
          }},
         {"files not written",
          [&](MirvaneRig& rig) { rig.fs.readOnlyFolders.insert(rig.Path(name)); }},
@@ -238,8 +238,8 @@ TEST_F(CreateBackupTest, ABackupThatFailsLeavesNoFolderBehind) {
 TEST_F(CreateBackupTest, AnUnfinishedFolderThatCannotBeRemovedIsNamedInTheBox) {
     const std::string folder = Path("230115143022");
     fs.lockedFiles.insert(folder + "\\IEhkcu.dat");
-    editor.unreadableKeys["HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Internet Explorer"] =
-        "Access is denied.";
+    editor.registry.unreadable["HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Internet Explorer"] =
+        error_code::kAccessDenied;
     core.Load();
     ASSERT_EQ(ui.boxes.size(), 1u);
     // The locked export is read back before the next key is exported.

@@ -5,6 +5,7 @@
 
 #include "doubles/mirvane_doubles.h"
 #include "mirvane/backup_comparison.h"
+#include "mirvane/current_keys.h"
 
 namespace {
 
@@ -196,6 +197,33 @@ TEST(ComparisonTableOfTest, NamesTheBackupAndShowsTheDefaultValueAndAbsentSides)
     EXPECT_EQ(table.rows[0], (std::array<std::string, 4>{kHkcu, "(Default)", "\"x\"", "(absent)"}));
 }
 
+TEST(ReadKeyTreeTest, ReadsAKeyWithEverythingBelowItAndTellsAbsentFromUnreadable) {
+    FakeRegistry registry;
+    registry.Import(
+        ReadRegistryExport(
+            Export("[" + kHkcu + "]\r\n\"a\"=\"1\"\r\n\r\n[" + kHkcu + "\\Main]\r\n\r\n[" + kHkcu +
+                   "\\Main\\Deep]\r\n\"b\"=dword:00000002\r\n\r\n[" + kHkcu + "\\Gone]\r\n"))
+            .content);
+    // A subkey that goes between the listing and its reading is passed over.
+    registry.unreadable[kHkcu + "\\Gone"] = error_code::kFileNotFound;
+    KeyReading read = ReadKeyTree(registry, kHkcu);
+    ASSERT_EQ(read.state, KeyReading::State::Present);
+    RegistryExport expected =
+        ReadRegistryExport(Export("[" + kHkcu + "]\r\n\"a\"=\"1\"\r\n\r\n[" + kHkcu +
+                                  "\\Main\\Deep]\r\n\"b\"=dword:00000002\r\n\r\n[" + kHkcu +
+                                  "\\Main]\r\n"))
+            .content;
+    EXPECT_EQ(Rows(CompareBackupWithNow({{kHkcu, &expected, &read.content}})), std::vector<Row>{});
+    EXPECT_EQ(read.content.keys.size(), 3u);
+
+    EXPECT_EQ(ReadKeyTree(registry, kHkcu + "\\None").state, KeyReading::State::Absent);
+    registry.unreadable[kHkcu + "\\Main\\Deep"] = error_code::kAccessDenied;
+    KeyReading denied = ReadKeyTree(registry, kHkcu);
+    EXPECT_EQ(denied.state, KeyReading::State::Failed);
+    EXPECT_EQ(denied.failedKey, kHkcu + "\\Main\\Deep");
+    EXPECT_EQ(denied.error, error_code::kAccessDenied);
+}
+
 // The command behind the context menu.
 class CompareCommandTest : public ::testing::Test, protected MirvaneRig {
   protected:
@@ -205,11 +233,15 @@ class CompareCommandTest : public ::testing::Test, protected MirvaneRig {
                    Export("[" + kHkcu + "]\r\n\"Start Page\"=\"a\"\r\n"));
         core.Load();
     }
+    // The five keys now: what the exports' lines hold, nothing else.
+    void SetKeysNow(const std::string& lines) {
+        editor.registry.keys.clear();
+        editor.registry.Import(ReadRegistryExport(Export(lines)).content);
+    }
 };
 
 TEST_F(CompareCommandTest, ShowsTheDifferencesAndChangesNothing) {
-    currentKeys.exportTexts[kHkcu] = Export("[" + kHkcu + "]\r\n\"Start Page\"=\"b\"\r\n");
-    currentKeys.exportTexts[kSettings] = Export("[" + kSettings + "]\r\n");
+    SetKeysNow("[" + kHkcu + "]\r\n\"Start Page\"=\"b\"\r\n\r\n[" + kSettings + "]\r\n");
     KeldorControls before = c();
     auto folder = core.ContextMenuFor(0);
     ASSERT_EQ(folder, "230115143022");
@@ -225,7 +257,7 @@ TEST_F(CompareCommandTest, ShowsTheDifferencesAndChangesNothing) {
     EXPECT_TRUE(editor.calls.empty()) << "the registry editor is never started";
     EXPECT_EQ(fs.Names(kFolder), (std::vector<std::string>{"230115143022"}));
     EXPECT_EQ(c(), before);
-    EXPECT_EQ(currentKeys.reads.size(), 5u);
+    EXPECT_EQ(editor.registry.reads.size(), 5u) << "the five keys, none below them";
 }
 
 TEST_F(CompareCommandTest, NoMenuWithoutAnEntryOrWhileACommandRuns) {
@@ -253,18 +285,19 @@ TEST_F(CompareCommandTest, ABackupThatFailsTheContentCheckSaysWhyWithFileAndLine
                   Path("230115143022\\IEhkcu.dat") +
                   "\" is damaged: line 4 has a text without its closing quotation mark.");
     EXPECT_EQ(ui.boxes[0].icon, Icon::Error);
-    EXPECT_TRUE(currentKeys.reads.empty());
+    EXPECT_TRUE(editor.registry.reads.empty());
 }
 
 TEST_F(CompareCommandTest, AKeyThatCannotBeReadIsSaid) {
-    currentKeys.unreadableKeys[kHkcu] = "Access denied.";
+    SetKeysNow("[" + kHkcu + "]\r\n\r\n[" + kHkcu + "\\Main]\r\n");
+    editor.registry.unreadable[kHkcu + "\\Main"] = error_code::kAccessDenied;
     core.CompareClick("230115143022");
     EXPECT_TRUE(ui.comparisons.empty());
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].text,
               "The backup \"15 Jan 23 at 14:30:22\" cannot be compared with the current settings: "
               "the registry key \"" +
-                  kHkcu + "\" could not be read: Access denied.");
+                  kHkcu + "\\Main\" could not be read: Access is denied.");
 }
 
 }  // namespace

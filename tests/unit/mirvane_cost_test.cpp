@@ -20,8 +20,9 @@ std::string Name(int i) {
 struct CountedRig {
     MirvaneRig rig;
     CountingFileSystem fs{rig.fs};
-    KeldorCore core{{fs, rig.editor, rig.clock, rig.shell, rig.ui, rig.restoreLock,
-                     WesternCodePage(), MonthNames::English(), MirvaneRig::kFolder}};
+    KeldorCore core{{fs, rig.editor, rig.editor.registry, rig.hold, rig.clock, rig.shell, rig.ui,
+                     rig.restoreLock, WesternCodePage(), MonthNames::English(),
+                     MirvaneRig::kFolder}};
 
     explicit CountedRig(int count) {
         for (int i = 0; i < count; ++i) rig.AddBackup(Name(i));

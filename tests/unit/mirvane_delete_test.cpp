@@ -106,4 +106,23 @@ TEST(DeleteLastTest, DeletingTheOnlyBackupMakesANewOneAtOnce) {
     EXPECT_TRUE(rig.ui.inputs.empty());
 }
 
+// Another copy restores the backup: it holds its files and the restore lock. The
+// backup is not touched, and the user hears why; the others go as asked.
+TEST_F(DeleteTest, ABackupAnotherCopyIsRestoringIsRefusedWithTheBoxOfASecondRestore) {
+    for (const char* file : kBackupFiles) fs.heldFiles.insert(Path(names[2] + "\\" + file));
+    restoreLock.heldByAnother = true;
+    Check(2);
+    Check(4);
+    ui.areYouSureAnswers = {kAnswerYes, kAnswerYes};
+    core.DeletePreviousClick();
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text,
+              "Another copy of Mirvane is restoring a backup from this folder. Please wait until "
+              "it has finished, then try again.");
+    EXPECT_EQ(ui.boxes[0].icon, Icon::Error);
+    EXPECT_EQ(fs.Names(Path(names[2])).size(), 7u) << "its note too";
+    EXPECT_FALSE(Present(names[4]));
+    EXPECT_EQ(c().lstPreviousFolders.items.size(), 5u);
+}
+
 }  // namespace

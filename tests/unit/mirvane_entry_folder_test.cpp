@@ -39,8 +39,8 @@ TEST_F(EntryFolderTest, ARestoreImportsTheFolderOfTheCheckedEntry) {
     rig.Check(1);
     rig.ui.boxAnswers = {kAnswerOk, kAnswerNo};
     rig.core.InstallEarlierBackupClick();
-    // Six imports, and the five exports that check them.
-    ASSERT_EQ(rig.editor.calls.size(), 11u);
+    // Six imports; the keys are read in-process to check them.
+    ASSERT_EQ(rig.editor.calls.size(), 6u);
     int imports = 0;
     for (const auto& call : rig.editor.calls) {
         if (!call.commandLine.starts_with("regedit /s ")) continue;

@@ -47,29 +47,4 @@ TEST(ExportFileProblemTest, AcceptsOnlyAWholeExportOfItsOwnKey) {
     for (const auto& c : cases) EXPECT_EQ(ExportFileProblem(c.bytes, kKey), c.problem) << c.what;
 }
 
-TEST(RestoredDifferenceTest, NamesTheFirstDifferenceBetweenTheBackupAndTheRegistry) {
-    const std::string backup = kHeader + "[" + kKey + "]\r\n\"a\"=\"b\"\r\n\r\n";
-    const struct {
-        const char* what;
-        std::string backup;
-        std::optional<std::string> again;
-        std::string difference;
-    } cases[] = {
-        {"the same, in the form the editor writes here", backup,
-         Utf16("Windows Registry Editor Version 5.00\r\n\r\n[" + kKey + "]\r\n\"a\"=\"b\"\r\n\r\n"),
-         ""},
-        {"absent then and now", "REGEDIT4\r\n", std::nullopt, ""},
-        {"the key not made again", backup, std::nullopt, "the key \"" + kKey + "\" is missing"},
-        {"a value changed", backup, kHeader + "[" + kKey + "]\r\n\"a\"=\"c\"\r\n\r\n",
-         "the value \"a\" of the key \"" + kKey + "\" is \"c\" instead of \"b\""},
-        {"an export that cannot be read", backup, std::string("REGEDIT4\r\n[x"),
-         "the key \"" + kKey +
-             "\" as exported again cannot be read: line 2 has a key without its "
-             "closing \"]\""},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(RestoredDifference(c.backup, c.again, kKey), c.difference) << c.what;
-    }
-}
-
 }  // namespace

@@ -315,7 +315,7 @@ TEST(CompareExportsTest, DescribesADifferenceInOneSentence) {
              "\" is there but should not be: it is dword:00000001"},
         {{Kind::kValueChanged, main, "a", "dword:00000001", "hex:" + std::string(70, '0')},
          "the value \"a\" of the key \"" + main + "\" is hex:" + std::string(56, '0') +
-             "... instead of dword:00000001"},
+             "... (cut) instead of dword:00000001"},
     };
     for (const auto& c : cases) EXPECT_EQ(DescribeDifference(c.difference), c.text);
 }

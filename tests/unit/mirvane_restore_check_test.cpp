@@ -46,11 +46,9 @@ TEST_F(RestoreCheckTest, AnImportTakenInPartIsToldAndTheSettingsOfJustBeforeAreP
     EXPECT_EQ(ui.boxes[2].icon, Icon::Warning);
     // Put back: the registry holds what it held before the restore.
     EXPECT_EQ(editor.exportTexts[kHkcu], Export("[" + kHkcu + "]\r\n\"Start Page\"=\"b\"\r\n"));
-    EXPECT_EQ(editor.CommandLines().back(),
-              "regedit /e IEhkus.dat \"HKEY_USERS\\.DEFAULT\\Software\\Microsoft\\Internet "
-              "Explorer\"");
-    EXPECT_EQ(editor.calls.size(), 5u + 11u + 11u);
-    EXPECT_EQ(editor.calls[16].commandLine, "regedit /s " + kBefore + "\\CleanIE.dat");
+    EXPECT_EQ(editor.CommandLines().back(), "regedit /s " + kBefore + "\\IEhkus.dat");
+    EXPECT_EQ(editor.calls.size(), 5u + 6u + 6u);
+    EXPECT_EQ(editor.calls[11].commandLine, "regedit /s " + kBefore + "\\CleanIE.dat");
     EXPECT_EQ(c().tmrDone.interval, 1);
     EXPECT_FALSE(fs.Has(Path("Restoring.txt")));
     EXPECT_TRUE(fs.Names(kTemp).empty());
@@ -64,10 +62,11 @@ TEST_F(RestoreCheckTest, WithoutABackupJustBeforeTheDifferenceIsToldAndNothingOf
     ASSERT_EQ(ui.boxes.size(), 3u);
     EXPECT_EQ(ui.boxes[2].text, kDifference);
     EXPECT_EQ(ui.boxes[2].icon, Icon::Error);
-    EXPECT_EQ(editor.calls.size(), 11u);
+    EXPECT_EQ(editor.calls.size(), 6u);
     EXPECT_EQ(c().tmrDone.interval, 0);
     EXPECT_TRUE(c().cmdExit.enabled);
-    EXPECT_FALSE(fs.Has(Path("Restoring.txt")));
+    // Not proved: the note stays, and the next start offers to finish.
+    EXPECT_EQ(fs.Content(Path("Restoring.txt")), "230101000000\r\n\r\n");
 }
 
 TEST_F(RestoreCheckTest, AValueTheImportChangedIsNamedWithBothItsData) {
@@ -85,14 +84,19 @@ TEST_F(RestoreCheckTest, AValueTheImportChangedIsNamedWithBothItsData) {
 
 TEST_F(RestoreCheckTest, AnImportCutOffLeavesTheNoteThatTheNextStartFinds) {
     // The fourth import and its two retries, after the automatic backup's five
-    // exports, three imports and two exports of the check.
-    editor.failingStarts = {10, 11, 12};
+    // exports and three imports.
+    editor.failingStarts = {8, 9, 10};
     ui.boxAnswers = {kAnswerOk, kAnswerYes, kAnswerNo};
     core.InstallEarlierBackupClick();
     ASSERT_EQ(ui.boxes.size(), 3u);
     EXPECT_EQ(ui.boxes[2].text.find("The registry editor could not be started to import "
                                     "\"IEhkcu.dat\": The system cannot find the file specified. "
-                                    "The settings were only partly restored.\r\n\r\nPut back"),
+                                    "The Internet Explorer keys were reset and only partly put "
+                                    "back: \"" +
+                                    kHkcu +
+                                    "\", \"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Internet "
+                                    "Explorer\" and \"HKEY_USERS\\.DEFAULT\\Software\\Microsoft\\"
+                                    "Internet Explorer\" were not put back.\r\n\r\nPut back"),
               0u)
         << ui.boxes[2].text;
     EXPECT_EQ(fs.Content(Path("Restoring.txt")), "230101000000\r\n" + kBefore + "\r\n");
@@ -100,7 +104,7 @@ TEST_F(RestoreCheckTest, AnImportCutOffLeavesTheNoteThatTheNextStartFinds) {
     // The next start names the restore and offers both ways out.
     MirvaneRig next;
     next.fs = fs;
-    next.editor.existingKeys.clear();
+    next.editor.registry.keys.clear();
     next.ui.boxAnswers = {kAnswerNo};
     next.core.Load();
     ASSERT_GE(next.ui.boxes.size(), 1u);
@@ -113,7 +117,7 @@ TEST_F(RestoreCheckTest, AnImportCutOffLeavesTheNoteThatTheNextStartFinds) {
               "Cancel: leave the settings as they are; you will be asked again at the next start.");
     EXPECT_EQ(next.ui.boxes[0].buttons, Buttons::YesNoCancel);
     EXPECT_EQ(next.ui.boxes[0].icon, Icon::Warning);
-    ASSERT_EQ(next.editor.calls.size(), 11u);
+    ASSERT_EQ(next.editor.calls.size(), 6u);
     EXPECT_EQ(next.editor.calls[0].commandLine, "regedit /s " + kBefore + "\\CleanIE.dat");
     EXPECT_FALSE(next.fs.Has(next.Path("Restoring.txt")));
     EXPECT_EQ(next.ui.boxes.size(), 1u);

@@ -4,22 +4,14 @@
 
 namespace {
 
-// The six imports in their order, each key exported again into a folder of its
-// own as soon as its import has ended (while the next import runs).
+// The six imports in their order; the registry editor runs for nothing else.
 const std::vector<std::string> kRestoreLines = {
     "regedit /s 230102030405\\CleanIE.dat",
     "regedit /s 230102030405\\IE_hkcu_settings.dat",
-    "regedit /e IE_hkcu_settings.dat "
-    "\"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings\"",
     "regedit /s 230102030405\\IE_hklm_settings.dat",
-    "regedit /e IE_hklm_settings.dat "
-    "\"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Internet Settings\"",
     "regedit /s 230102030405\\IEhkcu.dat",
-    "regedit /e IEhkcu.dat \"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\"",
     "regedit /s 230102030405\\IEhklm.dat",
-    "regedit /e IEhklm.dat \"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Internet Explorer\"",
     "regedit /s 230102030405\\IEhkus.dat",
-    "regedit /e IEhkus.dat \"HKEY_USERS\\.DEFAULT\\Software\\Microsoft\\Internet Explorer\"",
 };
 
 class RestoreTest : public ::testing::Test, protected MirvaneRig {
@@ -43,16 +35,11 @@ TEST_F(RestoreTest, NoImportsTheResetFileThenTheFiveExportsFromTheProgramFolder)
     core.InstallEarlierBackupClick();
     EXPECT_EQ(ui.boxes, (std::vector<MessageBoxSpec>{first, second}));
     EXPECT_EQ(editor.CommandLines(), kRestoreLines);
-    for (const auto& call : editor.calls) {
-        bool isImport = call.commandLine.starts_with("regedit /s ");
-        EXPECT_EQ(call.directory, isImport ? std::string(kFolder)
-                                           : std::string(kTemp) + "\\Mirvane check 230102030405")
-            << call.commandLine;
-    }
+    for (const auto& call : editor.calls) EXPECT_EQ(call.directory, kFolder);
     EXPECT_EQ(fs.CurrentDirectory(), "C:\\Users\\me");
     EXPECT_EQ(restoreLock.takes, 1);
     EXPECT_FALSE(restoreLock.held);
-    // The exports of the check and their folder go; so does the restore's note.
+    // Nothing is written for the check; the restore's note goes once it is proved.
     EXPECT_TRUE(fs.Names(kTemp).empty());
     EXPECT_FALSE(fs.Has(Path("Restoring.txt")));
     // Done: nothing checked, install and delete groups off, the computer's done look.
@@ -157,16 +144,28 @@ TEST_F(RestoreTest, ARegistryEditorThatCannotStartStopsTheRestoreWithABox) {
     EXPECT_EQ(fs.CurrentDirectory(), "C:\\Users\\me");
 }
 
-TEST_F(RestoreTest, AnExportThatWouldNotStartBesideTheImportsIsRunAfterThem) {
-    editor.failingStarts = {2};  // the first key's export of the check
+// Each key is read as soon as its own import has ended, before the next import.
+TEST_F(RestoreTest, EachKeyIsReadOnceItsImportHasEndedBeforeTheNextImport) {
+    for (const auto& key : kExports) {
+        fs.AddFile(Path("230102030405\\") + key.name,
+                   "REGEDIT4\r\n\r\n[" + std::string(key.key) + "]\r\n\r\n");
+    }
+    std::vector<std::vector<std::string>> readBefore;
+    editor.whileRunning = [&](const FakeRegistryEditor::Call&) {
+        readBefore.push_back(editor.registry.reads);
+    };
     ui.boxAnswers = {kAnswerOk, kAnswerNo};
     core.InstallEarlierBackupClick();
-    std::vector<std::string> expected = kRestoreLines;
-    expected.push_back(kRestoreLines[2]);
-    EXPECT_EQ(editor.CommandLines(), expected);
-    EXPECT_EQ(ui.boxes.size(), 2u);
+    ASSERT_EQ(readBefore.size(), 6u);
+    std::vector<std::string> inImportOrder;
+    for (std::size_t i = 1; i < kImports.size(); ++i) {
+        EXPECT_EQ(readBefore[i], inImportOrder) << kImports[i];
+        for (const auto& key : kExports) {
+            if (std::string(key.name) == kImports[i]) inImportOrder.push_back(key.key);
+        }
+    }
+    EXPECT_EQ(editor.registry.reads, inImportOrder);
     EXPECT_EQ(c().tmrDone.interval, 1);
-    EXPECT_TRUE(fs.Names(kTemp).empty());
 }
 
 TEST_F(RestoreTest, WhileAnotherCopyRestoresNothingIsRestoredHereAndTheUserIsTold) {
@@ -236,6 +235,42 @@ TEST_F(RestoreTest, TheBackupMadeJustBeforeIsCheckedToo) {
     EXPECT_FALSE(fs.Has(Path("230601090000")));
     EXPECT_EQ(c().tmrDone.interval, 0);
     EXPECT_TRUE(c().cmdExit.enabled);
+}
+
+// The backup's six files are read once, before the reset, and held for the whole
+// restore: no other program can delete one while the editor works.
+TEST_F(RestoreTest, TheBackupIsReadOnceAndHeldSoNothingCanDeleteItsFilesMeanwhile) {
+    std::vector<ErrorCode> deletes;
+    editor.whileRunning = [&](const FakeRegistryEditor::Call&) {
+        for (const char* file : kBackupFiles) {
+            deletes.push_back(fs.TryRemoveFile(Path("230102030405\\") + file));
+        }
+    };
+    ui.boxAnswers = {kAnswerOk, kAnswerNo};
+    core.InstallEarlierBackupClick();
+    EXPECT_EQ(hold.reads, 6);
+    ASSERT_EQ(deletes.size(), 6u * kRestoreLines.size());
+    for (ErrorCode code : deletes) EXPECT_EQ(code, error_code::kSharingViolation);
+    for (const char* file : kBackupFiles) EXPECT_TRUE(fs.Has(Path("230102030405\\") + file));
+    EXPECT_EQ(c().tmrDone.interval, 1);
+    // Let go once the restore has ended.
+    EXPECT_TRUE(fs.heldFiles.empty());
+    EXPECT_EQ(fs.TryRemoveFile(Path("230102030405\\CleanIE.dat")), 0u);
+}
+
+TEST_F(RestoreTest, ABackupThatCanNoLongerBeReadIsRefusedBeforeTheReset) {
+    fs.lockedFiles.insert(Path("230102030405\\IEhkus.dat"));
+    ui.boxAnswers = {kAnswerOk, kAnswerNo};
+    core.InstallEarlierBackupClick();
+    EXPECT_TRUE(editor.calls.empty());
+    ASSERT_EQ(ui.boxes.size(), 3u);
+    EXPECT_EQ(ui.boxes[2].text,
+              "The backup \"02 Jan 23 at 03:04:05\" cannot be restored: its file \"" +
+                  Path("230102030405\\IEhkus.dat") +
+                  "\" cannot be read: The process cannot access the file because it is being "
+                  "used by another process. The settings were not changed.");
+    EXPECT_FALSE(fs.Has(Path("Restoring.txt")));
+    EXPECT_TRUE(fs.heldFiles.empty());
 }
 
 }  // namespace

@@ -12,7 +12,8 @@ namespace {
 class BackupStoreTest : public ::testing::Test, protected MirvaneRig {
   protected:
     std::string Note(const std::string& name) {
-        return BackupStore(fs, editor, clock, WesternCodePage(), kFolder, MonthNames::English())
+        return BackupStore(fs, editor, editor.registry, hold, clock, WesternCodePage(), kFolder,
+                           MonthNames::English())
             .Note(name);
     }
 };

@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "common/win/unique_handle.h"
+#include "common/win/wide_text.h"
 #include "e2e/mirvane_e2e.h"
+#include "mirvane/registry_check.h"
 #include "mirvane/win/keldor_ports_win.h"
 #include "mirvane/win/process_runner_win.h"
+#include "mirvane/win/registry_win.h"
 
 using namespace mirvane;
 
@@ -145,7 +150,7 @@ TEST(ProcessRunnerWinTest, TheRegistryEditorIsTheWindowsFoldersNotOneInTheWorkin
               std::string::npos);
 }
 
-TEST(ProcessRunnerWinTest, TestKeyTellsPresentFromAbsentFromFailed) {
+TEST(RegistryWinTest, TestKeyTellsPresentFromAbsentFromFailed) {
     using State = KeyTest::State;
     const struct {
         const char* path;
@@ -157,15 +162,16 @@ TEST(ProcessRunnerWinTest, TestKeyTellsPresentFromAbsentFromFailed) {
         {"hkey_current_user\\software\\wine", State::Present},
         {"HKEY_CURRENT_USER\\Software\\Mirvane No Such Key", State::Absent},
         {"HKEY_LOCAL_MACHINE\\SOFTWARE\\Mirvane No Such Key\\Below", State::Absent},
-        {"HKEY_CLASSES_ROOT\\txtfile", State::Failed},  // a root the backups never name
+        {"HKEY_CLASSES_ROOT\\txtfile", State::Present},
+        {"HKEY_CURRENT_CONFIG\\Software", State::Failed},  // a root Mirvane never reads
         {"HKCU\\Software\\Wine", State::Failed},
         {"", State::Failed},
     };
-    ProcessRunnerWin runner;
+    RegistryWin registry;
     for (const auto& c : cases) {
-        KeyTest test = runner.TestKey(c.path);
+        KeyTest test = TestKey(registry, c.path);
         EXPECT_EQ(test.state, c.state) << c.path;
-        EXPECT_EQ(test.reason.empty(), c.state != State::Failed) << c.path;
+        EXPECT_EQ(test.error == 0, c.state != State::Failed) << c.path;
     }
 }
 
@@ -183,7 +189,7 @@ class OwnKey {
     ~OwnKey() { RegDeleteKeyA(HKEY_CURRENT_USER, kPath); }
 };
 
-TEST(ProcessRunnerWinTest, AKeyThatCannotBeReadIsAFailureWithWindowsReason) {
+TEST(RegistryWinTest, AKeyThatCannotBeReadIsAFailureWithWindowsError) {
     OwnKey own;
     mirvane_e2e::UnreadableKey denied(OwnKey::kPath);
     ASSERT_TRUE(denied.denied);
@@ -191,9 +197,97 @@ TEST(ProcessRunnerWinTest, AKeyThatCannotBeReadIsAFailureWithWindowsReason) {
     LONG error = RegOpenKeyExA(HKEY_CURRENT_USER, OwnKey::kPath, 0, KEY_READ, &probe);
     if (error == ERROR_SUCCESS) RegCloseKey(probe);
     ASSERT_EQ(error, ERROR_ACCESS_DENIED) << "this Windows does not enforce key access lists";
-    KeyTest test = ProcessRunnerWin().TestKey(std::string("HKEY_CURRENT_USER\\") + OwnKey::kPath);
+    RegistryWin registry;
+    KeyTest test = TestKey(registry, std::string("HKEY_CURRENT_USER\\") + OwnKey::kPath);
     EXPECT_EQ(test.state, KeyTest::State::Failed);
-    EXPECT_FALSE(test.reason.empty());
+    EXPECT_EQ(test.error, static_cast<ErrorCode>(ERROR_ACCESS_DENIED));
+}
+
+// Settings as a real machine holds them, in the form this Windows' editor
+// exports them: zones, a proxy, binary blobs wrapped over lines, every kind of
+// value, names and data beyond ASCII.
+constexpr char kReadBackKey[] = "HKEY_CURRENT_USER\\Software\\Mirvane Read Back";
+
+std::string Wrapped(const std::string& head, int bytes) {
+    std::string line = head + "hex:";
+    std::string text;
+    for (int i = 0; i < bytes; ++i) {
+        char hex[4];
+        snprintf(hex, sizeof hex, "%02x", (i * 37 + 11) & 0xFF);
+        line += hex;
+        if (i + 1 < bytes) line += ",";
+        if (line.size() > 76 && i + 1 < bytes) {
+            text += line + "\\\r\n";
+            line = "  ";
+        }
+    }
+    return text + line + "\r\n";
+}
+
+std::string RealWorldExport() {
+    const std::string key = kReadBackKey;
+    return "Windows Registry Editor Version 5.00\r\n\r\n[" + key +
+           "]\r\n@=\"default\"\r\n\"Empty\"=\"\"\r\n\"Start Page\"=\"http://www.example.com/\"\r\n"
+           "\"ProxyEnable\"=dword:00000001\r\n\"ProxyServer\"=\"proxy.example.com:8080\"\r\n"
+           "\"ProxyOverride\"=\"<local>;*.example.com\"\r\n"
+           "\"Quoted \\\"name\\\" \\\\ back\"=\"a \\\"b\\\" c\\\\d\"\r\n"
+           "\"Cache\"=hex(2):25,00,55,00,53,00,45,00,52,00,50,00,52,00,4f,00,46,00,49,00,4c,00,45,"
+           "00,25,00,00,00\r\n"
+           "\"Languages\"=hex(7):65,00,6e,00,00,00,66,00,72,00,00,00,00,00\r\n"
+           "\"Stamp\"=hex(b):00,80,3e,d5,de,b1,9d,01\r\n\"Nothing\"=hex:\r\n" +
+           Wrapped("\"Blob\"=", 300) + "\"Café ünïcödé\"=\"Ελληνικά και Ελληνικά\"\r\n\r\n[" + key +
+           "\\Connections]\r\n" + Wrapped("\"DefaultConnectionSettings\"=", 4096) +
+           Wrapped("\"SavedLegacySettings\"=", 60) + "\r\n[" + key +
+           "\\Zones\\0]\r\n\"DisplayName\"=\"Computer\"\r\n\"1200\"=dword:00000000\r\n"
+           "\"Flags\"=dword:00000021\r\n\r\n[" +
+           key + "\\Zones\\3]\r\n\"DisplayName\"=\"Internet\"\r\n\"1A10\"=dword:00000001\r\n\r\n[" +
+           key + "\\Κλειδί ünïcödé]\r\n\"Ναι\"=\"ja\"\r\n\r\n";
+}
+
+TEST(RegistryWinTest, ReadsBackWhatTheRegistryEditorImportedAndTheCheckFindsItAll) {
+    InTempDirectory here;
+    const std::string text = RealWorldExport();
+    std::string bytes = "\xFF\xFE";
+    for (wchar_t c : Wide(text)) bytes += {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+    {
+        HANDLE file = CreateFileA((here.path + "\\wine.reg").c_str(), GENERIC_WRITE, 0, nullptr,
+                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        DWORD written = 0;
+        WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+        CloseHandle(file);
+    }
+    RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Mirvane Read Back");
+    ASSERT_EQ(ProcessRunnerWin().RunHidden("regedit", "/s wine.reg", here.path), 0u);
+
+    ExportReading backup = ReadRegistryExport(bytes);
+    ASSERT_FALSE(backup.fault) << backup.fault.line << " " << backup.fault.problem;
+    RegistryWin registry;
+    RegistryCheck check = CheckRegistryHolds(backup.content, registry);
+    EXPECT_FALSE(check.difference) << DescribeDifference(*check.difference);
+    EXPECT_EQ(check.unreadableKey, "");
+
+    RegistryKeyContent content;
+    ASSERT_EQ(registry.ReadKey(kReadBackKey, content), 0u);
+    std::sort(content.subkeys.begin(), content.subkeys.end());
+    EXPECT_EQ(content.subkeys,
+              (std::vector<std::string>{"Connections", "Zones", "Κλειδί ünïcödé"}));
+    EXPECT_EQ(content.values.size(), 13u);
+
+    // A value Windows changed afterwards is found, and named with both its data.
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Mirvane Read Back\\Zones\\3", 0,
+                            KEY_SET_VALUE, &key),
+              ERROR_SUCCESS);
+    DWORD three = 3;
+    RegSetValueExA(key, "1A10", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&three), 4);
+    RegCloseKey(key);
+    check = CheckRegistryHolds(backup.content, registry);
+    ASSERT_TRUE(check.difference);
+    EXPECT_EQ(DescribeDifference(*check.difference),
+              "the value \"1A10\" of the key \"" + std::string(kReadBackKey) +
+                  "\\Zones\\3\" is dword:00000003 instead of dword:00000001");
+    RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Mirvane Read Back");
 }
 
 // In any locale: twelve names, each its own, so that every label names one month;

@@ -12,8 +12,10 @@
 #include "common/win/wide_text.h"
 #include "e2e/driver.h"
 #include "mirvane/backup_store.h"
+#include "mirvane/win/file_hold_win.h"
 #include "mirvane/win/keldor_ports_win.h"
 #include "mirvane/win/process_runner_win.h"
+#include "mirvane/win/registry_win.h"
 
 using namespace mirvane;
 
@@ -69,8 +71,11 @@ TEST(MirvaneWidePathsTest, BackupsAreMadeReadAndRestoredInAGreekProgramFolder) {
 
     FileSystemWin fs;
     ProcessRunnerWin runner;
+    RegistryWin registry;
+    FileHoldWin hold;
     ClockWin clock;
-    BackupStore store(fs, runner, clock, AnsiCodePage(), folder.path, LocaleMonthNames());
+    BackupStore store(fs, runner, registry, hold, clock, AnsiCodePage(), folder.path,
+                      LocaleMonthNames());
 
     BackupStore::Made greekBackup = store.Make(clock.Now(), kGreekNote);
     ASSERT_EQ(greekBackup.failure, "");
@@ -102,6 +107,9 @@ TEST(MirvaneWidePathsTest, BackupsAreMadeReadAndRestoredInAGreekProgramFolder) {
     EXPECT_EQ(store.Restore(greekBackup.name, "").failure, "");
     EXPECT_TRUE(HasTestValue());
     RegDeleteKeyW(HKEY_CURRENT_USER, kKey);
+    // Held until the restore lets go of it, then free to go.
+    EXPECT_NE(store.Remove(greekBackup.name, "first"), "");
+    store.ReleaseHeld();
 
     EXPECT_EQ(store.Remove(greekBackup.name, "first"), "");
     EXPECT_EQ(store.Remove(cafeBackup.name, "second"), "");

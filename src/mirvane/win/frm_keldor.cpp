@@ -36,19 +36,6 @@ UniqueMenu MakeMenu() {
     return UniqueMenu(bar);
 }
 
-// The user's temporary folder, without its closing backslash.
-std::string TempFolder() {
-    DWORD size = GetTempPathW(0, nullptr);
-    if (!size) return {};
-    std::wstring path(size, L'\0');
-    DWORD length = GetTempPathW(size, path.data());
-    if (!length || length >= size) return {};
-    path.resize(length);
-    std::string folder = Utf8(path);
-    while (folder.size() > 3 && folder.back() == '\\') folder.pop_back();
-    return folder;
-}
-
 }  // namespace
 
 bool FrmKeldor::Open(int show) {
@@ -71,8 +58,8 @@ bool FrmKeldor::Open(int show) {
     shell_.SetOwner(hwnd());
     restoreLock_ = std::make_unique<RestoreLockWin>(folder);
     core_ = std::make_unique<KeldorCore>(
-        KeldorCore::Ports{fs_, runner_, clock_, shell_, *this, *restoreLock_, AnsiCodePage(),
-                          LocaleMonthNames(), folder, TempFolder()});
+        KeldorCore::Ports{fs_, runner_, registry_, hold_, clock_, shell_, *this, *restoreLock_,
+                          AnsiCodePage(), LocaleMonthNames(), folder});
     core_->Load(scan.Take());
     Mirror();  // the controls take their first states from the core
     // Other programs may add or remove backups while the window is open: the

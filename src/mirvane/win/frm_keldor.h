@@ -3,10 +3,12 @@
 
 #include "common/win/base_window.h"
 #include "common/win/file_system_win.h"
+#include "file_hold_win.h"
 #include "folder_watch.h"
 #include "keldor_ports_win.h"
 #include "mirvane/frm_keldor_core.h"
 #include "process_runner_win.h"
+#include "registry_win.h"
 
 namespace mirvane {
 
@@ -58,8 +60,10 @@ class FrmKeldor final : public BaseWindow, public KeldorUi {
 
     FileSystemWin fs_;
     ProcessRunnerWin runner_;
+    RegistryWin registry_;
+    FileHoldWin hold_;
     ClockWin clock_;
-    ShellOpenerWin shell_;
+    ShellOpenerWin shell_{registry_};
     std::unique_ptr<RestoreLockWin> restoreLock_;  // outlives the core that uses it
     std::unique_ptr<KeldorCore> core_;
 

@@ -2,8 +2,6 @@
 
 #include <shellapi.h>
 
-#include <cwchar>
-
 #include "common/win/folder_lock.h"
 #include "common/win/wide_text.h"
 
@@ -50,18 +48,23 @@ void OpenThroughShell(HWND owner, const std::string& target, const std::string& 
 // The file type an extension stands for ("txtfile" for ".txt"): some shells take
 // only the type's own name as the class to open a file as, and some lack the
 // ".txt" entry while they have the text file type.
-std::wstring FileTypeOf(const std::string& extension) {
-    const std::wstring key = Wide(extension);
-    LONG size = 0;  // in bytes, the closing null included
-    if (RegQueryValueW(HKEY_CLASSES_ROOT, key.c_str(), nullptr, &size) == ERROR_SUCCESS &&
-        size > static_cast<LONG>(sizeof(wchar_t))) {
-        std::wstring type(static_cast<std::size_t>(size) / sizeof(wchar_t), L'\0');
-        if (RegQueryValueW(HKEY_CLASSES_ROOT, key.c_str(), type.data(), &size) == ERROR_SUCCESS) {
-            type.resize(std::wcslen(type.c_str()));
+std::wstring FileTypeOf(Registry& registry, const std::string& extension) {
+    RegistryKeyContent content;
+    if (!registry.ReadKey("HKEY_CLASSES_ROOT\\" + extension, content)) {
+        for (const RegistryValue& value : content.values) {
+            if (!value.name.empty() || value.type != kRegSz) continue;
+            std::wstring type;
+            for (std::size_t i = 0; i + 1 < value.data.size(); i += 2) {
+                wchar_t c =
+                    static_cast<wchar_t>(static_cast<unsigned char>(value.data[i]) |
+                                         static_cast<unsigned char>(value.data[i + 1]) << 8);
+                if (c == L'\0') break;
+                type += c;
+            }
             if (!type.empty()) return type;
         }
     }
-    return extension == ".txt" ? L"txtfile" : key;
+    return extension == ".txt" ? L"txtfile" : Wide(extension);
 }
 
 }  // namespace
@@ -72,7 +75,7 @@ void ShellOpenerWin::Open(const std::string& target, const std::string& workingF
 
 void ShellOpenerWin::OpenAs(const std::string& target, const std::string& workingFolder,
                             const std::string& fileClass) {
-    const std::wstring type = FileTypeOf(fileClass);
+    const std::wstring type = FileTypeOf(registry_, fileClass);
     OpenThroughShell(owner_, target, workingFolder, &type);
 }
 

@@ -6,6 +6,7 @@
 #include "common/win/unique_handle.h"
 #include "mirvane/keldor_ports.h"
 #include "mirvane/month_names.h"
+#include "mirvane/registry.h"
 
 namespace mirvane {
 
@@ -18,12 +19,15 @@ class ClockWin final : public Clock {
 // The shell's open, owned by the main window once it exists.
 class ShellOpenerWin final : public ShellOpener {
   public:
+    // The registry tells the file type an extension stands for.
+    explicit ShellOpenerWin(Registry& registry) : registry_(registry) {}
     void SetOwner(HWND owner) { owner_ = owner; }
     void Open(const std::string& target, const std::string& workingFolder) override;
     void OpenAs(const std::string& target, const std::string& workingFolder,
                 const std::string& fileClass) override;
 
   private:
+    Registry& registry_;
     HWND owner_ = nullptr;
 };
 

@@ -103,32 +103,4 @@ void ProcessRunnerWin::WaitStarted() {
     started_.clear();
 }
 
-KeyTest ProcessRunnerWin::TestKey(const std::string& keyPath) {
-    static const struct {
-        const wchar_t* name;
-        HKEY key;
-    } roots[] = {{L"HKEY_CURRENT_USER", HKEY_CURRENT_USER},
-                 {L"HKEY_LOCAL_MACHINE", HKEY_LOCAL_MACHINE},
-                 {L"HKEY_USERS", HKEY_USERS}};
-    std::size_t slash = keyPath.find('\\');
-    std::string rootName = keyPath.substr(0, slash);
-    const std::wstring wideRoot = Wide(rootName);
-    const std::wstring subKey =
-        Wide(slash == std::string::npos ? std::string() : keyPath.substr(slash + 1));
-    for (const auto& root : roots) {
-        if (lstrcmpiW(wideRoot.c_str(), root.name) != 0) continue;
-        HKEY key = nullptr;
-        LONG error = RegOpenKeyExW(root.key, subKey.c_str(), 0, KEY_READ, &key);
-        if (error == ERROR_SUCCESS) {
-            UniqueKey owned(key);
-            return {KeyTest::State::Present, {}};
-        }
-        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
-            return {KeyTest::State::Absent, {}};
-        }
-        return {KeyTest::State::Failed, WindowsErrorText(static_cast<DWORD>(error))};
-    }
-    return {KeyTest::State::Failed, "\"" + rootName + "\" is not a root key of the backups."};
-}
-
 }  // namespace mirvane

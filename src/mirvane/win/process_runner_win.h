@@ -17,7 +17,6 @@ class ProcessRunnerWin final : public ProcessRunner {
     ErrorCode StartHidden(const std::string& program, const std::string& arguments,
                           const std::string& workingFolder) override;
     void WaitStarted() override;
-    KeyTest TestKey(const std::string& keyPath) override;
 
   private:
     std::vector<UniqueHandle> started_;

@@ -1,0 +1,107 @@
+// A restore holds what it restores: another copy of Mirvane in the folder cannot
+// delete the backup from under it, and a restore cut off half way is finished
+// whatever the temporary folder holds.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "e2e/mirvane_e2e.h"
+
+using namespace e2e;
+using namespace mirvane_e2e;
+using namespace keldor_id;
+
+namespace {
+
+const std::string kHkcuTestKey = std::string("HKCU\\") + kTestKey;
+
+// Mirvane started in the folder until its window is up, then closed.
+bool StartAndClose(const TempFolder& folder) {
+    App app(folder / "Mirvane.exe", folder.path());
+    HWND window = app.WaitWindow(kCaption, 60000);
+    if (!window) return false;
+    Press(window, cmdExit);
+    return app.WaitExit();
+}
+
+bool SawDone(HWND window) {
+    auto looks =
+        Observe([&] { return PictureLook(window, imgComputer); },
+                [](const std::vector<int>& seen) {
+                    return std::find(seen.begin(), seen.end(), 1) != seen.end() && seen.back() == 0;
+                },
+                60000);
+    return std::find(looks.begin(), looks.end(), 1) != looks.end();
+}
+
+// Copy A restores a backup on a slow machine, with No to the backup first; copy B
+// is asked to delete that backup meanwhile and refuses with the box a second
+// restore gets. A's restore ends as asked, and the backup is all there.
+TEST(MirvaneRestoreHeldTest, AnotherCopyCannotDeleteTheBackupBeingRestored) {
+    Reg("delete \"" + kHkcuTestKey + "\" /f");
+    ASSERT_TRUE(Reg("add \"" + kHkcuTestKey + "\" /v Colour /d before /f"));
+    TempFolder folder;
+    folder.CopyKitFile("Mirvane.exe");
+    ASSERT_TRUE(StartAndClose(folder));  // the backup, made at start-up
+    const std::vector<std::string> names = BackupFolders(folder);
+    ASSERT_EQ(names.size(), 1u);
+    folder.Write(names[0] + "\\FreeText.txt", "the one to restore\r\n");
+    ASSERT_TRUE(Reg("add \"" + kHkcuTestKey + "\" /v Colour /d after /f"));
+
+    WrappedRegistryEditor editor;
+    ASSERT_TRUE(editor.placed);
+    ImportGate gate;
+    App a(folder / "Mirvane.exe", folder.path());
+    HWND aWindow = a.WaitWindow(kCaption, 30000);
+    ASSERT_TRUE(aWindow);
+    App b(folder / "Mirvane.exe", folder.path());
+    HWND bWindow = b.WaitWindow(kCaption, 30000);
+    ASSERT_TRUE(bWindow);
+
+    ClickBox(aWindow, 0);
+    ASSERT_TRUE(WaitFor([&] { return InstallGroupEnabled(aWindow); }));
+    Press(aWindow, cmdInstallEarlierBackup);
+    Box first = a.WaitBox();
+    ASSERT_TRUE(first);
+    Answer(first, IDOK);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(first.hwnd); }));
+    Box second = a.WaitBox();
+    ASSERT_TRUE(second);
+    Answer(second, IDNO);
+    ASSERT_TRUE(gate.WaitForImport()) << Screenshot("mirvane-held-noimport");
+
+    // B, while A's reset waits: the delete is confirmed, then refused.
+    ClickBox(bWindow, 0);
+    ASSERT_TRUE(WaitFor([&] { return DeleteGroupEnabled(bWindow); }));
+    Press(bWindow, cmdDeletePrevious);
+    HWND confirm = b.WaitWindow(kAreYouSureCaption);
+    ASSERT_TRUE(confirm);
+    Press(confirm, cmdYes);
+    Box refused = b.WaitBox();
+    ASSERT_TRUE(refused) << Screenshot("mirvane-held-norefusal");
+    EXPECT_EQ(refused.title, "Mirvane");
+    EXPECT_EQ(refused.text,
+              "Another copy of Mirvane is restoring a backup from this folder. Please wait until "
+              "it has finished, then try again.");
+    Screenshot("mirvane-held-refused");
+    Answer(refused, IDOK);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(refused.hwnd); }));
+    for (const char* file : kBackupFiles) EXPECT_TRUE(folder.Has(names[0] + "\\" + file)) << file;
+    EXPECT_TRUE(folder.Has(names[0] + "\\FreeText.txt"));
+
+    gate.Open();
+    EXPECT_TRUE(SawDone(aWindow)) << Screenshot("mirvane-held-nodone");
+    EXPECT_EQ(a.Windows().size(), 1u) << "no box";
+    EXPECT_EQ(HkcuString(kTestKey, "Colour"), "before");
+    EXPECT_FALSE(folder.Has("Restoring.txt"));
+    EXPECT_EQ(BackupFolders(folder), names) << "B made no backup of its own";
+    EXPECT_EQ(ListItems(List(bWindow)), std::vector<std::string>{Label(names[0])});
+
+    Reg("delete \"" + kHkcuTestKey + "\" /f");
+    for (auto [app, window] : {std::pair{&a, aWindow}, std::pair{&b, bWindow}}) {
+        Press(window, cmdExit);
+        EXPECT_TRUE(app->WaitExit());
+    }
+}
+
+}  // namespace

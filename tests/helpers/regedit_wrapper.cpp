@@ -1,0 +1,115 @@
+// A registry editor as a busy Windows machine has it: tests put it in the place of
+// the Windows folder's regedit.exe. It runs the real editor (kept by the test in
+// the folder "mirvane-real-regedit" of the Windows folder) with the same command
+// line and working folder, and on the test's word does more around one import:
+//   MIRVANE_WRAPPER=skip:FILE    the import of FILE is not made
+//   MIRVANE_WRAPPER=add:FILE     after it, a value and a subkey appear in the test key
+//   MIRVANE_WRAPPER=change:FILE  after it, the test key's value "Colour" is changed
+// While the test's event "MirvaneWrapperGo" exists and is not set, every import
+// waits for it, and says so by setting "MirvaneWrapperWaiting": a slow machine.
+#include <windows.h>
+
+#include <string>
+
+namespace {
+
+const wchar_t kTestKey[] = L"Software\\Microsoft\\Internet Explorer\\Mirvane E2E";
+
+std::wstring Variable(const wchar_t* name) {
+    wchar_t buffer[512];
+    DWORD length = GetEnvironmentVariableW(name, buffer, 512);
+    return length && length < 512 ? std::wstring(buffer, length) : std::wstring();
+}
+
+// The arguments of our own command line, after the program's name.
+std::wstring Arguments() {
+    const wchar_t* line = GetCommandLineW();
+    bool quoted = false;
+    while (*line && (quoted || (*line != L' ' && *line != L'\t'))) {
+        if (*line == L'"') quoted = !quoted;
+        ++line;
+    }
+    while (*line == L' ' || *line == L'\t') ++line;
+    return line;
+}
+
+bool EndsWith(const std::wstring& text, const std::wstring& end) {
+    return !end.empty() && text.size() >= end.size() &&
+           CompareStringOrdinal(text.c_str() + text.size() - end.size(), -1, end.c_str(), -1,
+                                TRUE) == CSTR_EQUAL;
+}
+
+DWORD RunRealEditor(const std::wstring& arguments) {
+    wchar_t windows[MAX_PATH];
+    UINT length = GetWindowsDirectoryW(windows, MAX_PATH);
+    if (!length || length >= MAX_PATH) return 1;
+    std::wstring program = std::wstring(windows) + L"\\mirvane-real-regedit\\regedit.exe";
+    std::wstring line = L"regedit " + arguments;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &info)) {
+        return 1;
+    }
+    WaitForSingleObject(info.hProcess, INFINITE);
+    DWORD code = 1;
+    GetExitCodeProcess(info.hProcess, &code);
+    CloseHandle(info.hProcess);
+    CloseHandle(info.hThread);
+    return code;
+}
+
+void SetString(HKEY key, const wchar_t* name, const wchar_t* text) {
+    RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
+                   static_cast<DWORD>((wcslen(text) + 1) * sizeof(wchar_t)));
+}
+
+void ActOnTestKey(const std::wstring& action) {
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, kTestKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                        nullptr) != ERROR_SUCCESS) {
+        return;
+    }
+    if (action == L"add") {
+        SetString(key, L"Added by Windows", L"x");
+        HKEY sub = nullptr;
+        if (RegCreateKeyExW(key, L"Added by Windows", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &sub,
+                            nullptr) == ERROR_SUCCESS) {
+            SetString(sub, L"Wpad", L"y");
+            RegCloseKey(sub);
+        }
+    } else if (action == L"change") {
+        SetString(key, L"Colour", L"changed by Windows");
+    }
+    RegCloseKey(key);
+}
+
+void WaitForTheTest() {
+    HANDLE go = OpenEventW(SYNCHRONIZE, FALSE, L"Local\\MirvaneWrapperGo");
+    if (!go) return;
+    HANDLE waiting = OpenEventW(EVENT_MODIFY_STATE, FALSE, L"Local\\MirvaneWrapperWaiting");
+    if (waiting) {
+        SetEvent(waiting);
+        CloseHandle(waiting);
+    }
+    WaitForSingleObject(go, 120000);
+    CloseHandle(go);
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    const std::wstring arguments = Arguments();
+    const bool import = arguments.rfind(L"/s ", 0) == 0;
+    if (import) WaitForTheTest();
+    std::wstring wish = Variable(L"MIRVANE_WRAPPER");
+    std::wstring::size_type colon = wish.find(L':');
+    std::wstring action = colon == std::wstring::npos ? std::wstring() : wish.substr(0, colon);
+    std::wstring file = colon == std::wstring::npos ? std::wstring() : wish.substr(colon + 1);
+    const bool chosen = import && EndsWith(arguments, L"\\" + file);
+    if (chosen && action == L"skip") return 0;
+    DWORD code = RunRealEditor(arguments);
+    if (chosen) ActOnTestKey(action);
+    return static_cast<int>(code);
+}
