@@ -2,8 +2,9 @@
 // five exports whole and walks the five keys with every value's kind and bytes,
 // nothing else, and writes how long that took, in milliseconds, into a file.
 // compare_floor BACKUP_FOLDER TIME_FILE
-#include <shellapi.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 #include <cstdio>
 #include <string>

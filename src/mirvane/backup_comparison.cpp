@@ -1,52 +1,28 @@
 #include "backup_comparison.h"
 
-#include <map>
-
 namespace {
 
-// Paths and names compare in any letter case, as the registry's do; "\" sorts
-// before every other character so that a key's subkeys follow it directly.
-std::string SortKey(std::string_view text) {
-    std::string key(text);
-    for (char& c : key) {
+// Paths and names compare in any letter case, as the registry's do, and in the
+// order ImportedKeys gives them.
+std::string Folded(std::string_view text) {
+    std::string folded(text);
+    for (char& c : folded) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-        if (c == '\\') c = '\x01';
     }
-    return key;
+    return folded;
 }
 
-struct KeyState {
-    std::string path;
-    std::map<std::string, const RegistryValue*> values;  // by sort key of the name
-};
-using State = std::map<std::string, KeyState>;  // by sort key of the path
-
-// The keys within `key` once the export is imported: later lines win, a deletion
-// takes a key with everything below it.
-State Imported(const RegistryExport* content, const std::string& key) {
-    State state;
-    if (!content) return state;
-    for (const RegistryKey& each : content->keys) {
-        if (!KeyWithin(each.path, key)) continue;
-        std::string sortKey = SortKey(each.path);
-        if (each.deleted) {
-            state.erase(state.lower_bound(sortKey), state.lower_bound(sortKey + '\x02'));
-            continue;
-        }
-        KeyState& target = state[sortKey];
-        if (target.path.empty()) target.path = each.path;
-        for (const RegistryValue& value : each.values) {
-            if (value.deleted) {
-                target.values.erase(SortKey(value.name));
-            } else {
-                target.values[SortKey(value.name)] = &value;
-            }
-        }
+// The keys within `key` once the export is imported onto nothing.
+std::vector<ImportedKey> Within(const RegistryExport* content, const std::string& key) {
+    std::vector<ImportedKey> keys;
+    if (!content) return keys;
+    for (ImportedKey& each : ImportedKeys(*content)) {
+        if (KeyWithin(each.path, key)) keys.push_back(std::move(each));
     }
-    return state;
+    return keys;
 }
 
-std::string Holds(const KeyState& key) {
+std::string Holds(const ImportedKey& key) {
     std::size_t count = key.values.size();
     if (count == 0) return "empty key";
     return "key with " + std::to_string(count) + (count == 1 ? " value" : " values");
@@ -60,45 +36,48 @@ constexpr char kEllipsis[] = "\xE2\x80\xA6";
 
 void CompareKey(const KeyContents& contents, BackupComparison& out) {
     using Kind = BackupChange::Kind;
-    State backup = Imported(contents.backup, contents.key);
-    State now = Imported(contents.now, contents.key);
+    std::vector<ImportedKey> backup = Within(contents.backup, contents.key);
+    std::vector<ImportedKey> now = Within(contents.now, contents.key);
     auto b = backup.begin();
     auto n = now.begin();
     while (b != backup.end() || n != now.end()) {
-        if (n == now.end() || (b != backup.end() && b->first < n->first)) {
-            out.changes.push_back({Kind::kKeyAddedBack, b->second.path, {}, Holds(b->second), {}});
+        int order = b == backup.end() ? 1
+                    : n == now.end()  ? -1
+                                      : Folded(b->path).compare(Folded(n->path));
+        if (order < 0) {
+            out.changes.push_back({Kind::kKeyAddedBack, b->path, {}, Holds(*b), {}});
             ++out.addedBack;
             ++b;
             continue;
         }
-        if (b == backup.end() || n->first < b->first) {
-            out.changes.push_back({Kind::kKeyRemoved, n->second.path, {}, {}, Holds(n->second)});
+        if (order > 0) {
+            out.changes.push_back({Kind::kKeyRemoved, n->path, {}, {}, Holds(*n)});
             ++out.removed;
             ++n;
             continue;
         }
-        const std::string& path = b->second.path;
-        const auto& had = b->second.values;
-        const auto& has = n->second.values;
-        auto x = had.begin();
-        auto y = has.begin();
-        while (x != had.end() || y != has.end()) {
-            if (y == has.end() || (x != had.end() && x->first < y->first)) {
+        auto x = b->values.begin();
+        auto y = n->values.begin();
+        while (x != b->values.end() || y != n->values.end()) {
+            int which = x == b->values.end()   ? 1
+                        : y == n->values.end() ? -1
+                                               : Folded((*x)->name).compare(Folded((*y)->name));
+            if (which < 0) {
                 out.changes.push_back(
-                    {Kind::kValueAddedBack, path, x->second->name, ShownData(*x->second), {}});
+                    {Kind::kValueAddedBack, b->path, (*x)->name, ShownData(**x), {}});
                 ++out.addedBack;
                 ++x;
-            } else if (x == had.end() || y->first < x->first) {
+            } else if (which > 0) {
                 out.changes.push_back(
-                    {Kind::kValueRemoved, path, y->second->name, {}, ShownData(*y->second)});
+                    {Kind::kValueRemoved, b->path, (*y)->name, {}, ShownData(**y)});
                 ++out.removed;
                 ++y;
             } else {
-                const RegistryValue& was = *x->second;
-                const RegistryValue& is = *y->second;
+                const RegistryValue& was = **x;
+                const RegistryValue& is = **y;
                 if (was.type != is.type || was.data != is.data) {
-                    out.changes.push_back({Kind::kValueDiffers, path, was.name, ShownData(was, &is),
-                                           ShownData(is, &was)});
+                    out.changes.push_back({Kind::kValueDiffers, b->path, was.name,
+                                           ShownData(was, &is), ShownData(is, &was)});
                     ++out.differ;
                 }
                 ++x;

@@ -104,7 +104,7 @@ TEST(CompareBackupWithNowTest, GivesKeyByKeyWhatARestoreWouldChangeAddBackAndRem
     }
 }
 
-TEST(CompareBackupWithNowTest, ListsTheKeysInTheOrderGivenThenSubkeysUnderTheirKey) {
+TEST(CompareBackupWithNowTest, ListsTheKeysInTheOrderGivenThenByPath) {
     const std::string a = kSettings + "\\Zones";
     RegistryExport backup1 =
         ReadRegistryExport(Export("[" + kSettings + "]\r\n\r\n[" + a + "]\r\n\r\n[" + a +
@@ -118,7 +118,7 @@ TEST(CompareBackupWithNowTest, ListsTheKeysInTheOrderGivenThenSubkeysUnderTheirK
         CompareBackupWithNow({{kSettings, &backup1, &now1}, {kHkcu, &backup2, &now2}});
     std::vector<std::string> keys;
     for (const auto& change : comparison.changes) keys.push_back(change.key);
-    EXPECT_EQ(keys, (std::vector<std::string>{a, a + "\\0", kSettings + "\\Zones 2", kHkcu}));
+    EXPECT_EQ(keys, (std::vector<std::string>{a, kSettings + "\\Zones 2", a + "\\0", kHkcu}));
     EXPECT_EQ(comparison.addedBack, 4);
     EXPECT_EQ(comparison.differ, 0);
     EXPECT_EQ(comparison.removed, 0);
