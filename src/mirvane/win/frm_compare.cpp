@@ -101,8 +101,11 @@ class FrmCompare final : public BaseWindow {
                 return 0;
             case WM_NOTIFY: {
                 auto* header = reinterpret_cast<NMHDR*>(lParam);
-                if (header->idFrom == keldor_id::compareList && header->code == LVN_GETDISPINFOW) {
+                if (header->idFrom != keldor_id::compareList) return 0;
+                if (header->code == LVN_GETDISPINFOW) {
                     GiveCell(*reinterpret_cast<NMLVDISPINFOW*>(lParam));
+                } else if (header->code == NM_CUSTOMDRAW) {
+                    return DrawStage(*reinterpret_cast<NMLVCUSTOMDRAW*>(lParam));
                 }
                 return 0;
             }
@@ -151,6 +154,56 @@ class FrmCompare final : public BaseWindow {
             state.state = LVIS_FOCUSED | LVIS_SELECTED;
             SendMessageW(list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&state));
         }
+    }
+
+    // The keys are drawn with the middle of their path left out where the column is
+    // too narrow, so that the end that tells them apart stays in sight; the cell's
+    // text stays whole for whoever reads it.
+    LRESULT DrawStage(NMLVCUSTOMDRAW& draw) {
+        switch (draw.nmcd.dwDrawStage) {
+            case CDDS_PREPAINT:
+                return CDRF_NOTIFYITEMDRAW;
+            case CDDS_ITEMPREPAINT:
+                return CDRF_NOTIFYSUBITEMDRAW;
+            case CDDS_ITEMPREPAINT | CDDS_SUBITEM:
+                if (draw.iSubItem != 0) return CDRF_DODEFAULT;
+                DrawKey(draw);
+                return CDRF_SKIPDEFAULT;
+        }
+        return CDRF_DODEFAULT;
+    }
+
+    void DrawKey(const NMLVCUSTOMDRAW& draw) {
+        int row = static_cast<int>(draw.nmcd.dwItemSpec);
+        if (row < 0 || row >= static_cast<int>(rows_.size())) return;
+        HWND list = draw.nmcd.hdr.hwndFrom;
+        HDC dc = draw.nmcd.hdc;
+        RECT cell{LVIR_LABEL, 0, 0, 0};
+        SendMessageW(list, LVM_GETSUBITEMRECT, row, reinterpret_cast<LPARAM>(&cell));
+        bool selected = SendMessageW(list, LVM_GETITEMSTATE, row, LVIS_SELECTED) & LVIS_SELECTED;
+        bool focused = GetFocus() == list;
+        int background = selected ? (focused ? COLOR_HIGHLIGHT : COLOR_BTNFACE) : COLOR_WINDOW;
+        FillRect(dc, &cell, GetSysColorBrush(background));
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, GetSysColor(selected && focused ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+        RECT text = cell;
+        text.left += MulDiv(6, static_cast<int>(dpi()), 96);
+        const std::wstring& path = rows_[row][0];
+        std::wstring shown = path;
+        int room = text.right - text.left;
+        SIZE size{};
+        GetTextExtentPoint32W(dc, shown.c_str(), static_cast<int>(shown.size()), &size);
+        // The root, then as many of the last parts as fit.
+        const std::size_t root = path.find(L'\\');
+        std::size_t cut = root;
+        while (size.cx > room && cut != std::wstring::npos) {
+            cut = path.find(L'\\', cut + 1);
+            if (cut == std::wstring::npos) break;
+            shown = path.substr(0, root + 1) + L"\u2026" + path.substr(cut);
+            GetTextExtentPoint32W(dc, shown.c_str(), static_cast<int>(shown.size()), &size);
+        }
+        DrawTextW(dc, shown.c_str(), static_cast<int>(shown.size()), &text,
+                  DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
     }
 
     void GiveCell(NMLVDISPINFOW& asked) {
