@@ -357,10 +357,10 @@ std::string BackupStore::CheckRestoredKey(const BackupFile& key, const std::stri
                WithLineBreaks(DescribeDifference(*check.difference)) + ".";
     }
     if (!check.unreadableKey.empty()) {
-        return "The Internet Explorer keys were reset and only partly put back as far as can be "
-               "told: the key \"" +
-               check.unreadableKey + "\" could not be read to check it: " + Reason(check.error) +
-               ".";
+        return WithLineBreaks(
+            "The Internet Explorer keys were reset and only partly put back as far as can be "
+            "told: the key \"" +
+            check.unreadableKey + "\" could not be read to check it: " + Reason(check.error) + ".");
     }
     return {};
 }

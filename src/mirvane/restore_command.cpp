@@ -14,10 +14,12 @@ void SetBusyLook(KeldorControls& c, bool busy) {
 
 // Restores a backup whose content is checked, and tells the user when the registry
 // does not hold what the backup holds afterwards, offering the backup made just
-// before (when there is one) back. True when the registry ends as asked.
-bool RestoreChecked(KeldorContext& k, const std::string& name, const std::string& before) {
+// before (when there is one) back. `afterReset`: the keys are reset already. True
+// when the registry ends as asked.
+bool RestoreChecked(KeldorContext& k, const std::string& name, const std::string& before,
+                    bool afterReset) {
     k.ui.Refresh();
-    BackupStore::Restored restored = k.store.Restore(name, before);
+    BackupStore::Restored restored = k.store.Restore(name, before, afterReset);
     if (restored.failure.empty()) return true;
     if (!restored.changed || before.empty()) {
         k.Report(restored.failure);
@@ -31,7 +33,7 @@ bool RestoreChecked(KeldorContext& k, const std::string& name, const std::string
                                "Mirvane", Buttons::YesNo, Icon::Warning});
     if (answer != kAnswerYes) return false;
     k.ui.Refresh();
-    BackupStore::Restored back = k.store.Restore(before, {});
+    BackupStore::Restored back = k.store.Restore(before, {}, true);
     if (back.failure.empty()) return true;
     k.Report("The settings of just before were not put back either. " + back.failure);
     return false;
@@ -93,7 +95,7 @@ void OfferCutOffRestore(KeldorContext& k) {
     // finish differ; it is held from now on.
     std::string before = answer == kAnswerYes && canGoBack ? note->before : std::string();
     if (!before.empty() && k.store.Hold(before)) before.clear();
-    if (RestoreChecked(k, name, before)) {
+    if (RestoreChecked(k, name, before, true)) {
         c.tmrDone.interval = 1;
     }
     c.pointer = Pointer::Normal;
@@ -173,7 +175,7 @@ void InstallEarlierBackupClick(KeldorContext& k) {
     }
     // Only files the registry editor made of their keys, and our own reset file,
     // are let at the registry: the restore holds and checks them first.
-    if (!RestoreChecked(k, folderName, made.name)) {
+    if (!RestoreChecked(k, folderName, made.name, false)) {
         return abandon();
     }
 

@@ -1,8 +1,11 @@
-// A restore checks itself through the real registry editor: an import that the
-// editor takes only in part is told, and the settings of just before come back.
+// A restore checks itself against the registry: an import that the editor takes
+// only in part, or a value changed after it, is told, and the settings of just
+// before come back; what Windows adds to the keys is no fault.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 #include "e2e/mirvane_e2e.h"
 
@@ -16,6 +19,30 @@ const std::string kHkcuTestKey = std::string("HKCU\\") + kTestKey;
 // Longer than a key's name may be: the editor cannot make it, goes on and says
 // nothing.
 const std::string kTooLong(300, 'x');
+
+// The box's text with the line breaks that keep it on the screen taken out, and
+// whether it fits: the box breaks lines at blanks, so no run without one may be
+// long.
+std::string Unbroken(const std::string& text, bool& fits) {
+    std::string out;
+    std::size_t line = 0;
+    fits = true;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 4, "\r\n\r\n") == 0) {
+            out += "\r\n\r\n";
+            i += 3;
+            line = 0;
+        } else if (text.compare(i, 2, "\r\n") == 0) {
+            ++i;
+            line = 0;
+        } else {
+            out += text[i];
+            line = text[i] == ' ' ? 0 : line + 1;
+            fits = fits && line <= 64;
+        }
+    }
+    return out;
+}
 
 // Mirvane started in the folder until its window is up, then closed.
 bool StartAndClose(const TempFolder& folder) {
@@ -72,16 +99,19 @@ TEST(MirvaneRestoreCheckTest,
     ASSERT_EQ(names.size(), 3u);
     const std::string before = names.back();  // made just now, the newest name
     EXPECT_EQ(told.title, "Mirvane");
-    EXPECT_EQ(told.text,
+    bool fits = false;
+    EXPECT_EQ(Unbroken(told.text, fits),
               "The settings were not restored as the backup holds them: the key "
               "\"HKEY_CURRENT_USER\\" +
                   std::string(kTestKey) + "\\" + kTooLong +
                   "\" is missing.\r\n\r\nPut back the settings of just before the restore, from "
                   "the backup \"" +
                   Label(before) + "\"?");
-    EXPECT_TRUE(folder.Has("Restoring.txt") == false)
-        << "the note goes once the restore is checked";
-    Screenshot("mirvane-restore-check-told", window);
+    EXPECT_TRUE(fits) << told.text;
+    EXPECT_TRUE(folder.Has("Restoring.txt")) << "the note stays until a restore is proved";
+    RedrawWindow(told.hwnd, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Screenshot("mirvane-restore-check-told");
     Answer(told, IDYES);
 
     // The settings of just before, and the done burst once they are checked.
@@ -209,3 +239,141 @@ TEST(MirvaneRestoreCheckTest, WhileOneCopyRestoresTheOtherRefusesToAndSaysWhy) {
         EXPECT_TRUE(app->WaitExit());
     }
 }
+
+namespace {
+
+// The one backup made at start-up with the test key's Colour "before", then the
+// Colour changed to "after"; Mirvane started again with the backup checked and
+// the two questions answered, `backupFirst` to the second.
+struct CheckedRestore {
+    explicit CheckedRestore(const std::string& wish, bool backupFirst,
+                            const std::function<void()>& beforeBackup = nullptr,
+                            const std::string& renameTo = "")
+        : wrapped(wish) {
+        Reg("delete \"" + kHkcuTestKey + "\" /f");
+        EXPECT_TRUE(Reg("add \"" + kHkcuTestKey + "\" /v Colour /d before /f"));
+        if (beforeBackup) beforeBackup();
+        EXPECT_TRUE(wrapped.placed);
+        folder.CopyKitFile("Mirvane.exe");
+        EXPECT_TRUE(StartAndClose(folder));
+        names = BackupFolders(folder);
+        EXPECT_EQ(names.size(), 1u);
+        if (!renameTo.empty() && names.size() == 1) {
+            EXPECT_TRUE(
+                MoveFileW(Wide(folder / names[0]).c_str(), Wide(folder / renameTo).c_str()));
+            names = {renameTo};
+        }
+        EXPECT_TRUE(Reg("add \"" + kHkcuTestKey + "\" /v Colour /d after /f"));
+        app.emplace(folder / "Mirvane.exe", folder.path());
+        window = app->WaitWindow(kCaption, 30000);
+        if (!window) return;
+        Box second = AskToRestore(*app, window);
+        EXPECT_EQ(second.title, "Make a backup first?");
+        Answer(second, backupFirst ? IDYES : IDNO);
+        WaitFor([&] { return !IsWindow(second.hwnd); });
+    }
+    ~CheckedRestore() {
+        Reg("delete \"" + kHkcuTestKey + "\" /f");
+        if (!window) return;
+        Press(window, cmdExit);
+        EXPECT_TRUE(app->WaitExit());
+    }
+    bool SawDone() const {
+        auto looks = Observe([&] { return PictureLook(window, imgComputer); },
+                             [](const std::vector<int>& seen) {
+                                 return std::find(seen.begin(), seen.end(), 1) != seen.end() &&
+                                        seen.back() == 0;
+                             },
+                             60000);
+        return std::find(looks.begin(), looks.end(), 1) != looks.end();
+    }
+
+    WrappedRegistryEditor wrapped;
+    TempFolder folder;
+    std::vector<std::string> names;
+    std::optional<App> app;
+    HWND window = nullptr;
+};
+
+bool NoCheckFolderInTemp() {
+    WIN32_FIND_DATAW data;
+    UniqueFind find(FindFirstFileW(Wide(TempPath() + "\\Mirvane check*").c_str(), &data));
+    return !find;
+}
+
+// Windows writes into the keys as soon as they exist: a value and a subkey appear
+// beside what was imported. The restore is proved all the same.
+TEST(MirvaneRestoreCheckTest, WhatWindowsAddsAfterTheImportIsNoFault) {
+    CheckedRestore restore("add:IEhkcu.dat", false);
+    ASSERT_TRUE(restore.window);
+    EXPECT_TRUE(restore.SawDone()) << Screenshot("mirvane-restore-added-nodone");
+    EXPECT_EQ(restore.app->Windows().size(), 1u) << "no box";
+    EXPECT_EQ(HkcuString(kTestKey, "Colour"), "before");
+    EXPECT_EQ(HkcuString(kTestKey, "Added by Windows"), "x");
+    EXPECT_TRUE(HkcuKeyExists(std::string(kTestKey) + "\\Added by Windows"));
+    EXPECT_FALSE(restore.folder.Has("Restoring.txt"));
+    EXPECT_TRUE(NoCheckFolderInTemp());
+}
+
+// A value of the backup changed after its import is named, and the settings of
+// just before come back when asked.
+TEST(MirvaneRestoreCheckTest, AValueOfTheBackupChangedAfterTheImportIsNamedAndUndone) {
+    // The wrapper acts on the restored backup's import only, not on the one that
+    // puts the settings of just before back.
+    CheckedRestore restore("change:230101000000\\IEhkcu.dat", true, nullptr, "230101000000");
+    ASSERT_TRUE(restore.window);
+    Box told = restore.app->WaitBox(60000);
+    ASSERT_TRUE(told) << Screenshot("mirvane-restore-changed-nobox");
+    const std::vector<std::string> names = BackupFolders(restore.folder);
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(told.text,
+              "The settings were not restored as the backup holds them: the value \"Colour\" of "
+              "the key \"HKEY_CURRENT_USER\\" +
+                  std::string(kTestKey) +
+                  "\" is \"changed by Windows\" instead of \"before\".\r\n\r\nPut back the "
+                  "settings of just before the restore, from the backup \"" +
+                  Label(names[1]) + "\"?");
+    Answer(told, IDYES);
+    EXPECT_TRUE(restore.SawDone()) << Screenshot("mirvane-restore-changed-nodone");
+    EXPECT_EQ(restore.app->Windows().size(), 1u) << "no further box";
+    EXPECT_EQ(HkcuString(kTestKey, "Colour"), "after");
+    EXPECT_FALSE(restore.folder.Has("Restoring.txt"));
+    EXPECT_TRUE(NoCheckFolderInTemp());
+}
+
+// A 4 KB value that differs: its data is cut in the box, marked so, and the box
+// stays on the screen.
+TEST(MirvaneRestoreCheckTest, ABoxNamingALongValueFitsOnTheScreen) {
+    CheckedRestore restore("big:IEhkcu.dat", false, [] {
+        HKEY key = nullptr;
+        ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kTestKey, 0, KEY_SET_VALUE, &key),
+                  ERROR_SUCCESS);
+        BYTE big[4096];
+        for (int i = 0; i < 4096; ++i) big[i] = static_cast<BYTE>(i);
+        RegSetValueExA(key, "Big", 0, REG_BINARY, big, sizeof big);
+        RegCloseKey(key);
+    });
+    ASSERT_TRUE(restore.window);
+    Box told = restore.app->WaitBox(60000);
+    ASSERT_TRUE(told) << Screenshot("mirvane-restore-4kb-nobox");
+    EXPECT_EQ(told.text.rfind("The settings were not restored as the backup holds them: the value "
+                              "\"Big\" of the key \"HKEY_CURRENT_USER\\" +
+                                  std::string(kTestKey) + "\" is hex:00,07,0e,",
+                              0),
+              0u)
+        << told.text;
+    EXPECT_NE(told.text.find("... (cut) instead of hex:00,01,02,"), std::string::npos);
+    EXPECT_LT(told.text.size(), 400u);
+    RECT box;
+    GetWindowRect(told.hwnd, &box);
+    EXPECT_GE(box.left, 0);
+    EXPECT_LE(box.right, GetSystemMetrics(SM_CXSCREEN));
+    // Painted before it is taken: the box paints while this waits.
+    RedrawWindow(told.hwnd, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Screenshot("mirvane-restore-check-4kb");
+    Answer(told, IDOK);
+    WaitFor([&] { return !IsWindow(told.hwnd); });
+}
+
+}  // namespace

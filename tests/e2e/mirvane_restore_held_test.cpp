@@ -104,4 +104,74 @@ TEST(MirvaneRestoreHeldTest, AnotherCopyCannotDeleteTheBackupBeingRestored) {
     }
 }
 
+// An import the editor skipped leaves the current user's key reset: the box says
+// so and the note stays. The next start finishes the restore, whatever the
+// temporary folder holds (ten check folders of an earlier version here).
+TEST(MirvaneRestoreHeldTest, ARestoreLeftPartlyDoneIsFinishedAtTheNextStart) {
+    Reg("delete \"" + kHkcuTestKey + "\" /f");
+    ASSERT_TRUE(Reg("add \"" + kHkcuTestKey + "\" /v Colour /d before /f"));
+    TempFolder folder;
+    folder.CopyKitFile("Mirvane.exe");
+    ASSERT_TRUE(StartAndClose(folder));
+    const std::vector<std::string> names = BackupFolders(folder);
+    ASSERT_EQ(names.size(), 1u);
+    ASSERT_TRUE(Reg("add \"" + kHkcuTestKey + "\" /v Colour /d after /f"));
+    {
+        WrappedRegistryEditor editor("skip:IEhkcu.dat");
+        ASSERT_TRUE(editor.placed);
+        App app(folder / "Mirvane.exe", folder.path());
+        HWND window = app.WaitWindow(kCaption, 30000);
+        ASSERT_TRUE(window);
+        ClickBox(window, 0);
+        ASSERT_TRUE(WaitFor([&] { return InstallGroupEnabled(window); }));
+        Press(window, cmdInstallEarlierBackup);
+        Box first = app.WaitBox();
+        ASSERT_TRUE(first);
+        Answer(first, IDOK);
+        ASSERT_TRUE(WaitFor([&] { return !IsWindow(first.hwnd); }));
+        Box second = app.WaitBox();
+        ASSERT_TRUE(second);
+        Answer(second, IDNO);
+        ASSERT_TRUE(WaitFor([&] { return !IsWindow(second.hwnd); }));
+        Box told = app.WaitBox(60000);
+        ASSERT_TRUE(told) << Screenshot("mirvane-skipped-nobox");
+        EXPECT_EQ(told.text,
+                  "The settings were not restored as the backup holds them: the key "
+                  "\"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\" is missing.");
+        EXPECT_TRUE(folder.Has("Restoring.txt"));
+        Answer(told, IDOK);
+        ASSERT_TRUE(WaitFor([&] { return !IsWindow(told.hwnd); }));
+        Press(window, cmdExit);
+        ASSERT_TRUE(app.WaitExit());
+    }
+    EXPECT_FALSE(HkcuKeyExists(kTestKey));
+    std::vector<std::string> piled;
+    for (int i = 0; i < 10; ++i) {
+        piled.push_back(TempPath() + "\\Mirvane check " + names[0] +
+                        (i ? " " + std::to_string(i) : ""));
+        CreateDirectoryW(Wide(piled.back()).c_str(), nullptr);
+    }
+
+    App app(folder / "Mirvane.exe", folder.path());
+    Box asked = app.WaitBox(30000);
+    ASSERT_TRUE(asked) << Screenshot("mirvane-finish-nobox");
+    EXPECT_EQ(asked.text, "A restore of the backup \"" + Label(names[0]) +
+                              "\" was cut off before its result was checked. The Internet "
+                              "Explorer settings may be only partly restored.\r\n\r\nFinish "
+                              "restoring \"" +
+                              Label(names[0]) +
+                              "\" now? If you answer No, you will be asked again at the next "
+                              "start.");
+    Answer(asked, IDYES);
+    HWND window = app.WaitWindow(kCaption, 60000);
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(WaitFor([&] { return !folder.Has("Restoring.txt"); }, 30000));
+    EXPECT_EQ(HkcuString(kTestKey, "Colour"), "before");
+    EXPECT_EQ(app.Windows().size(), 1u) << "no further box";
+    for (const auto& path : piled) RemoveDirectoryW(Wide(path).c_str());
+    Reg("delete \"" + kHkcuTestKey + "\" /f");
+    Press(window, cmdExit);
+    EXPECT_TRUE(app.WaitExit());
+}
+
 }  // namespace

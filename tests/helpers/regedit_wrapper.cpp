@@ -5,6 +5,8 @@
 //   MIRVANE_WRAPPER=skip:FILE    the import of FILE is not made
 //   MIRVANE_WRAPPER=add:FILE     after it, a value and a subkey appear in the test key
 //   MIRVANE_WRAPPER=change:FILE  after it, the test key's value "Colour" is changed
+//   MIRVANE_WRAPPER=big:FILE     after it, the test key's 4 KB value "Big" is changed
+// FILE is the file's name, or the backup folder, a backslash and the name.
 // While the test's event "MirvaneWrapperGo" exists and is not set, every import
 // waits for it, and says so by setting "MirvaneWrapperWaiting": a slow machine.
 #include <windows.h>
@@ -33,10 +35,14 @@ std::wstring Arguments() {
     return line;
 }
 
-bool EndsWith(const std::wstring& text, const std::wstring& end) {
-    return !end.empty() && text.size() >= end.size() &&
-           CompareStringOrdinal(text.c_str() + text.size() - end.size(), -1, end.c_str(), -1,
-                                TRUE) == CSTR_EQUAL;
+// Whether the command names the file: its whole last part or parts.
+bool Names(const std::wstring& arguments, const std::wstring& file) {
+    if (file.empty() || arguments.size() <= file.size()) return false;
+    std::size_t start = arguments.size() - file.size();
+    wchar_t before = arguments[start - 1];
+    return (before == L' ' || before == L'\\') &&
+           CompareStringOrdinal(arguments.c_str() + start, -1, file.c_str(), -1, TRUE) ==
+               CSTR_EQUAL;
 }
 
 DWORD RunRealEditor(const std::wstring& arguments) {
@@ -81,6 +87,10 @@ void ActOnTestKey(const std::wstring& action) {
         }
     } else if (action == L"change") {
         SetString(key, L"Colour", L"changed by Windows");
+    } else if (action == L"big") {
+        BYTE big[4096];
+        for (int i = 0; i < 4096; ++i) big[i] = static_cast<BYTE>(i * 7);
+        RegSetValueExW(key, L"Big", 0, REG_BINARY, big, sizeof big);
     }
     RegCloseKey(key);
 }
@@ -107,7 +117,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     std::wstring::size_type colon = wish.find(L':');
     std::wstring action = colon == std::wstring::npos ? std::wstring() : wish.substr(0, colon);
     std::wstring file = colon == std::wstring::npos ? std::wstring() : wish.substr(colon + 1);
-    const bool chosen = import && EndsWith(arguments, L"\\" + file);
+    const bool chosen = import && Names(arguments, file);
     if (chosen && action == L"skip") return 0;
     DWORD code = RunRealEditor(arguments);
     if (chosen) ActOnTestKey(action);

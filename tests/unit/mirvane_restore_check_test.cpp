@@ -214,6 +214,67 @@ TEST(CutOffRestoreTest, FinishingWhenTheBackupOfJustBeforeIsGoneOffersNothingBac
     EXPECT_EQ(rig.ui.boxes[1].icon, Icon::Error);
 }
 
+// Whatever fails once the keys are reset says so, names what is missing, and keeps
+// the note until a restore is proved: never "not changed".
+TEST(CutOffRestoreTest, AFailureAfterTheResetSaysTheKeysAreOnlyPartlyPutBackAndKeepsTheNote) {
+    const std::string backup = "230101000000";
+    const struct {
+        const char* what;
+        std::string note;
+        std::function<void(MirvaneRig&)> arrange;
+        std::string text;  // of the last box
+    } cases[] = {
+        {"finishing, a file gone", backup + "\r\n\r\n",
+         [&](MirvaneRig& rig) { rig.fs.lockedFiles.insert(rig.Path(backup + "\\IEhkcu.dat")); },
+         "The backup \"01 Jan 23 at 00:00:00\" cannot be restored: its file \"C:\\Program "
+         "Files\\Mirvane\\230101000000\\IEhkcu.dat\" cannot be read: The process cannot access "
+         "the file because it is being used by another process. The Internet Explorer keys were "
+         "reset before and are still only partly put back."},
+        {"finishing, the editor not starting", backup + "\r\n\r\n",
+         [](MirvaneRig& rig) { rig.editor.startFails = true; },
+         "The registry editor could not be started: The system cannot find the file specified. "
+         "The Internet Explorer keys were reset before and are still only partly put back."},
+        {"finishing, a check that cannot be made", backup + "\r\n\r\n",
+         [&](MirvaneRig& rig) {
+             rig.fs.AddFile(rig.Path(backup + "\\IEhkcu.dat"),
+                            Export("[" + kHkcu + "]\r\n\"Start Page\"=\"a\"\r\n"));
+             rig.editor.registry.unreadable[kHkcu] = error_code::kAccessDenied;
+         },
+         "The Internet Explorer keys were reset and only partly put back as far as can be told: "
+         "the key \"" +
+             kHkcu + "\" could not be read to check it: Access is denied."},
+    };
+    for (const auto& c : cases) {
+        MirvaneRig rig;
+        rig.AddBackup(backup);
+        rig.fs.AddFile(rig.Path("Restoring.txt"), c.note);
+        c.arrange(rig);
+        rig.ui.boxAnswers = {kAnswerYes};
+        rig.core.Load();
+        ASSERT_GE(rig.ui.boxes.size(), 2u) << c.what;
+        EXPECT_EQ(rig.ui.boxes.back().text, c.text) << c.what;
+        EXPECT_EQ(rig.ui.boxes.back().text.find("not changed"), std::string::npos) << c.what;
+        EXPECT_EQ(rig.fs.Content(rig.Path("Restoring.txt")), c.note) << c.what;
+        EXPECT_EQ(rig.c().tmrDone.interval, 0) << c.what;
+    }
+}
+
+// A fresh restore whose check cannot be made offers the settings of just before.
+TEST_F(RestoreCheckTest, ACheckThatCannotBeMadeKeepsTheNoteAndOffersTheSettingsOfJustBefore) {
+    editor.registry.unreadable[kHkcu + "\\Main"] = error_code::kAccessDenied;
+    ui.boxAnswers = {kAnswerOk, kAnswerYes, kAnswerNo};
+    core.InstallEarlierBackupClick();
+    ASSERT_EQ(ui.boxes.size(), 3u);
+    EXPECT_EQ(ui.boxes[2].text,
+              "The Internet Explorer keys were reset and only partly put back as far as can be "
+              "told: the key \"" +
+                  kHkcu +
+                  "\\Main\" could not be read to check it: Access is denied.\r\n\r\nPut back the "
+                  "settings of just before the restore, from the backup \"01 Jun 23 at "
+                  "09:00:00\"?");
+    EXPECT_EQ(fs.Content(Path("Restoring.txt")), "230101000000\r\n" + kBefore + "\r\n");
+}
+
 TEST(ReadBackTest, AnExportLeftEmptyOrCutShortFailsTheBackupAndItsFolderGoes) {
     const struct {
         const char* what;

@@ -83,6 +83,13 @@ ErrorCode RegistryWin::ReadKey(const std::string& path, RegistryKeyContent& cont
     HKEY root = RootOf(path.substr(0, slash));
     if (!root) return ERROR_INVALID_NAME;
     const std::wstring subKey = Wide(slash == std::string::npos ? "" : path.substr(slash + 1));
+    // The registry holds no key whose name is longer than 255 characters, and
+    // some of its forms refuse to look for one as a bad parameter.
+    std::size_t part = 0;
+    for (wchar_t c : subKey) {
+        part = c == L'\\' ? 0 : part + 1;
+        if (part > 255) return ERROR_FILE_NOT_FOUND;
+    }
     HKEY opened = nullptr;
     if (LONG error = RegOpenKeyExW(root, subKey.c_str(), 0, KEY_READ | KEY_WOW64_64KEY, &opened)) {
         return static_cast<ErrorCode>(error);
