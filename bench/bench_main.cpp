@@ -190,6 +190,17 @@ int main(int argc, char** argv) {
     subjects.push_back({{restoreNo}, one([&restoreFolder] {
                             return TimeRestoreClick(restoreFolder.path(), false);
                         })});
+    // Comparing that backup with the settings of now, against reading its files and
+    // the keys alone.
+    std::size_t compareFloor = addRow(Row("floor: a backup's five files and the five keys read"));
+    subjects.push_back({{compareFloor}, one([&restoreFolder, restoreName] {
+                            return TimeCompareFloor(OwnFolder() + "\\compare_floor.exe",
+                                                    restoreFolder / restoreName);
+                        })});
+    std::size_t compare =
+        addRow(Row("compare a backup with now", {compareFloor}, "files and keys read"));
+    subjects.push_back(
+        {{compare}, one([&restoreFolder] { return TimeCompareClick(restoreFolder.path()); })});
     std::size_t restoreYes = addRow(
         Row("a restore, backup first, checked", {exports, imports}, "five exports + six imports"));
     subjects.push_back({{restoreYes}, one([&restoreFolder] {

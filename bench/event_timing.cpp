@@ -1,10 +1,13 @@
 #include "event_timing.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
 #include "bench_folders.h"
+#include "common/win/unique_handle.h"
+#include "common/win/wide_text.h"
 #include "e2e/driver.h"
 #include "mirvane/win/keldor_ids.h"
 #include "stopwatch.h"
@@ -228,4 +231,67 @@ Outcome TimeRestoreClick(const std::string& folder, bool backupFirst) {
         }
     }
     return outcome;
+}
+
+namespace {
+
+// The popup menu of a program, once it shows.
+HWND WaitPopupMenu(const e2e::App& app) {
+    Stopwatch watch;
+    while (watch.Ms() < kStepTimeoutMs) {
+        for (HWND hwnd : app.Windows()) {
+            char name[16];
+            GetClassNameA(hwnd, name, sizeof name);
+            if (lstrcmpA(name, "#32768") == 0) return hwnd;
+        }
+        Sleep(1);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+Outcome TimeCompareClick(const std::string& folder) {
+    Running mirvane(folder, 1);
+    if (!mirvane.failure.empty()) return {0, mirvane.failure};
+    SetForegroundWindow(mirvane.window);
+    // The context-menu key on the list's current entry.
+    PostMessageA(mirvane.list, WM_KEYDOWN, VK_APPS, 1);
+    HWND menu = WaitPopupMenu(*mirvane.app);
+    if (!menu) return {0, "no context menu"};
+    Stopwatch watch;
+    PostMessageA(menu, WM_KEYDOWN, 'C', 1);
+    HWND shown = nullptr;
+    while (!shown && watch.Ms() < kStepTimeoutMs) {
+        for (HWND hwnd : mirvane.app->Windows()) {
+            if (e2e::Text(hwnd).rfind("Compare: ", 0) == 0) shown = hwnd;
+        }
+        if (!shown) Sleep(1);
+    }
+    if (!shown) return {0, "no comparison window"};
+    Outcome outcome{watch.Ms(), {}};
+    PostMessageA(shown, WM_CLOSE, 0, 0);
+    if (!Poll([&] { return !IsWindow(shown) && mirvane.Idle(); })) {
+        return {0, "the comparison window did not close"};
+    }
+    return outcome;
+}
+
+Outcome TimeCompareFloor(const std::string& floorExe, const std::string& backupFolder) {
+    const std::string timeFile = backupFolder + "\\..\\compare-floor.txt";
+    std::wstring line = Wide("\"" + floorExe + "\" \"" + backupFolder + "\" \"" + timeFile + "\"");
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessW(Wide(floorExe).c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        nullptr, &startup, &info)) {
+        return {0, "compare_floor.exe could not be started"};
+    }
+    UniqueHandle process(info.hProcess);
+    UniqueHandle thread(info.hThread);
+    WaitForSingleObject(info.hProcess, kStepTimeoutMs);
+    std::string text = e2e::ReadAll(timeFile);
+    DeleteFileW(Wide(timeFile).c_str());
+    if (text.empty()) return {0, "compare_floor.exe gave no time"};
+    return {std::atof(text.c_str()), {}};
 }

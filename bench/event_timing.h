@@ -34,3 +34,12 @@ Outcome TimeBackupClick(const std::string& folder, int count);
 // to the window idle again, the restore checked. A backup made first is removed
 // afterwards.
 Outcome TimeRestoreClick(const std::string& folder, bool backupFirst);
+
+// Opens the backup list's context menu for the current entry of a folder that
+// holds one backup and chooses "Compare with current settings"; timed from the
+// choice to the comparison window shown. The window is closed again.
+Outcome TimeCompareClick(const std::string& folder);
+
+// The floor of it: compare_floor.exe (`floorExe`) reads the backup's five files
+// and walks the five keys, and says how long that took.
+Outcome TimeCompareFloor(const std::string& floorExe, const std::string& backupFolder);

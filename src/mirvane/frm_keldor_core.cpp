@@ -3,11 +3,14 @@
 #include "backup_command.h"
 #include "common/scope_exit.h"
 #include "common/version.h"
+#include "compare_command.h"
 #include "delete_command.h"
 #include "restore_command.h"
 
 KeldorCore::KeldorCore(Ports ports)
     : ui_(ports.ui),
+      fs_(ports.fs),
+      registry_(ports.registry),
       store_(ports.fs, ports.runner, ports.registry, ports.hold, ports.clock, ports.ansi,
              ports.programFolder, std::move(ports.months)),
       view_(store_),
@@ -131,4 +134,14 @@ void KeldorCore::HomePageClick() {
 
 void KeldorCore::ContactClick() {
     Run([&] { help_.ContactClick(); });
+}
+
+std::optional<std::string> KeldorCore::ContextMenuFor(int index) const {
+    const auto& list = view_.controls().lstPreviousFolders;
+    if (busy_ || index < 0 || index >= static_cast<int>(list.folders.size())) return std::nullopt;
+    return list.folders[index];
+}
+
+void KeldorCore::CompareClick(const std::string& folder) {
+    Run([&] { CompareWithCurrentSettings(context_, fs_, registry_, folder); });
 }

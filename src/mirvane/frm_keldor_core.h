@@ -1,11 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "backup_store.h"
 #include "common/ending.h"
 #include "common/file_system.h"
+#include "current_keys.h"
 #include "help_menu.h"
 #include "keldor_context.h"
 #include "keldor_controls.h"
@@ -62,6 +64,11 @@ class KeldorCore {
     void UninstallInfoClick();
     void HomePageClick();
     void ContactClick();
+    // The backup list's context menu: the backup an entry stands for when the menu
+    // may open for it now; nullopt for no entry, or while a command is under way.
+    std::optional<std::string> ContextMenuFor(int index) const;
+    // Its one item: what restoring the backup would change, shown in a window.
+    void CompareClick(const std::string& folder);
 
     // Whether a command is under way (its boxes or the registry editor are up).
     bool Busy() const { return busy_; }
@@ -79,6 +86,8 @@ class KeldorCore {
     void Run(Event event);
 
     KeldorUi& ui_;
+    FileSystem& fs_;
+    Registry& registry_;
     BackupStore store_;
     KeldorPresenter view_;
     KeldorContext context_;

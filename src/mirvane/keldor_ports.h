@@ -6,6 +6,8 @@
 #include "common/file_system.h"
 #include "common/message_box.h"
 
+struct ComparisonTable;
+
 // What frmKeldor's core needs of the world besides the file system. The window
 // implements KeldorUi; the others have a Win32 form each and doubles in tests.
 
@@ -23,6 +25,9 @@ class KeldorUi {
     // Shows frmAreYouSure modally over the trash can, covering it; gives 6 for Yes,
     // 7 for No.
     virtual int AreYouSure() = 0;
+    // Shows what restoring a backup would change, in a window of its own, modally
+    // until the user closes it.
+    virtual void ShowComparison(const ComparisonTable& table) = 0;
 };
 
 class ProcessRunner {

@@ -10,6 +10,7 @@
 
 #include "doubles/code_pages.h"
 #include "doubles/memory_file_system.h"
+#include "mirvane/backup_comparison.h"
 #include "mirvane/backup_texts.h"
 #include "mirvane/frm_keldor_core.h"
 #include "mirvane/registry.h"
@@ -243,6 +244,11 @@ class FakeUi final : public KeldorUi {
         std::string answer = inputAnswers.front();
         inputAnswers.pop_front();
         return answer;
+    }
+    std::vector<ComparisonTable> comparisons;  // every comparison window shown
+    void ShowComparison(const ComparisonTable& table) override {
+        if (whileAsked) whileAsked();
+        comparisons.push_back(table);
     }
     int AreYouSure() override {
         if (whileAsked) whileAsked();

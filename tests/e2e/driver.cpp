@@ -1,5 +1,6 @@
 #include "driver.h"
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 #include <tlhelp32.h>
 
@@ -347,6 +348,102 @@ LRESULT ListItemData(HWND list, int index) {
 
 bool ListChecked(HWND list, int index) {
     return ListItemData(list, index) != 0;
+}
+
+namespace {
+
+// Memory in another program's process, for the messages whose structures Windows
+// does not carry across processes.
+class RemoteBuffer {
+  public:
+    RemoteBuffer(HWND window, std::size_t size) : size_(size) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(window, &pid);
+        process_.reset(
+            OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid));
+        if (process_) {
+            at_ = VirtualAllocEx(process_.get(), nullptr, size, MEM_COMMIT, PAGE_READWRITE);
+        }
+    }
+    ~RemoteBuffer() {
+        if (at_) VirtualFreeEx(process_.get(), at_, 0, MEM_RELEASE);
+    }
+    RemoteBuffer(const RemoteBuffer&) = delete;
+    RemoteBuffer& operator=(const RemoteBuffer&) = delete;
+    explicit operator bool() const { return at_ != nullptr; }
+    char* at() const { return static_cast<char*>(at_); }
+    bool Write(std::size_t offset, const void* bytes, std::size_t size) {
+        return WriteProcessMemory(process_.get(), at() + offset, bytes, size, nullptr);
+    }
+    bool Read(std::size_t offset, void* bytes, std::size_t size) {
+        return ReadProcessMemory(process_.get(), at() + offset, bytes, size, nullptr);
+    }
+
+  private:
+    UniqueHandle process_;
+    void* at_ = nullptr;
+    std::size_t size_;
+};
+
+constexpr int kCellChars = 2048;
+
+// The text of a cell, or a column's title when `row` is -1.
+std::string RemoteText(RemoteBuffer& buffer, HWND list, int row, int cell) {
+    const std::size_t textAt =
+        sizeof(LVITEMW) > sizeof(LVCOLUMNW) ? sizeof(LVITEMW) : sizeof(LVCOLUMNW);
+    LRESULT length = 0;
+    if (row < 0) {
+        LVCOLUMNW column{};
+        column.mask = LVCF_TEXT;
+        column.pszText = reinterpret_cast<wchar_t*>(buffer.at() + textAt);
+        column.cchTextMax = kCellChars;
+        buffer.Write(0, &column, sizeof column);
+        if (!SendMessageW(list, LVM_GETCOLUMNW, cell, reinterpret_cast<LPARAM>(buffer.at())))
+            return "(no column)";
+    } else {
+        LVITEMW item{};
+        item.iSubItem = cell;
+        item.pszText = reinterpret_cast<wchar_t*>(buffer.at() + textAt);
+        item.cchTextMax = kCellChars;
+        buffer.Write(0, &item, sizeof item);
+        length = SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(buffer.at()));
+    }
+    std::wstring text(kCellChars, L'\0');
+    buffer.Read(textAt, text.data(), kCellChars * sizeof(wchar_t));
+    text.resize(row < 0 ? wcsnlen(text.c_str(), kCellChars) : static_cast<std::size_t>(length));
+    return Utf8(text);
+}
+
+std::size_t RemoteSize() {
+    return sizeof(LVITEMW) + sizeof(LVCOLUMNW) + kCellChars * sizeof(wchar_t);
+}
+
+}  // namespace
+
+std::vector<std::vector<std::string>> ListViewRows(HWND list) {
+    std::vector<std::vector<std::string>> rows;
+    RemoteBuffer buffer(list, RemoteSize());
+    if (!buffer) return rows;
+    HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+    int columns = static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
+    int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int row = 0; row < count; ++row) {
+        std::vector<std::string> cells;
+        for (int cell = 0; cell < columns; ++cell)
+            cells.push_back(RemoteText(buffer, list, row, cell));
+        rows.push_back(std::move(cells));
+    }
+    return rows;
+}
+
+std::vector<std::string> ListViewColumns(HWND list) {
+    std::vector<std::string> titles;
+    RemoteBuffer buffer(list, RemoteSize());
+    if (!buffer) return titles;
+    HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+    int columns = static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
+    for (int cell = 0; cell < columns; ++cell) titles.push_back(RemoteText(buffer, list, -1, cell));
+    return titles;
 }
 
 void ClickListItem(HWND list, int index, int x) {

@@ -114,6 +114,10 @@ int ListCurrent(HWND list);
 LRESULT ListItemData(HWND list, int index);
 // Whether an entry of a check list is checked: its item data holds the mark.
 bool ListChecked(HWND list, int index);
+// The rows of a report-style list view of another program, each cell's text, and
+// the titles of its columns.
+std::vector<std::vector<std::string>> ListViewRows(HWND list);
+std::vector<std::string> ListViewColumns(HWND list);
 // Clicks an entry of a list box x pixels from its left edge (where a check
 // list has its boxes), as the mouse does; scrolls it into sight first.
 void ClickListItem(HWND list, int index, int x);

@@ -64,12 +64,22 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return CallWindowProcW(own, hwnd, message, wParam, lParam);
 }
 
+// The parent's context menu for the list's current entry.
+void OpenParentMenu(HWND list) {
+    SendMessageW(GetParent(list), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list),
+                 MAKELPARAM(-1, -1));
+}
+
 LRESULT HandleCheckListMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_GETOBJECT:
             if (LRESULT answer = AnswerCheckListObject(hwnd, wParam, lParam)) return answer;
             break;
         case WM_KEYDOWN:
+            if (wParam == VK_APPS) {
+                OpenParentMenu(hwnd);
+                return 0;
+            }
             if (wParam == VK_SPACE) {
                 LRESULT current = SendMessageW(hwnd, LB_GETCURSEL, 0, 0);
                 if (current >= 0) SendMessageW(GetParent(hwnd), kCheckListToggle, current, 0);
@@ -79,6 +89,16 @@ LRESULT HandleCheckListMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
         case WM_CHAR:
             if (wParam == ' ') return 0;  // not a search for an entry starting with a blank
             break;
+        // The context-menu key and Shift+F10 open the parent's menu for the current
+        // entry, as on any list: Wine's default handling gives no menu for them.
+        case WM_KEYUP:
+            if (wParam == VK_APPS) return 0;
+            break;
+        case WM_SYSKEYDOWN:
+        case WM_SYSKEYUP:
+            if (wParam != VK_F10 || GetKeyState(VK_SHIFT) >= 0) break;
+            if (message == WM_SYSKEYDOWN) OpenParentMenu(hwnd);
+            return 0;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK: {
             LRESULT before = SendMessageW(hwnd, LB_GETCURSEL, 0, 0);

@@ -1,5 +1,7 @@
 #include "frm_keldor.h"
 
+#include <windowsx.h>
+
 #include "background_scan.h"
 #include "check_list.h"
 #include "common/win/code_page_win.h"
@@ -10,6 +12,7 @@
 #include "common/win/window_dc.h"
 #include "form_font.h"
 #include "frm_are_you_sure.h"
+#include "frm_compare.h"
 #include "input_box.h"
 #include "keldor_ids.h"
 #include "keldor_layout.h"
@@ -173,6 +176,12 @@ LRESULT FrmKeldor::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_ACTIVATE:
             OnActivate(LOWORD(wParam) != WA_INACTIVE);
             return 0;
+        case WM_CONTEXTMENU:
+            if (reinterpret_cast<HWND>(wParam) == Item(keldor_id::lstPreviousFolders)) {
+                OnListContextMenu(lParam);
+                return 0;
+            }
+            break;
         case WM_DESTROY:
             PostQuitMessage(0);
             return 0;
@@ -269,6 +278,55 @@ void FrmKeldor::OnActivate(bool active) {
         savedFocus_ = GetNextDlgTabItem(hwnd(), nullptr, FALSE);
     }
     if (savedFocus_) SetFocus(savedFocus_);
+}
+
+// The backup list's context menu: a right click on an entry, or Shift+F10 or the
+// context-menu key for the current entry. Nowhere else, and not while a command runs.
+void FrmKeldor::OnListContextMenu(LPARAM where) {
+    if (!core_ || !IsWindowEnabled(hwnd())) return;
+    HWND list = Item(keldor_id::lstPreviousFolders);
+    POINT at{GET_X_LPARAM(where), GET_Y_LPARAM(where)};
+    int index = -1;
+    const bool byKeyboard = at.x == -1 && at.y == -1;
+    if (byKeyboard) {
+        index = static_cast<int>(SendMessageW(list, LB_GETCURSEL, 0, 0));
+        RECT item{};
+        RECT client{};
+        GetClientRect(list, &client);
+        SendMessageW(list, LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&item));
+        // Below the entry, or at the list's top when the entry is scrolled away.
+        at = {item.left + Px(240), item.bottom};
+        if (at.y < client.top || at.y > client.bottom) at.y = client.top;
+        ClientToScreen(list, &at);
+    } else {
+        POINT inList = at;
+        ScreenToClient(list, &inList);
+        RECT client{};
+        GetClientRect(list, &client);
+        LRESULT hit = SendMessageW(list, LB_ITEMFROMPOINT, 0, MAKELPARAM(inList.x, inList.y));
+        if (!PtInRect(&client, inList) || HIWORD(hit)) return;
+        index = LOWORD(hit);
+    }
+    auto folder = core_->ContextMenuFor(index);
+    if (!folder) return;
+    if (!byKeyboard && core_->controls().lstPreviousFolders.current != index) {
+        // As on any list: the entry clicked becomes the current one.
+        core_->ListClick(index);
+        Mirror();
+    }
+    UniqueMenu menu(CreatePopupMenu());
+    AppendMenuW(menu.get(), MF_STRING, keldor_id::mnuCompare,
+                L"&Compare with current settings\u2026");
+    UINT chosen = static_cast<UINT>(
+        TrackPopupMenuEx(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN,
+                         at.x, at.y, hwnd(), nullptr));
+    if (chosen != keldor_id::mnuCompare) return;
+    core_->CompareClick(*folder);
+    Mirror();
+}
+
+void FrmKeldor::ShowComparison(const ComparisonTable& table) {
+    ShowComparisonWindow(hwnd(), table);
 }
 
 bool FrmKeldor::OnSetCursor() {

@@ -30,6 +30,7 @@ class FrmKeldor final : public BaseWindow, public KeldorUi {
     std::string InputBox(const std::string& prompt, const std::string& title,
                          const std::string& defaultText) override;
     int AreYouSure() override;
+    void ShowComparison(const ComparisonTable& table) override;
 
   protected:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -44,6 +45,7 @@ class FrmKeldor final : public BaseWindow, public KeldorUi {
     void OnTimer(UINT_PTR id);
     void OnToggle(int index);
     void OnActivate(bool active);
+    void OnListContextMenu(LPARAM where);
     bool OnSetCursor();
 
     // Mirroring the core's controls (keldor_mirror.cpp).

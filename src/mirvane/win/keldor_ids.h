@@ -43,6 +43,12 @@ inline constexpr int areYouSureDummy = 304;
 inline constexpr int inputPrompt = 401;
 inline constexpr int inputText = 402;
 
+// The comparison window: its Close button is IDCANCEL, which Enter and Esc press.
+inline constexpr int compareSummary = 501;
+inline constexpr int compareList = 502;
+// The backup list's context menu.
+inline constexpr int mnuCompare = 601;
+
 }  // namespace keldor_id
 
 // The caption by which the tests find frmAreYouSure.
