@@ -227,17 +227,24 @@ std::string BackupStore::RemoveUnfinished(const std::string& folder) {
 
 // Restoring.
 
+const BackupStore::Held* BackupStore::FindHeld(const std::string& name) const {
+    for (const Held& held : held_) {
+        if (held.name == name) return &held;
+    }
+    return nullptr;
+}
+
 BackupFault BackupStore::Hold(const std::string& name) {
-    if (held_.count(name)) return {};
-    std::map<std::string, std::string> files;
-    for (const char* file : kImports) {
-        std::string& bytes = files[file];
-        if (ErrorCode code = hold_.HoldAndRead(PathOf(name) + "\\" + file, bytes)) {
+    if (FindHeld(name)) return {};
+    Held held{name, {}};
+    for (std::size_t i = 0; i < kImports.size(); ++i) {
+        const char* file = kImports[i];
+        if (ErrorCode code = hold_.HoldAndRead(PathOf(name) + "\\" + file, held.files[i])) {
             return {file, ReadProblem(fs_, code)};
         }
-        if (BackupFault fault = CheckBackupFile(file, bytes)) return fault;
+        if (BackupFault fault = CheckBackupFile(file, held.files[i])) return fault;
     }
-    held_[name] = std::move(files);
+    held_.push_back(std::move(held));
     return {};
 }
 
@@ -247,7 +254,7 @@ void BackupStore::ReleaseHeld() {
 }
 
 bool BackupStore::HeldElsewhere(const std::string& name) {
-    if (held_.count(name)) return false;
+    if (FindHeld(name)) return false;
     for (const char* file : kBackupFiles) {
         if (hold_.HeldElsewhere(PathOf(name) + "\\" + file)) return true;
     }
@@ -312,7 +319,7 @@ BackupStore::Restored BackupStore::Restore(const std::string& name, const std::s
     // soon as its own import has ended, before the next import starts, and must
     // hold what the backup holds.
     std::string failure;
-    const auto& files = held_[name];
+    const Held* held = FindHeld(name);
     for (std::size_t i = 0; i < kImports.size(); ++i) {
         const std::string file = kImports[i];
         // The commands name the backup's files relative to the program folder.
@@ -337,7 +344,7 @@ BackupStore::Restored BackupStore::Restore(const std::string& name, const std::s
         }
         if (!failure.empty() || i == 0) continue;
         for (const auto& key : kExports) {
-            if (file == key.name) failure = CheckRestoredKey(key, files.at(file));
+            if (file == key.name) failure = CheckRestoredKey(key, held->files[i]);
         }
     }
     if (!failure.empty()) return {failure, true};

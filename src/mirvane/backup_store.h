@@ -1,5 +1,5 @@
 #pragma once
-#include <map>
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -105,8 +105,13 @@ class BackupStore {
     ProcessRunner& runner_;
     Registry& registry_;
     FileHold& hold_;
-    // What the held backups' files hold, by backup and file, read once.
-    std::map<std::string, std::map<std::string, std::string>> held_;
+    // What a held backup's files hold, read once, in the order they are imported.
+    struct Held {
+        std::string name;
+        std::array<std::string, kImports.size()> files;
+    };
+    std::vector<Held> held_;  // a few at the most: the restored one and those to go back to
+    const Held* FindHeld(const std::string& name) const;
     Clock& clock_;
     const CodePage& ansi_;
     std::string programFolder_;
