@@ -13,13 +13,6 @@
 
 namespace {
 
-template <typename T>
-void Release(T* object) {
-    object->Release();
-}
-template <typename T>
-using ComPtr = Unique<T*, Release<T>>;
-
 bool ShellFolder(int csidl, wchar_t* path) {
     return SUCCEEDED(SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path));
 }

@@ -67,13 +67,6 @@ void RemoveTree(const std::string& path) {
     RemoveDirectoryA(path.c_str());
 }
 
-template <typename T>
-void Release(T* object) {
-    object->Release();
-}
-template <typename T>
-using ComPtr = Unique<T*, Release<T>>;
-
 struct Link {
     std::string path;
     std::string workingFolder;

@@ -3,33 +3,12 @@
 #include <windows.h>
 
 #include "process_win.h"
+#include "sized_text.h"
 #include "unique_handle.h"
 #include "wide_text.h"
 
-namespace {
-
-// A Win32 answer whose size is asked first: the call gives the size it needs,
-// including the terminating zero, when the buffer is too small.
-template <typename Call>
-std::optional<std::wstring> Sized(Call call) {
-    DWORD size = call(nullptr, 0);
-    for (int round = 0; size && round < 4; ++round) {
-        std::wstring text(size, L'\0');
-        DWORD length = call(text.data(), size);
-        if (!length) return std::nullopt;
-        if (length < size) {
-            text.resize(length);
-            return text;
-        }
-        size = length;
-    }
-    return std::nullopt;
-}
-
-}  // namespace
-
 std::string SystemTempFolder() {
-    auto temp = Sized([](wchar_t* buffer, DWORD size) { return GetTempPathW(size, buffer); });
+    auto temp = SizedText([](wchar_t* buffer, DWORD size) { return GetTempPathW(size, buffer); });
     std::string folder = temp ? Utf8(*temp) : "C:\\";
     if (folder.size() > 1 && folder.back() == '\\') folder.pop_back();
     return folder;
@@ -38,7 +17,7 @@ std::string SystemTempFolder() {
 std::optional<std::string> ShortPathOf(const std::string& path) {
     if (path.empty()) return std::nullopt;
     const std::wstring wide = Wide(path);
-    auto shortPath = Sized(
+    auto shortPath = SizedText(
         [&](wchar_t* buffer, DWORD size) { return GetShortPathNameW(wide.c_str(), buffer, size); });
     if (!shortPath) return std::nullopt;
     return Utf8(*shortPath);
@@ -120,7 +99,7 @@ bool StartHiddenBatch(const std::string& batchPath, HANDLE held) {
     std::string folder =
         slash == std::string::npos ? std::string() : batchPath.substr(0, slash + 1);
     std::string name = slash == std::string::npos ? batchPath : batchPath.substr(slash + 1);
-    auto system = Sized([](wchar_t* buffer, DWORD size) {
+    auto system = SizedText([](wchar_t* buffer, DWORD size) {
         return static_cast<DWORD>(GetSystemDirectoryW(buffer, size));
     });
     if (!system) return false;

@@ -60,6 +60,10 @@ inline void Module(HMODULE module) {
 inline void Menu(HMENU menu) {
     DestroyMenu(menu);
 }
+template <typename T>
+void Release(T* object) {
+    object->Release();
+}
 }  // namespace closer
 
 using UniqueHandle = Unique<HANDLE, closer::Handle>;
@@ -76,3 +80,6 @@ using UniqueIcon = Unique<HICON, closer::Icon>;
 using UniqueModule = Unique<HMODULE, closer::Module>;
 // A menu until a window takes it over (release it then).
 using UniqueMenu = Unique<HMENU, closer::Menu>;
+// A COM interface pointer, released once.
+template <typename T>
+using ComPtr = Unique<T*, closer::Release<T>>;

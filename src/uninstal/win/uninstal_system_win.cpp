@@ -4,18 +4,12 @@
 #include <shlobj.h>
 
 #include "common/win/process_win.h"
+#include "common/win/sized_text.h"
 #include "common/win/topmost_win.h"
 #include "common/win/unique_handle.h"
 #include "common/win/wide_text.h"
 
 namespace {
-
-template <typename T>
-void Release(T* object) {
-    object->Release();
-}
-template <typename T>
-using ComPtr = Unique<T*, Release<T>>;
 
 // Bound by name when a shortcut is first read, so that the page comes up without
 // loading COM.
@@ -125,19 +119,10 @@ std::string UninstalSystemWin::ShellFolder(uninstal::ShellPlace place) {
 std::string UninstalSystemWin::FullPath(const std::string& path) {
     if (path.empty()) return {};
     const std::wstring wide = Wide(path);
-    // The first answer is the size the full path needs.
-    DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-    for (int round = 0; size && round < 4; ++round) {
-        std::wstring full(size, L'\0');
-        DWORD length = GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
-        if (!length) return {};
-        if (length < size) {
-            full.resize(length);
-            return Utf8(full);
-        }
-        size = length;
-    }
-    return {};
+    auto full = SizedText([&](wchar_t* buffer, DWORD size) {
+        return GetFullPathNameW(wide.c_str(), size, buffer, nullptr);
+    });
+    return full ? Utf8(*full) : std::string();
 }
 
 bool UninstalSystemWin::SetTopmost(bool topmost) {
