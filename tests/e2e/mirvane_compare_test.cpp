@@ -184,7 +184,7 @@ TEST_F(MirvaneCompareTest, TheMenuShowsExactlyWhatARestoreWouldChangeAndChangesN
     RightClick(window, 0);
     HWND menu = WaitMenu(app);
     ASSERT_TRUE(menu) << Screenshot("mirvane-compare-no-menu");
-    Sleep(300);  // painted
+    Drawn(menu);
     Screenshot("mirvane-compare-menu");
     PressKey(menu, VK_DOWN);
     PressKey(menu, VK_RETURN);
@@ -288,7 +288,7 @@ TEST_F(MirvaneCompareTest, TheWindowIsLaidOutAtAnyDpiAndAfterAChange) {
         EXPECT_GE(list.top, summary.bottom) << when;
     };
     expectMargins(144, "at 144 DPI");
-    Sleep(300);  // painted
+    Drawn(shown.window);
     Screenshot("mirvane-compare-144", shown.window);
 
     RECT outer;
