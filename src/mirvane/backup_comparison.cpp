@@ -152,7 +152,7 @@ std::string ComparisonSummary(const BackupComparison& comparison) {
 
 ComparisonTable ComparisonTableOf(const std::string& label, const BackupComparison& comparison) {
     ComparisonTable table;
-    table.caption = "Compare: " + label + " with current settings";
+    table.caption = ComparisonCaption(label);
     table.summary = ComparisonSummary(comparison);
     using Kind = BackupChange::Kind;
     for (const BackupChange& change : comparison.changes) {
@@ -162,4 +162,8 @@ ComparisonTable ComparisonTableOf(const std::string& label, const BackupComparis
         table.rows.push_back({change.key, value, side(change.inBackup), side(change.now)});
     }
     return table;
+}
+
+std::string ComparisonCaption(const std::string& label) {
+    return "Compare: " + label + " with current settings";
 }

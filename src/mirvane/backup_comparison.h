@@ -56,3 +56,5 @@ struct ComparisonTable {
     std::vector<std::array<std::string, 4>> rows;
 };
 ComparisonTable ComparisonTableOf(const std::string& label, const BackupComparison& comparison);
+// The window's caption: "Compare: <label> with current settings".
+std::string ComparisonCaption(const std::string& label);

@@ -1,25 +1,61 @@
 #include "compare_command.h"
 
-#include <vector>
+#include <array>
+#include <cstddef>
 
 #include "backup_check.h"
 #include "backup_comparison.h"
 #include "current_keys.h"
 
+namespace {
+
+// The five keys in the order the restore imports their files, which is the
+// order the comparison lists them in.
+constexpr std::array<const char*, kExports.size()> KeysInImportOrder() {
+    std::array<const char*, kExports.size()> keys{};
+    std::size_t n = 0;
+    for (const char* file : kImports) {
+        for (const auto& exported : kExports) {
+            if (std::string_view(exported.name) == file) keys[n++] = exported.key;
+        }
+    }
+    return keys;
+}
+constexpr auto kKeys = KeysInImportOrder();
+
+// The five keys as they are now. Read on a thread of its own: it reaches only the
+// registry port and ReadKeyTree.
+struct KeysNow {
+    Registry& registry;
+    std::array<KeyReading, kKeys.size()> readings;
+
+    static void Read(void* self) {
+        auto& now = *static_cast<KeysNow*>(self);
+        for (std::size_t i = 0; i < kKeys.size(); ++i) {
+            now.readings[i] = ReadKeyTree(now.registry, kKeys[i]);
+            if (now.readings[i].state == KeyReading::State::Failed) return;
+        }
+    }
+};
+
+}  // namespace
+
 void CompareWithCurrentSettings(KeldorContext& k, FileSystem& fs, Registry& registry,
-                                const std::string& folder) {
+                                SideWork& side, const std::string& folder) {
+    KeysNow now{registry, {}};
+    side.Start(&KeysNow::Read, &now);
+    struct Joined {
+        SideWork& side;
+        ~Joined() { side.Wait(); }  // before `now` goes, whatever the way out
+    } joined{side};
+
     const std::string label = k.store.Label(folder);
     const std::string refused =
         "The backup \"" + label + "\" cannot be compared with the current settings: ";
-    struct Read {
-        const char* key;
-        RegistryExport backup;
-        RegistryExport now;
-    };
     // Each file read once, in the order the restore imports them, and checked as the
     // restore checks it: what it would refuse to import is not compared.
-    std::vector<Read> read;
-    read.reserve(kExports.size());
+    std::array<RegistryExport, kKeys.size()> backup;
+    std::size_t n = 0;
     for (const char* file : kImports) {
         std::string bytes;
         BackupFault fault;
@@ -32,21 +68,38 @@ void CompareWithCurrentSettings(KeldorContext& k, FileSystem& fs, Registry& regi
             return k.Report(refused + "its file \"" + k.store.PathOf(folder) + "\\" + fault.file +
                             "\" " + fault.problem + ".");
         }
-        for (const auto& exported : kExports) {
-            if (std::string(exported.name) != file) continue;
-            read.push_back({exported.key, ReadRegistryExport(bytes).content, {}});
-        }
+        if (file != std::string_view(kResetFile)) backup[n++] = ReadRegistryExport(bytes).content;
     }
-    std::vector<KeyContents> contents;
-    for (Read& each : read) {
-        KeyReading now = ReadKeyTree(registry, each.key);
-        if (now.state == KeyReading::State::Failed) {
-            return k.Report(refused + "the registry key \"" + now.failedKey +
-                            "\" could not be read: " + k.store.Reason(now.error) + ".");
+
+    // Taken once the window is made: the keys have been read meanwhile.
+    struct Source final : ComparisonSource {
+        SideWork& side;
+        KeysNow& now;
+        std::array<RegistryExport, kKeys.size()>& backup;
+        const std::string& label;
+
+        Source(SideWork& s, KeysNow& k, std::array<RegistryExport, kKeys.size()>& b,
+               const std::string& l)
+            : side(s), now(k), backup(b), label(l) {}
+
+        std::optional<ComparisonTable> Take() override {
+            side.Wait();
+            std::vector<KeyContents> contents;
+            for (std::size_t i = 0; i < kKeys.size(); ++i) {
+                const KeyReading& reading = now.readings[i];
+                if (reading.state == KeyReading::State::Failed) return std::nullopt;
+                contents.push_back({kKeys[i], &backup[i], &reading.content});
+            }
+            return ComparisonTableOf(label, CompareBackupWithNow(contents));
         }
-        each.now = std::move(now.content);
-        contents.push_back({each.key, &each.backup, &each.now});
-    }
+    } source(side, now, backup, label);
+
     k.ui.Refresh();
-    k.ui.ShowComparison(ComparisonTableOf(label, CompareBackupWithNow(contents)));
+    if (k.ui.ShowComparison(ComparisonCaption(label), source)) return;
+    side.Wait();
+    for (const KeyReading& reading : now.readings) {
+        if (reading.state != KeyReading::State::Failed) continue;
+        return k.Report(refused + "the registry key \"" + reading.failedKey +
+                        "\" could not be read: " + k.store.Reason(reading.error) + ".");
+    }
 }

@@ -11,6 +11,7 @@ KeldorCore::KeldorCore(Ports ports)
     : ui_(ports.ui),
       fs_(ports.fs),
       registry_(ports.registry),
+      side_(ports.side),
       store_(ports.fs, ports.runner, ports.registry, ports.hold, ports.clock, ports.ansi,
              ports.programFolder, std::move(ports.months)),
       view_(store_),
@@ -143,5 +144,5 @@ std::optional<std::string> KeldorCore::ContextMenuFor(int index) const {
 }
 
 void KeldorCore::CompareClick(const std::string& folder) {
-    Run([&] { CompareWithCurrentSettings(context_, fs_, registry_, folder); });
+    Run([&] { CompareWithCurrentSettings(context_, fs_, registry_, side_, folder); });
 }

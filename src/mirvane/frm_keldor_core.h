@@ -25,6 +25,7 @@ class KeldorCore {
         FileSystem& fs;
         ProcessRunner& runner;
         Registry& registry;
+        SideWork& side;
         FileHold& hold;
         Clock& clock;
         ShellOpener& shell;
@@ -88,6 +89,7 @@ class KeldorCore {
     KeldorUi& ui_;
     FileSystem& fs_;
     Registry& registry_;
+    SideWork& side_;
     BackupStore store_;
     KeldorPresenter view_;
     KeldorContext context_;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,16 @@
 #include "common/message_box.h"
 
 struct ComparisonTable;
+
+// Gives the comparison window its table once the window is made.
+class ComparisonSource {
+  public:
+    // The table, or nullopt when there is none to show.
+    virtual std::optional<ComparisonTable> Take() = 0;
+
+  protected:
+    ~ComparisonSource() = default;
+};
 
 // What frmKeldor's core needs of the world besides the file system. The window
 // implements KeldorUi; the others have a Win32 form each and doubles in tests.
@@ -26,8 +37,10 @@ class KeldorUi {
     // 7 for No.
     virtual int AreYouSure() = 0;
     // Shows what restoring a backup would change, in a window of its own, modally
-    // until the user closes it.
-    virtual void ShowComparison(const ComparisonTable& table) = 0;
+    // until the user closes it. The window is made first, unseen, and only then is
+    // the table taken from `source`: what the source waits for goes on meanwhile.
+    // False, and nothing shown, when the source gives no table.
+    virtual bool ShowComparison(const std::string& caption, ComparisonSource& source) = 0;
 };
 
 class ProcessRunner {
@@ -47,6 +60,19 @@ class ProcessRunner {
     }
     // Returns when every program StartHidden started has ended, the window painting.
     virtual void WaitStarted() {}
+};
+
+// Runs a piece of work on a thread of its own while the caller goes on: the
+// comparison reads the registry while its window is made. The work must touch
+// nothing the caller uses meanwhile, and reach no function-local static, since the
+// programs are built with -fno-threadsafe-statics.
+class SideWork {
+  public:
+    virtual ~SideWork() = default;
+    // Starts work(context); where no thread can be had, runs it before returning.
+    virtual void Start(void (*work)(void*), void* context) = 0;
+    // Returns when the work started last has ended, the window painting meanwhile.
+    virtual void Wait() = 0;
 };
 
 // Holds files open for as long as a restore uses them: no program can delete or

@@ -3,9 +3,11 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "doubles/code_pages.h"
@@ -246,9 +248,15 @@ class FakeUi final : public KeldorUi {
         return answer;
     }
     std::vector<ComparisonTable> comparisons;  // every comparison window shown
-    void ShowComparison(const ComparisonTable& table) override {
+    bool ShowComparison(const std::string& caption, ComparisonSource& source) override {
         if (whileAsked) whileAsked();
-        comparisons.push_back(table);
+        std::optional<ComparisonTable> table = source.Take();
+        if (!table) return false;
+        // The window is made with the caption before its table comes: the table
+        // keeps the one the window showed.
+        table->caption = caption;
+        comparisons.push_back(std::move(*table));
+        return true;
     }
     int AreYouSure() override {
         if (whileAsked) whileAsked();
@@ -303,6 +311,23 @@ class FakeRestoreLock final : public RestoreLock {
     void Release() override { held = false; }
 };
 
+// Work "on a thread of its own" that runs only when it is waited for, so that
+// results used before the wait are seen missing.
+class DeferredSideWork final : public SideWork {
+  public:
+    void Start(void (*work)(void*), void* context) override {
+        work_ = work;
+        context_ = context;
+    }
+    void Wait() override {
+        if (work_) std::exchange(work_, nullptr)(context_);
+    }
+
+  private:
+    void (*work_)(void*) = nullptr;
+    void* context_ = nullptr;
+};
+
 // A program folder with everything wired, ready to load.
 struct MirvaneRig {
     static constexpr char kFolder[] = "C:\\Program Files\\Mirvane";
@@ -314,11 +339,12 @@ struct MirvaneRig {
     FakeShell shell;
     FakeUi ui;
     FakeRestoreLock restoreLock;
+    DeferredSideWork side;
     KeldorCore core;
 
     explicit MirvaneRig(MonthNames months = MonthNames::English(),
                         const CodePage& ansi = WesternCodePage())
-        : core({fs, editor, editor.registry, hold, clock, shell, ui, restoreLock, ansi,
+        : core({fs, editor, editor.registry, side, hold, clock, shell, ui, restoreLock, ansi,
                 std::move(months), kFolder}) {
         fs.AddFolder(kFolder);
         fs.AddFolder(kTemp);

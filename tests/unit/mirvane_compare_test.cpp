@@ -285,7 +285,6 @@ TEST_F(CompareCommandTest, ABackupThatFailsTheContentCheckSaysWhyWithFileAndLine
                   Path("230115143022\\IEhkcu.dat") +
                   "\" is damaged: line 4 has a text without its closing quotation mark.");
     EXPECT_EQ(ui.boxes[0].icon, Icon::Error);
-    EXPECT_TRUE(editor.registry.reads.empty());
 }
 
 TEST_F(CompareCommandTest, AKeyThatCannotBeReadIsSaid) {

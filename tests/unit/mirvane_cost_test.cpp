@@ -20,8 +20,8 @@ std::string Name(int i) {
 struct CountedRig {
     MirvaneRig rig;
     CountingFileSystem fs{rig.fs};
-    KeldorCore core{{fs, rig.editor, rig.editor.registry, rig.hold, rig.clock, rig.shell, rig.ui,
-                     rig.restoreLock, WesternCodePage(), MonthNames::English(),
+    KeldorCore core{{fs, rig.editor, rig.editor.registry, rig.side, rig.hold, rig.clock, rig.shell,
+                     rig.ui, rig.restoreLock, WesternCodePage(), MonthNames::English(),
                      MirvaneRig::kFolder}};
 
     explicit CountedRig(int count) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,7 +62,9 @@ bool LoadListView() {
 
 class FrmCompare final : public BaseWindow {
   public:
-    void Show(HWND owner, const ComparisonTable& table) {
+    // Made and laid out first, unseen; the table is taken then, and the window shown
+    // with it. False, and nothing shown, when there is no table.
+    bool Show(HWND owner, const std::string& caption, ComparisonSource& source) {
         LoadListView();
         HINSTANCE instance = GetModuleHandleW(nullptr);
         RegisterClass(kClassName, LoadIconW(instance, MAKEINTRESOURCEW(1)),
@@ -69,20 +72,24 @@ class FrmCompare final : public BaseWindow {
                                                     GetSystemMetrics(SM_CXSMICON),
                                                     GetSystemMetrics(SM_CYSMICON), LR_SHARED)),
                       GetSysColorBrush(COLOR_BTNFACE));
-        if (!Create(kClassName, table.caption.c_str(),
-                    WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MAXIMIZEBOX |
-                        WS_CLIPCHILDREN,
-                    0, kCompareWidth, kCompareHeight, owner)) {
-            return;
+        const bool made = Create(
+            kClassName, caption.c_str(),
+            WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MAXIMIZEBOX | WS_CLIPCHILDREN,
+            0, kCompareWidth, kCompareHeight, owner);
+        if (made) {
+            LayOut(kLayout);
+            AddColumns(Item(keldor_id::compareList));
+            OverOwner(owner);
+            Place();
         }
-        LayOut(kLayout);
-        SetWindowTextW(Item(keldor_id::compareSummary), Wide(table.summary).c_str());
+        std::optional<ComparisonTable> table = source.Take();
+        if (!made || !table) return false;
+        SetWindowTextW(Item(keldor_id::compareSummary), Wide(table->summary).c_str());
         HWND list = Item(keldor_id::compareList);
-        Fill(list, table);
-        OverOwner(owner);
-        Place();
-        HWND focus = table.rows.empty() || !list ? Item(IDCANCEL) : list;
+        Fill(list, *table);
+        HWND focus = table->rows.empty() || !list ? Item(IDCANCEL) : list;
         RunModal(hwnd(), owner, focus, done_);
+        return true;
     }
 
   protected:
@@ -131,7 +138,7 @@ class FrmCompare final : public BaseWindow {
     }
 
   private:
-    void Fill(HWND list, const ComparisonTable& table) {
+    void AddColumns(HWND list) {
         if (!list) return;
         SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_LABELTIP);
         for (int i = 0; i < static_cast<int>(std::size(kColumns)); ++i) {
@@ -142,6 +149,10 @@ class FrmCompare final : public BaseWindow {
             column.iSubItem = i;
             SendMessageW(list, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
         }
+    }
+
+    void Fill(HWND list, const ComparisonTable& table) {
+        if (!list) return;
         // The list asks for each cell as it shows it: filling costs nothing per row.
         for (const auto& row : table.rows) {
             rows_.push_back({Wide(row[0]), Wide(row[1]), Wide(row[2]), Wide(row[3])});
@@ -278,9 +289,9 @@ class FrmCompare final : public BaseWindow {
 
 }  // namespace
 
-void ShowComparisonWindow(HWND owner, const ComparisonTable& table) {
+bool ShowComparisonWindow(HWND owner, const std::string& caption, ComparisonSource& source) {
     FrmCompare window;
-    window.Show(owner, table);
+    return window.Show(owner, caption, source);
 }
 
 }  // namespace mirvane

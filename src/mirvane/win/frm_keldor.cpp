@@ -58,8 +58,8 @@ bool FrmKeldor::Open(int show) {
     shell_.SetOwner(hwnd());
     restoreLock_ = std::make_unique<RestoreLockWin>(folder);
     core_ = std::make_unique<KeldorCore>(
-        KeldorCore::Ports{fs_, runner_, registry_, hold_, clock_, shell_, *this, *restoreLock_,
-                          AnsiCodePage(), LocaleMonthNames(), folder});
+        KeldorCore::Ports{fs_, runner_, registry_, side_, hold_, clock_, shell_, *this,
+                          *restoreLock_, AnsiCodePage(), LocaleMonthNames(), folder});
     core_->Load(scan.Take());
     Mirror();  // the controls take their first states from the core
     // Other programs may add or remove backups while the window is open: the
@@ -325,8 +325,8 @@ void FrmKeldor::OnListContextMenu(LPARAM where) {
     Mirror();
 }
 
-void FrmKeldor::ShowComparison(const ComparisonTable& table) {
-    ShowComparisonWindow(hwnd(), table);
+bool FrmKeldor::ShowComparison(const std::string& caption, ComparisonSource& source) {
+    return ShowComparisonWindow(hwnd(), caption, source);
 }
 
 bool FrmKeldor::OnSetCursor() {

@@ -9,6 +9,7 @@
 #include "mirvane/frm_keldor_core.h"
 #include "process_runner_win.h"
 #include "registry_win.h"
+#include "side_work_win.h"
 
 namespace mirvane {
 
@@ -30,7 +31,7 @@ class FrmKeldor final : public BaseWindow, public KeldorUi {
     std::string InputBox(const std::string& prompt, const std::string& title,
                          const std::string& defaultText) override;
     int AreYouSure() override;
-    void ShowComparison(const ComparisonTable& table) override;
+    bool ShowComparison(const std::string& caption, ComparisonSource& source) override;
 
   protected:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -61,6 +62,7 @@ class FrmKeldor final : public BaseWindow, public KeldorUi {
     FileSystemWin fs_;
     ProcessRunnerWin runner_;
     RegistryWin registry_;
+    SideWorkWin side_;  // outlives the core that uses it
     FileHoldWin hold_;
     ClockWin clock_;
     ShellOpenerWin shell_{registry_};

@@ -12,17 +12,19 @@ namespace mirvane {
 namespace {
 
 // The roots a path may start with, by their full names only, as the registry
-// editor names them.
+// editor names them. Not a function-local static: keys are read on a side thread
+// too, and the programs are built without thread-safe statics.
+const struct {
+    const wchar_t* name;
+    HKEY key;
+} kRoots[] = {{L"HKEY_CURRENT_USER", HKEY_CURRENT_USER},
+              {L"HKEY_LOCAL_MACHINE", HKEY_LOCAL_MACHINE},
+              {L"HKEY_USERS", HKEY_USERS},
+              {L"HKEY_CLASSES_ROOT", HKEY_CLASSES_ROOT}};
+
 HKEY RootOf(const std::string& name) {
-    static const struct {
-        const wchar_t* name;
-        HKEY key;
-    } roots[] = {{L"HKEY_CURRENT_USER", HKEY_CURRENT_USER},
-                 {L"HKEY_LOCAL_MACHINE", HKEY_LOCAL_MACHINE},
-                 {L"HKEY_USERS", HKEY_USERS},
-                 {L"HKEY_CLASSES_ROOT", HKEY_CLASSES_ROOT}};
     const std::wstring wide = Wide(name);
-    for (const auto& root : roots) {
+    for (const auto& root : kRoots) {
         if (CompareStringOrdinal(wide.c_str(), -1, root.name, -1, TRUE) == CSTR_EQUAL) {
             return root.key;
         }
@@ -30,6 +32,9 @@ HKEY RootOf(const std::string& name) {
     return nullptr;
 }
 
+// Subkeys and values up to the counts the key gave: each answer of the registry
+// costs a trip to it, so none is asked for past the end. What is added meanwhile
+// may be missed, as by any reading that is not at one instant.
 ErrorCode ReadOpenKey(HKEY key, RegistryKeyContent& content) {
     DWORD subkeys = 0, longestSubkey = 0, values = 0, longestName = 0, longestData = 0;
     if (LONG error =
@@ -37,13 +42,15 @@ ErrorCode ReadOpenKey(HKEY key, RegistryKeyContent& content) {
                              &values, &longestName, &longestData, nullptr, nullptr)) {
         return static_cast<ErrorCode>(error);
     }
+    content.subkeys.reserve(subkeys);
+    content.values.reserve(values);
     std::wstring name(std::max(longestSubkey, longestName) + 1, L'\0');
-    for (DWORD i = 0;; ++i) {
+    for (DWORD i = 0; i < subkeys; ++i) {
         DWORD length = static_cast<DWORD>(name.size());
         LONG error =
             RegEnumKeyExW(key, i, name.data(), &length, nullptr, nullptr, nullptr, nullptr);
-        if (error == ERROR_NO_MORE_ITEMS) break;
-        if (error == ERROR_MORE_DATA) {  // a longer name came meanwhile
+        if (error == ERROR_NO_MORE_ITEMS) break;  // fewer meanwhile
+        if (error == ERROR_MORE_DATA) {           // a longer name came meanwhile
             name.resize(name.size() * 2);
             --i;
             continue;
@@ -52,14 +59,14 @@ ErrorCode ReadOpenKey(HKEY key, RegistryKeyContent& content) {
         content.subkeys.push_back(Utf8({name.data(), length}));
     }
     std::string data(longestData, '\0');
-    for (DWORD i = 0;; ++i) {
+    for (DWORD i = 0; i < values; ++i) {
         DWORD length = static_cast<DWORD>(name.size());
         DWORD type = 0;
         DWORD size = static_cast<DWORD>(data.size());
         LONG error = RegEnumValueW(key, i, name.data(), &length, nullptr, &type,
                                    reinterpret_cast<BYTE*>(data.data()), &size);
-        if (error == ERROR_NO_MORE_ITEMS) break;
-        if (error == ERROR_MORE_DATA) {  // written meanwhile: sizes asked again
+        if (error == ERROR_NO_MORE_ITEMS) break;  // fewer meanwhile
+        if (error == ERROR_MORE_DATA) {           // written meanwhile: sizes asked again
             name.resize(name.size() * 2);
             data.resize(std::max<std::size_t>(data.size() * 2, size));
             --i;
