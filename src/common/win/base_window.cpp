@@ -1,5 +1,7 @@
 #include "base_window.h"
 
+#include <algorithm>
+
 #include "callback_guard.h"
 #include "wide_text.h"
 
@@ -41,19 +43,26 @@ bool BaseWindow::Create(const char* className, const char* caption, DWORD style,
     font_ = FontAtDpi(dpi_);
     SizeToClient();
 
-    // Centre on the screen the window is on.
-    RECT window;
-    GetWindowRect(hwnd, &window);
+    CentreOver(nullptr);
+    return true;
+}
+
+void BaseWindow::CentreOver(HWND over) {
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
-    GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    GetMonitorInfoW(MonitorFromWindow(over ? over : hwnd_, MONITOR_DEFAULTTONEAREST), &monitor);
     const RECT& work = monitor.rcWork;
-    int width = window.right - window.left;
-    int height = window.bottom - window.top;
-    SetWindowPos(hwnd, nullptr, work.left + (work.right - work.left - width) / 2,
-                 work.top + (work.bottom - work.top - height) / 2, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    return true;
+    RECT area = work;
+    if (over) GetWindowRect(over, &area);
+    RECT self;
+    GetWindowRect(hwnd_, &self);
+    const int width = self.right - self.left;
+    const int height = self.bottom - self.top;
+    const int left = std::max<int>(
+        work.left, std::min<int>((area.left + area.right - width) / 2, work.right - width));
+    const int top = std::max<int>(
+        work.top, std::min<int>((area.top + area.bottom - height) / 2, work.bottom - height));
+    SetWindowPos(hwnd_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void BaseWindow::SizeToClient() {

@@ -51,6 +51,10 @@ class BaseWindow {
     // default); they are placed again whenever the DPI changes.
     void LayOut(std::span<const ControlSpec> layout, HWND parent = nullptr);
 
+    // Centres the window over `over`, or over its screen without one, and keeps it
+    // within that screen's work area.
+    void CentreOver(HWND over);
+
     virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     // Called after a DPI change has resized the window; controls are laid out again.
     virtual void OnDpiChanged() {}

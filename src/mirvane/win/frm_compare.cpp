@@ -79,7 +79,7 @@ class FrmCompare final : public BaseWindow {
         if (made) {
             LayOut(kLayout);
             AddColumns(Item(keldor_id::compareList));
-            OverOwner(owner);
+            CentreOver(owner);
             Place();
         }
         std::optional<ComparisonTable> table = source.Take();
@@ -239,25 +239,6 @@ class FrmCompare final : public BaseWindow {
             SendMessageW(list, LVM_SETCOLUMNWIDTH, i,
                          MulDiv(width, static_cast<int>(dpi()), static_cast<int>(oldDpi)));
         }
-    }
-
-    // Centred over the owner, within the owner's screen.
-    void OverOwner(HWND owner) {
-        if (!owner) return;
-        RECT over, self;
-        GetWindowRect(owner, &over);
-        GetWindowRect(hwnd(), &self);
-        MONITORINFO monitor{};
-        monitor.cbSize = sizeof monitor;
-        GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor);
-        const RECT& work = monitor.rcWork;
-        int width = self.right - self.left;
-        int height = self.bottom - self.top;
-        int left = (over.left + over.right - width) / 2;
-        int top = (over.top + over.bottom - height) / 2;
-        left = std::max<int>(work.left, std::min<int>(left, work.right - width));
-        top = std::max<int>(work.top, std::min<int>(top, work.bottom - height));
-        SetWindowPos(hwnd(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
     // The summary across the top, Close at the bottom right, the list between.
