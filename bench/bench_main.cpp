@@ -59,6 +59,25 @@ struct Subject {
     int runs = 0;  // 0: as many as asked
 };
 
+// A folder made the first time a run asks for it, so that the rows not asked for
+// cost nothing: the folders of many backups take minutes to make and to remove.
+class LazyFolder {
+  public:
+    explicit LazyFolder(std::function<void(const e2e::TempFolder&)> make)
+        : make_(std::move(make)) {}
+    const e2e::TempFolder& operator*() {
+        if (!folder_) {
+            folder_ = std::make_unique<e2e::TempFolder>();
+            make_(*folder_);
+        }
+        return *folder_;
+    }
+
+  private:
+    std::function<void(const e2e::TempFolder&)> make_;
+    std::unique_ptr<e2e::TempFolder> folder_;
+};
+
 std::string Many(int count) {
     char text[32];
     if (count >= 1000) {
@@ -76,36 +95,42 @@ int main(int argc, char** argv) {
 
     // Every program runs from a folder of its own in the temporary folder, so that
     // all of them start from the same kind of place.
-    e2e::TempFolder bareFolder;
-    CopyFileA((OwnFolder() + "\\bare_window.exe").c_str(), (bareFolder / "bare_window.exe").c_str(),
-              FALSE);
-    e2e::TempFolder backupFolder;
-    backupFolder.CopyKitFile("Mirvane.exe");
-    MakeCompleteBackup(backupFolder, kBackupName);
-    e2e::TempFolder smallLogFolder;
-    smallLogFolder.CopyKitFile("Uninstal.exe");
-    smallLogFolder.Write("Instal.log", SmallInstallLog(3));
-    e2e::TempFolder largeLogFolder;
-    largeLogFolder.CopyKitFile("Uninstal.exe");
-    largeLogFolder.Write("Instal.log", LargeInstallLog());
+    LazyFolder bareFolder([](const e2e::TempFolder& folder) {
+        CopyFileA((OwnFolder() + "\\bare_window.exe").c_str(), (folder / "bare_window.exe").c_str(),
+                  FALSE);
+    });
+    LazyFolder backupFolder([](const e2e::TempFolder& folder) {
+        folder.CopyKitFile("Mirvane.exe");
+        MakeCompleteBackup(folder, kBackupName);
+    });
+    LazyFolder smallLogFolder([](const e2e::TempFolder& folder) {
+        folder.CopyKitFile("Uninstal.exe");
+        folder.Write("Instal.log", SmallInstallLog(3));
+    });
+    LazyFolder largeLogFolder([](const e2e::TempFolder& folder) {
+        folder.CopyKitFile("Uninstal.exe");
+        folder.Write("Instal.log", LargeInstallLog());
+    });
     // Folders of many backups, with Mirvane and the floor program in each; the
     // largest once more for deleting, which takes backups away run by run.
-    std::vector<std::unique_ptr<e2e::TempFolder>> manyFolders;
+    std::vector<std::unique_ptr<LazyFolder>> manyFolders;
     for (int count : kMany) {
-        manyFolders.push_back(std::make_unique<e2e::TempFolder>());
-        manyFolders.back()->CopyKitFile("Mirvane.exe");
-        CopyFileA((OwnFolder() + "\\scan_floor.exe").c_str(),
-                  (*manyFolders.back() / "scan_floor.exe").c_str(), FALSE);
-        MakeManyBackups(*manyFolders.back(), 0, count);
+        manyFolders.push_back(std::make_unique<LazyFolder>([count](const e2e::TempFolder& folder) {
+            folder.CopyKitFile("Mirvane.exe");
+            CopyFileA((OwnFolder() + "\\scan_floor.exe").c_str(),
+                      (folder / "scan_floor.exe").c_str(), FALSE);
+            MakeManyBackups(folder, 0, count);
+        }));
     }
-    const e2e::TempFolder& mostFolder = *manyFolders.back();
-    e2e::TempFolder pondrelFolder;
-    pondrelFolder.CopyKitFile("Pondrel.exe");
-    pondrelFolder.Write("Links.lst",
-                        "Mirvane.exe<StartMenu>Mirvane\r\nMirvane<StartMenuFolder\r\n");
-    e2e::TempFolder deleteFolder;
-    deleteFolder.CopyKitFile("Mirvane.exe");
-    MakeManyBackups(deleteFolder, 0, kMost);
+    LazyFolder& mostFolder = *manyFolders.back();
+    LazyFolder pondrelFolder([](const e2e::TempFolder& folder) {
+        folder.CopyKitFile("Pondrel.exe");
+        folder.Write("Links.lst", "Mirvane.exe<StartMenu>Mirvane\r\nMirvane<StartMenuFolder\r\n");
+    });
+    LazyFolder deleteFolder([](const e2e::TempFolder& folder) {
+        folder.CopyKitFile("Mirvane.exe");
+        MakeManyBackups(folder, 0, kMost);
+    });
 
     std::vector<Row> rows;
     auto addRow = [&rows](Row row) {
@@ -116,14 +141,16 @@ int main(int argc, char** argv) {
     auto one = [](std::function<Outcome()> run) {
         return [run] { return std::vector<std::vector<Outcome>>{{run()}}; };
     };
-    auto startIn = [](const e2e::TempFolder& folder, const std::string& exe, DWORD timeoutMs) {
-        return [&folder, exe, timeoutMs] {
+    auto startIn = [](LazyFolder& lazy, const std::string& exe, DWORD timeoutMs) {
+        return [&lazy, exe, timeoutMs] {
+            const e2e::TempFolder& folder = *lazy;
             return TimeToWindow(folder / exe, folder.path(), timeoutMs);
         };
     };
     // Waits for the list to hold every backup as well as for the window.
-    auto startListing = [](const e2e::TempFolder& folder, int count) {
-        return [&folder, count] {
+    auto startListing = [](LazyFolder& lazy, int count) {
+        return [&lazy, count] {
+            const e2e::TempFolder& folder = *lazy;
             return TimeToWindow(
                 folder / "Mirvane.exe", folder.path(), kManyTimeoutMs,
                 [count](HWND window) {
@@ -210,7 +237,7 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < std::size(kMany); ++i) {
         int count = kMany[i];
         int limit = count >= kMost ? kRunsAtMost : 0;
-        const e2e::TempFolder& folder = *manyFolders[i];
+        LazyFolder& folder = *manyFolders[i];
         std::size_t floor = addRow(
             Row("floor: scan " + Many(count) + " backups, then a window", {bare}, "bare window"));
         subjects.push_back(
@@ -227,7 +254,7 @@ int main(int argc, char** argv) {
     subjects.push_back({{toggle, current, note},
                         [&mostFolder] {
                             ListEventTimes times =
-                                TimeListEvents(mostFolder.path(), kMost, kEventsPerRun);
+                                TimeListEvents((*mostFolder).path(), kMost, kEventsPerRun);
                             std::vector<std::vector<Outcome>> outcomes;
                             for (const auto* list : {&times.toggle, &times.current, &times.note}) {
                                 outcomes.emplace_back();
@@ -244,28 +271,28 @@ int main(int argc, char** argv) {
     std::size_t removals = addRow(Row("10,000: remove 100 folders, plain calls"));
     subjects.push_back({{removals},
                         one([&deleteFolder] {
-                            MakeManyBackups(deleteFolder, kMost - kDeleted, kDeleted);
-                            return TimeRemovals(deleteFolder.path(), kMost, kDeleted);
+                            MakeManyBackups(*deleteFolder, kMost - kDeleted, kDeleted);
+                            return TimeRemovals((*deleteFolder).path(), kMost, kDeleted);
                         }),
                         kRunsAtMost});
     std::size_t askedNo = addRow(Row("10,000: delete 100, each answered No"));
     subjects.push_back({{askedNo},
                         one([&deleteFolder] {
-                            MakeManyBackups(deleteFolder, kMost - kDeleted, kDeleted);
-                            return TimeDelete(deleteFolder.path(), kMost, kDeleted, false);
+                            MakeManyBackups(*deleteFolder, kMost - kDeleted, kDeleted);
+                            return TimeDelete((*deleteFolder).path(), kMost, kDeleted, false);
                         }),
                         kRunsAtMost});
     std::size_t deleted = addRow(
         Row("10,000: delete 100, each answered Yes", {removals, askedNo}, "removal + questions"));
     subjects.push_back({{deleted},
                         one([&deleteFolder] {
-                            MakeManyBackups(deleteFolder, kMost - kDeleted, kDeleted);
-                            return TimeDelete(deleteFolder.path(), kMost, kDeleted, true);
+                            MakeManyBackups(*deleteFolder, kMost - kDeleted, kDeleted);
+                            return TimeDelete((*deleteFolder).path(), kMost, kDeleted, true);
                         }),
                         kRunsAtMost});
     std::size_t backup = addRow(Row("10,000: a backup (note accepted)", {exports}, "five exports"));
     subjects.push_back({{backup},
-                        one([&mostFolder] { return TimeBackupClick(mostFolder.path(), kMost); }),
+                        one([&mostFolder] { return TimeBackupClick((*mostFolder).path(), kMost); }),
                         kRunsAtMost});
 
     // Only the rows whose names hold the text asked for, with their baselines.
