@@ -241,7 +241,7 @@ TEST_F(WidePathsTest, TheInstallLogTakesAGreekStartMenuAndTheUninstallerReadsIt)
         ASSERT_TRUE(fs.WriteFile(log, packed));
         const std::string records =
             kCafe + "<StartMenuFolder\r\n" + c.programsPath + "<StartMenuPath";
-        ASSERT_EQ(pondrel::AppendShortcutRecords(fs, log, records, AnsiCodePage()),
+        ASSERT_EQ(pondrel::AppendShortcutRecords(fs, log, records, AnsiCodePage()).outcome,
                   pondrel::LogWrite::Sealed);
         const std::string bytes = *fs.ReadFile(log);
         if (c.rewritten) {
