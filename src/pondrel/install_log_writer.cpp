@@ -40,7 +40,7 @@ Grown Grow(std::string_view log, std::string_view text, const CodePage& ansi) {
 ErrorCode Rewrite(FileSystem& fs, const std::string& path, const std::string& old,
                   const std::string& bytes) {
     const ErrorCode error = fs.TryWrite(path, bytes);
-    if (!error) return error;
+    if (!error) return error_code::kNone;
     std::string now;
     if (fs.TryRead(path, now) || now != old) fs.TryWrite(path, old);
     return error;

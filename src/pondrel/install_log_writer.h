@@ -42,7 +42,7 @@ enum class LogWrite {
     Sealed,
     NoHeader,       // the first line is not the install log's header
     TooLong,        // the trailer's five digits could not hold the sealed length
-    Failed,         // Windows refused the write; the log is as it was
+    Failed,         // Windows refused to read or write the log; it is as it was
     AlreadySealed,  // an earlier run finished the installation: nothing is added
 };
 

@@ -360,8 +360,6 @@ std::string MemoryFileSystem::ErrorText(ErrorCode code) {
             return "The system cannot find the path specified.";
         case error_code::kAccessDenied:
             return "Access is denied.";
-        case 18:
-            return "There are no more files.";
         case error_code::kSharingViolation:
             return "The process cannot access the file because it is being used by another "
                    "process.";
