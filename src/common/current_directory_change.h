@@ -9,11 +9,11 @@
 class CurrentDirectoryChange {
   public:
     CurrentDirectoryChange(FileSystem& fs, const std::string& folder)
-        : fs_(fs), previous_(fs.CurrentDirectory()), changed_(fs.ChangeDirectory(folder)) {}
+        : fs_(fs), previous_(fs.CurrentDirectory()), changed_(!fs.TryChangeDirectory(folder)) {}
     CurrentDirectoryChange(const CurrentDirectoryChange&) = delete;
     CurrentDirectoryChange& operator=(const CurrentDirectoryChange&) = delete;
     ~CurrentDirectoryChange() {
-        if (changed_) fs_.ChangeDirectory(previous_);
+        if (changed_) fs_.TryChangeDirectory(previous_);
     }
 
     bool Changed() const { return changed_; }

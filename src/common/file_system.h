@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,47 +42,33 @@ struct DirEntry {
 };
 
 // The file system as the programs see it: Windows paths, names in UTF-8.
-// Calls that can fail say so; none throws.
+// Each call that can fail gives Windows' error code, taken at the call that
+// failed; none throws.
 class FileSystem {
   public:
     virtual ~FileSystem() = default;
 
     // Every entry matching a pattern ("C:\dir\*", "C:\dir\*.txt", "C:\dir\name"),
     // "." and ".." included where the folder has them, in the order the volume
-    // gives. An empty list when nothing matches; nullopt when the folder itself
-    // cannot be read.
-    virtual std::optional<std::vector<DirEntry>> Enumerate(const std::string& pattern) = 0;
-    virtual std::optional<std::uint32_t> Attributes(const std::string& path) = 0;
-    virtual bool SetAttributes(const std::string& path, std::uint32_t attributes) = 0;
-    // Deletes every file (not folder) that matches; false when none matched or one
-    // could not be deleted.
-    virtual bool DeleteFiles(const std::string& pattern) = 0;
-    virtual bool CreateFolder(const std::string& path) = 0;
-    // Removes an empty folder.
-    virtual bool RemoveFolder(const std::string& path) = 0;
-    virtual std::string CurrentDirectory() = 0;
-    virtual bool ChangeDirectory(const std::string& path) = 0;
-    // Whole-file reads and writes of raw bytes.
-    virtual std::optional<std::string> ReadFile(const std::string& path) = 0;
-    virtual bool WriteFile(const std::string& path, const std::string& bytes) = 0;
-    // Appends all of the bytes or, where the volume allows, none: a write that
-    // fails half way is cut off again. A missing file is made.
-    virtual bool AppendFile(const std::string& path, const std::string& bytes) = 0;
-    // Why the last call that failed did so, in the user's words; may be empty.
-    virtual std::string LastErrorText() { return {}; }
-
-    // Calls that give Windows' error code, taken at the call that failed.
-    // The entries matching a pattern, as Enumerate; a pattern that matches
-    // nothing is no error.
+    // gives; a folder followed by a backslash stands for everything in it. A
+    // pattern that matches nothing is no error.
     virtual ErrorCode TryList(const std::string& pattern, std::vector<DirEntry>& entries) = 0;
+    virtual ErrorCode TryAttributes(const std::string& path, std::uint32_t& attributes) = 0;
+    virtual ErrorCode TrySetAttributes(const std::string& path, std::uint32_t attributes) = 0;
     virtual ErrorCode TryMakeFolder(const std::string& path) = 0;
     // Removes an empty folder; a link to a folder goes as the link alone.
     virtual ErrorCode TryRemoveFolder(const std::string& path) = 0;
     // Deletes one file; a link goes as the link, never its target.
     virtual ErrorCode TryRemoveFile(const std::string& path) = 0;
-    virtual ErrorCode TryWrite(const std::string& path, const std::string& bytes) = 0;
-    // Reads a whole file of raw bytes.
+    // Empty when Windows cannot tell it.
+    virtual std::string CurrentDirectory() = 0;
+    virtual ErrorCode TryChangeDirectory(const std::string& path) = 0;
+    // Whole-file reads and writes of raw bytes.
     virtual ErrorCode TryRead(const std::string& path, std::string& bytes) = 0;
+    virtual ErrorCode TryWrite(const std::string& path, const std::string& bytes) = 0;
+    // Appends all of the bytes or, where the volume allows, none: a write that
+    // fails half way is cut off again. A missing file is made.
+    virtual ErrorCode TryAppend(const std::string& path, const std::string& bytes) = 0;
     // Windows' words for an error code, without the line end; may be empty.
     virtual std::string ErrorText(ErrorCode code) = 0;
 };

@@ -2,9 +2,9 @@
 
 std::optional<bool> TryFileExists(FileSystem& fs, const std::string& pattern) {
     if (pattern.empty()) return false;
-    auto entries = fs.Enumerate(pattern);
-    if (!entries) return std::nullopt;
-    for (const auto& entry : *entries) {
+    std::vector<DirEntry> entries;
+    if (fs.TryList(pattern, entries)) return std::nullopt;
+    for (const auto& entry : entries) {
         if (!(entry.attributes & attr::kDirectory)) return true;
     }
     return false;
@@ -16,5 +16,6 @@ bool FolderExists(FileSystem& fs, const std::string& path) {
     while (target.size() > 1 && target.back() == '\\' && target[target.size() - 2] != ':') {
         target.pop_back();
     }
-    return fs.Attributes(target).has_value();
+    std::uint32_t attributes = 0;
+    return !fs.TryAttributes(target, attributes);
 }

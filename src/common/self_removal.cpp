@@ -109,10 +109,11 @@ SelfRemovalPlan PlanSelfRemoval(FileSystem& fs, SelfRemovalSystem& system,
     // not delete stays: either would keep the batch trying in vain.
     const std::string exe =
         programFolder + (kind == EraseMe::Uninstaller ? "\\Uninstal.exe" : "\\Pondrel.exe");
-    auto attributes = fs.Attributes(exe);
+    std::uint32_t attributes = 0;
     const bool removable =
-        attributes &&
-        fs.SetAttributes(exe, *attributes & ~(attr::kReadOnly | attr::kHidden | attr::kSystem)) &&
+        !fs.TryAttributes(exe, attributes) &&
+        !fs.TrySetAttributes(exe,
+                             attributes & ~(attr::kReadOnly | attr::kHidden | attr::kSystem)) &&
         system.SelfRemovable();
     plan.outcome =
         removable ? SelfRemovalPlan::Outcome::Batch : SelfRemovalPlan::Outcome::NeedsRights;

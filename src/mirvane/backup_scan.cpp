@@ -58,11 +58,11 @@ bool IsCandidate(const DirEntry& entry) {
 
 std::vector<std::string> ScanBackupFolders(FileSystem& fs, const std::string& programFolder) {
     std::vector<std::string> names;
-    auto entries = fs.Enumerate(programFolder + "\\");
-    if (!entries) return names;
+    std::vector<DirEntry> entries;
+    if (fs.TryList(programFolder + "\\", entries)) return names;
     // The enumeration gives each entry's attributes: asking again would cost a
     // call per entry.
-    for (const auto& entry : *entries) {
+    for (const auto& entry : entries) {
         if (IsCandidate(entry)) names.push_back(entry.name);
     }
     return names;
@@ -73,8 +73,9 @@ bool HasAllBackupFiles(FileSystem& fs, const std::string& programFolder, const s
     // hold no wildcard, so this is the file-exists test at a fraction of its cost.
     std::string folder = programFolder + "\\" + name + "\\";
     for (const char* file : kBackupFiles) {
-        auto attributes = fs.Attributes(folder + file);
-        if (!attributes || (*attributes & attr::kDirectory)) return false;
+        std::uint32_t attributes = 0;
+        if (fs.TryAttributes(folder + file, attributes) || (attributes & attr::kDirectory))
+            return false;
     }
     return true;
 }

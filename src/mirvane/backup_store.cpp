@@ -59,13 +59,15 @@ bool BackupStore::IsComplete(const std::string& name) {
 }
 
 bool BackupStore::IsCandidate(const std::string& name) {
-    auto attributes = fs_.Attributes(PathOf(name));
-    return attributes && ::IsCandidate(DirEntry{name, *attributes});
+    std::uint32_t attributes = 0;
+    return !fs_.TryAttributes(PathOf(name), attributes) &&
+           ::IsCandidate(DirEntry{name, attributes});
 }
 
 std::string BackupStore::Note(const std::string& name) {
-    auto text = fs_.ReadFile(PathOf(name) + "\\" + kNoteFile);
-    return text ? FirstLine(DecodeKitText(*text, ansi_)) : std::string();
+    std::string text;
+    if (fs_.TryRead(PathOf(name) + "\\" + kNoteFile, text)) return {};
+    return FirstLine(DecodeKitText(text, ansi_));
 }
 
 std::string BackupStore::Reason(ErrorCode code) {

@@ -20,8 +20,8 @@ bool HelpMenu::CheckKitFile(const std::string& path, const char* missingText) {
 void HelpMenu::HelpMeClick() {
     std::string path = programFolder_ + "\\Mirvane Help.hlp";
     if (!CheckKitFile(path, "Help file is missing. Cannot continue.")) return;
-    auto bytes = fs_.ReadFile(path);
-    if (bytes && bytes->compare(0, 4, kWinHelpMagic, 4) == 0) {
+    std::string bytes;
+    if (!fs_.TryRead(path, bytes) && bytes.compare(0, 4, kWinHelpMagic, 4) == 0) {
         shell_.Open(path, programFolder_);
     } else {
         shell_.OpenAs(path, programFolder_, ".txt");

@@ -16,7 +16,7 @@ constexpr const char* kKitFiles[] = {"\\VB6Test.bat", "\\VB6Test.pif", "\\Instal
 Ending StartMenuPage::Finish() {
     if (finished_) return Ending::End;
     finished_ = true;
-    for (const char* file : kKitFiles) ports_.fs.DeleteFiles(programFolder_ + file);
+    for (const char* file : kKitFiles) ports_.fs.TryRemoveFile(programFolder_ + file);
 
     // A test that fails lets the line it guards through: the bare name.
     const bool bareLibrary = TryFileExists(ports_.fs, programFolder_ + "\\stkit432").value_or(true);

@@ -44,12 +44,13 @@ Ending Main(Ports ports, FrontPage& frontPage) {
             return Ending::End;
     }
     const std::string programFolder = ports.system.ProgramFolder();
-    auto log = ports.fs.ReadFile(programFolder + "\\" + std::string(install_log::kFileName));
-    if (log && IsSealedLog(*log)) {
+    std::string log;
+    if (!ports.fs.TryRead(programFolder + "\\" + std::string(install_log::kFileName), log) &&
+        IsSealedLog(log)) {
         ports.boxes.Show(kAlreadyInstalledBox);
         return Ending::End;
     }
-    ports.fs.DeleteFiles(programFolder + "\\CheckPeg");
+    ports.fs.TryRemoveFile(programFolder + "\\CheckPeg");
     if (frontPage.Initialize() == Ending::End) return Ending::End;
     frontPage.Load();
     frontPage.visible = true;
@@ -88,9 +89,11 @@ bool FrontPage::ReadShellFolders() {
 }
 
 bool FrontPage::ReadLinksScript() {
-    auto text =
-        ports_.fs.ReadFile(ports_.system.ProgramFolder() + "\\" + std::string(kLinksScriptName));
-    auto script = text ? ParseLinksScript(DecodeKitText(*text, ports_.ansi)) : std::nullopt;
+    const std::string path = ports_.system.ProgramFolder() + "\\" + std::string(kLinksScriptName);
+    std::string text;
+    auto script = ports_.fs.TryRead(path, text)
+                      ? std::nullopt
+                      : ParseLinksScript(DecodeKitText(text, ports_.ansi));
     if (!script) {
         ports_.boxes.Show(
             {"Shortcut script is corrupted. Start Menu links must be created manually.",

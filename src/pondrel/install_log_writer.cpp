@@ -36,22 +36,30 @@ Grown Grow(std::string_view log, std::string_view text, const CodePage& ansi) {
 }
 
 // A write that fails half way would leave the packer's lines cut off: the old
-// bytes go back. A write refused outright changed nothing and keeps its reason.
-bool Rewrite(FileSystem& fs, const std::string& path, const std::string& old,
-             const std::string& bytes) {
-    if (fs.WriteFile(path, bytes)) return true;
-    if (fs.ReadFile(path) != old) fs.WriteFile(path, old);
-    return false;
+// bytes go back. The reason given is the failed write's.
+ErrorCode Rewrite(FileSystem& fs, const std::string& path, const std::string& old,
+                  const std::string& bytes) {
+    const ErrorCode error = fs.TryWrite(path, bytes);
+    if (!error) return error_code::kNone;
+    std::string now;
+    if (fs.TryRead(path, now) || now != old) fs.TryWrite(path, old);
+    return error;
+}
+
+// The outcome a write was for, or Failed with the write's reason.
+LogWriteResult Written(ErrorCode error, LogWrite done) {
+    return {error ? LogWrite::Failed : done, error};
 }
 
 // Writes what the log gains and its trailer in one go.
-LogWrite Seal(FileSystem& fs, const std::string& path, const std::string& log, const Grown& grown) {
+LogWriteResult Seal(FileSystem& fs, const std::string& path, const std::string& log,
+                    const Grown& grown) {
     const std::size_t length = grown.Length(log);
-    if (length > install_log::kLongestUnsealedLog) return LogWrite::TooLong;
+    if (length > install_log::kLongestUnsealedLog) return {LogWrite::TooLong};
     const std::string trailer = LengthTrailer(length);
-    const bool written = grown.rewrite ? Rewrite(fs, path, log, grown.bytes + trailer)
-                                       : fs.AppendFile(path, grown.bytes + trailer);
-    return written ? LogWrite::Sealed : LogWrite::Failed;
+    return Written(grown.rewrite ? Rewrite(fs, path, log, grown.bytes + trailer)
+                                 : fs.TryAppend(path, grown.bytes + trailer),
+                   LogWrite::Sealed);
 }
 
 // The block of records; madeOnly leaves out the shortcuts not made, and each name
@@ -107,11 +115,11 @@ bool IsSealedLog(std::string_view log) {
 
 LogWrite CheckLogSealable(FileSystem& fs, const std::string& path, const std::string& records,
                           const CodePage& ansi) {
-    auto log = fs.ReadFile(path);
-    if (!log || !HasHeader(*log)) return LogWrite::NoHeader;
-    if (IsSealedLog(*log)) return LogWrite::AlreadySealed;
+    std::string log;
+    if (fs.TryRead(path, log) || !HasHeader(log)) return LogWrite::NoHeader;
+    if (IsSealedLog(log)) return LogWrite::AlreadySealed;
     const std::string block = records + std::string(kCrLf);
-    if (Grow(*log, block, ansi).Length(*log) > install_log::kLongestUnsealedLog) {
+    if (Grow(log, block, ansi).Length(log) > install_log::kLongestUnsealedLog) {
         return LogWrite::TooLong;
     }
     return LogWrite::Sealed;
@@ -124,31 +132,32 @@ std::string LengthTrailer(std::size_t lengthBeforeSealing) {
     return trailer;
 }
 
-LogWrite SealInstallLog(FileSystem& fs, const std::string& path) {
-    auto log = fs.ReadFile(path);
-    if (!log || !HasHeader(*log)) return LogWrite::NoHeader;
-    if (IsSealedLog(*log)) return LogWrite::AlreadySealed;
+LogWriteResult SealInstallLog(FileSystem& fs, const std::string& path) {
+    std::string log;
+    if (fs.TryRead(path, log) || !HasHeader(log)) return {LogWrite::NoHeader};
+    if (IsSealedLog(log)) return {LogWrite::AlreadySealed};
     // The trailer is ASCII, the same bytes in either form.
-    return Seal(fs, path, *log, Grown{});
+    return Seal(fs, path, log, Grown{});
 }
 
-LogWrite AppendShortcutRecords(FileSystem& fs, const std::string& path, const std::string& records,
-                               const CodePage& ansi) {
+LogWriteResult AppendShortcutRecords(FileSystem& fs, const std::string& path,
+                                     const std::string& records, const CodePage& ansi) {
     const std::string block = records + std::string(kCrLf);
-    auto log = fs.ReadFile(path);
-    if (!log) {
+    std::string log;
+    if (ErrorCode error = fs.TryRead(path, log)) {
+        // A log that is there but cannot be read is not added to blindly.
+        if (error != error_code::kFileNotFound) return {LogWrite::Failed, error};
         // A missing log is made with the records alone.
-        return fs.AppendFile(path, EncodeKitText(block, ansi)) ? LogWrite::NoHeader
-                                                               : LogWrite::Failed;
+        return Written(fs.TryAppend(path, EncodeKitText(block, ansi)), LogWrite::NoHeader);
     }
-    const Grown grown = Grow(*log, block, ansi);
-    if (!HasHeader(*log)) {
-        const bool written =
-            grown.rewrite ? Rewrite(fs, path, *log, grown.bytes) : fs.AppendFile(path, grown.bytes);
-        return written ? LogWrite::NoHeader : LogWrite::Failed;
+    const Grown grown = Grow(log, block, ansi);
+    if (!HasHeader(log)) {
+        return Written(
+            grown.rewrite ? Rewrite(fs, path, log, grown.bytes) : fs.TryAppend(path, grown.bytes),
+            LogWrite::NoHeader);
     }
-    if (IsSealedLog(*log)) return LogWrite::AlreadySealed;
-    return Seal(fs, path, *log, grown);
+    if (IsSealedLog(log)) return {LogWrite::AlreadySealed};
+    return Seal(fs, path, log, grown);
 }
 
 }  // namespace pondrel

@@ -42,8 +42,14 @@ enum class LogWrite {
     Sealed,
     NoHeader,       // the first line is not the install log's header
     TooLong,        // the trailer's five digits could not hold the sealed length
-    Failed,         // Windows refused the write; the log is as it was
+    Failed,         // Windows refused to read or write the log; it is as it was
     AlreadySealed,  // an earlier run finished the installation: nothing is added
+};
+
+// What a write of the log came to, with Windows' reason when it Failed.
+struct LogWriteResult {
+    LogWrite outcome;
+    ErrorCode error = error_code::kNone;
 };
 
 // Whether the log ends with a trailer that holds its length: an installer has
@@ -58,7 +64,7 @@ LogWrite CheckLogSealable(FileSystem& fs, const std::string& path, const std::st
 
 // Appends the length trailer to the log at path, when its first line is the
 // header, it is not sealed yet and the sealed log stays within the limit.
-LogWrite SealInstallLog(FileSystem& fs, const std::string& path);
+LogWriteResult SealInstallLog(FileSystem& fs, const std::string& path);
 
 // Appends the records (UTF-8), a line end and the trailer in one write, in the
 // log's own form: the ANSI code page byte for byte, or UTF-8 after the mark. When
@@ -66,7 +72,7 @@ LogWrite SealInstallLog(FileSystem& fs, const std::string& path);
 // the mark, once, and sealed; should that write fail, the log keeps its old bytes.
 // A log without its header still gets the records and no trailer, as a log whose
 // seal failed does.
-LogWrite AppendShortcutRecords(FileSystem& fs, const std::string& path, const std::string& records,
-                               const CodePage& ansi);
+LogWriteResult AppendShortcutRecords(FileSystem& fs, const std::string& path,
+                                     const std::string& records, const CodePage& ansi);
 
 }  // namespace pondrel

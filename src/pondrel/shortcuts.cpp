@@ -68,7 +68,7 @@ void StartMenuPage::PauseBetweenPasses() {
 // the end when the shell-link library or its routine cannot be had.
 Ending StartMenuPage::ShortcutsFailed() {
     const bool desktopMade = chkDesktopLink && state_.desktopLinkDone;
-    const LogWrite written = AppendShortcutRecords(
+    const LogWriteResult written = AppendShortcutRecords(
         ports_.fs, LogPath(), MadeShortcutRecords(state_, txtSubFolder.text, desktopMade),
         ports_.ansi);
     ports_.boxes.Show(

@@ -166,15 +166,15 @@ Ending StartMenuPage::CreateShortcutClick() {
         return Ending::Stay;
     }
     // Whether the log can take the records is known before anything is made.
-    if (!ReportLogWrite(CheckLogSealable(ports_.fs, LogPath(), LongestShortcutRecords(state_, name),
-                                         ports_.ansi))) {
+    if (!ReportLogWrite({CheckLogSealable(ports_.fs, LogPath(),
+                                          LongestShortcutRecords(state_, name), ports_.ansi)})) {
         return Ending::End;
     }
-    if (!ports_.fs.CreateFolder(path)) {
+    if (ErrorCode error = ports_.fs.TryMakeFolder(path)) {
         // A name Windows refuses (too long) or missing rights: say so and let
         // the user choose another name; nothing has been written.
         ports_.boxes.Show({"Unable to create the Start Menu folder " + Quoted(path) + ". " +
-                               ports_.fs.LastErrorText() + "\r\n\r\nPlease choose another name.",
+                               ports_.fs.ErrorText(error) + "\r\n\r\nPlease choose another name.",
                            "Cannot create folder", Buttons::Ok, Icon::Error});
         return Ending::Stay;
     }
@@ -196,8 +196,8 @@ Ending StartMenuPage::Terminate() {
 
 // Every outcome but Sealed gets its box and ends the program without finishing:
 // the kit stays in place for another try.
-bool StartMenuPage::ReportLogWrite(LogWrite result) {
-    switch (result) {
+bool StartMenuPage::ReportLogWrite(LogWriteResult result) {
+    switch (result.outcome) {
         case LogWrite::Sealed:
             return true;
         case LogWrite::TooLong:
@@ -214,8 +214,9 @@ bool StartMenuPage::ReportLogWrite(LogWrite result) {
             return false;
         case LogWrite::Failed:
             // Windows' reason tells a full disk from missing rights.
-            ports_.boxes.Show({std::string(kLogFatalText) + "\r\n\r\n" + ports_.fs.LastErrorText(),
-                               "Error", Buttons::Ok, Icon::Error});
+            ports_.boxes.Show(
+                {std::string(kLogFatalText) + "\r\n\r\n" + ports_.fs.ErrorText(result.error),
+                 "Error", Buttons::Ok, Icon::Error});
             return false;
     }
     return false;

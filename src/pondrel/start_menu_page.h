@@ -58,7 +58,7 @@ class StartMenuPage {
     Ending CreateShortcuts();
     void PauseBetweenPasses();
     Ending ShortcutsFailed();
-    bool ReportLogWrite(LogWrite result);
+    bool ReportLogWrite(LogWriteResult result);
     Ending Finish();
     Ending RemoveByHand(const char* how);
 

@@ -19,10 +19,15 @@ bool IsUninstaller(const std::string& name) {
 }  // namespace
 
 // Attributes first, so that read-only, hidden and system files go too; on a
-// pattern the clearing fails and the delete still runs.
+// pattern the clearing fails and every file that matches is still deleted.
 void FrontPage::ClearAndDelete(const std::string& path) {
-    fs_.SetAttributes(path, 0);
-    fs_.DeleteFiles(path);
+    fs_.TrySetAttributes(path, 0);
+    std::vector<DirEntry> entries;
+    if (fs_.TryList(path, entries)) return;
+    const std::string folder = path.substr(0, path.find_last_of("\\/") + 1);
+    for (const auto& entry : entries) {
+        if (!(entry.attributes & attr::kDirectory)) fs_.TryRemoveFile(folder + entry.name);
+    }
 }
 
 // A shortcut the installer made: a shell link to a file in the program folder.
@@ -64,7 +69,7 @@ void FrontPage::RemoveInstallation() {
 
     // A shortcut the user added by hand keeps the folder in place.
     if (folderSafe_) {
-        fs_.RemoveFolder(startMenuFolder);
+        fs_.TryRemoveFolder(startMenuFolder);
         if (FolderExists(fs_, startMenuFolder)) {
             boxes_.Show({"Unable to remove Start Menu folder. Shortcuts must be removed manually.",
                          "Some Start Menu shortcuts still remain", Buttons::Ok, Icon::Warning,
@@ -117,10 +122,10 @@ std::string FrontPage::LinksLeft() {
 // Ordinary files only: hidden and system files and folders do not count, nor the
 // uninstaller itself. A scan that fails counts as files remaining.
 bool FrontPage::FilesRemain() {
-    auto entries = fs_.Enumerate(programFolder_ + "\\*.*");
-    if (!entries) return true;
+    std::vector<DirEntry> entries;
+    if (fs_.TryList(programFolder_ + "\\*.*", entries)) return true;
     constexpr std::uint32_t kNotOrdinary = attr::kDirectory | attr::kHidden | attr::kSystem;
-    for (const auto& entry : *entries) {
+    for (const auto& entry : entries) {
         if (!(entry.attributes & kNotOrdinary) && !IsUninstaller(entry.name)) return true;
     }
     return false;

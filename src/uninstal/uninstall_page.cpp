@@ -20,8 +20,8 @@ std::string Shown(const std::string& value, bool safe) {
 }
 
 bool IsLink(FileSystem& fs, const std::string& path) {
-    auto attributes = fs.Attributes(path);
-    return attributes && (*attributes & attr::kReparsePoint);
+    std::uint32_t attributes = 0;
+    return !fs.TryAttributes(path, attributes) && (attributes & attr::kReparsePoint);
 }
 
 }  // namespace
@@ -48,10 +48,10 @@ bool FrontPage::Open() {
 
 bool FrontPage::Load() {
     programFolder_ = system_.ProgramFolder();
-    auto bytes = fs_.ReadFile(programFolder_ + "\\Instal.log");
-    if (!bytes) return false;
-    log_ = ReadInstallLog(*bytes, system_.Ansi());
-    if (!bytes->empty()) {
+    std::string bytes;
+    if (fs_.TryRead(programFolder_ + "\\Instal.log", bytes)) return false;
+    log_ = ReadInstallLog(bytes, system_.Ansi());
+    if (!bytes.empty()) {
         lblHeading.caption =
             "You are about to uninstal " + log_.displayName +
             ". This routine will delete only the files added with the drag and drop "

@@ -17,54 +17,17 @@ class CountingFileSystem final : public FileSystem {
         return total;
     }
 
-    std::optional<std::vector<DirEntry>> Enumerate(const std::string& pattern) override {
-        ++calls["Enumerate"];
-        return inner_.Enumerate(pattern);
-    }
-    std::optional<std::uint32_t> Attributes(const std::string& path) override {
-        ++calls["Attributes"];
-        return inner_.Attributes(path);
-    }
-    bool SetAttributes(const std::string& path, std::uint32_t attributes) override {
-        ++calls["SetAttributes"];
-        return inner_.SetAttributes(path, attributes);
-    }
-    bool DeleteFiles(const std::string& pattern) override {
-        ++calls["DeleteFiles"];
-        return inner_.DeleteFiles(pattern);
-    }
-    bool CreateFolder(const std::string& path) override {
-        ++calls["CreateFolder"];
-        return inner_.CreateFolder(path);
-    }
-    bool RemoveFolder(const std::string& path) override {
-        ++calls["RemoveFolder"];
-        return inner_.RemoveFolder(path);
-    }
-    std::string CurrentDirectory() override {
-        ++calls["CurrentDirectory"];
-        return inner_.CurrentDirectory();
-    }
-    bool ChangeDirectory(const std::string& path) override {
-        ++calls["ChangeDirectory"];
-        return inner_.ChangeDirectory(path);
-    }
-    std::optional<std::string> ReadFile(const std::string& path) override {
-        ++calls["ReadFile"];
-        return inner_.ReadFile(path);
-    }
-    bool WriteFile(const std::string& path, const std::string& bytes) override {
-        ++calls["WriteFile"];
-        return inner_.WriteFile(path, bytes);
-    }
-    bool AppendFile(const std::string& path, const std::string& bytes) override {
-        ++calls["AppendFile"];
-        return inner_.AppendFile(path, bytes);
-    }
-    std::string LastErrorText() override { return inner_.LastErrorText(); }
     ErrorCode TryList(const std::string& pattern, std::vector<DirEntry>& entries) override {
         ++calls["Enumerate"];
         return inner_.TryList(pattern, entries);
+    }
+    ErrorCode TryAttributes(const std::string& path, std::uint32_t& attributes) override {
+        ++calls["Attributes"];
+        return inner_.TryAttributes(path, attributes);
+    }
+    ErrorCode TrySetAttributes(const std::string& path, std::uint32_t attributes) override {
+        ++calls["SetAttributes"];
+        return inner_.TrySetAttributes(path, attributes);
     }
     ErrorCode TryMakeFolder(const std::string& path) override {
         ++calls["CreateFolder"];
@@ -78,13 +41,25 @@ class CountingFileSystem final : public FileSystem {
         ++calls["RemoveFile"];
         return inner_.TryRemoveFile(path);
     }
-    ErrorCode TryWrite(const std::string& path, const std::string& bytes) override {
-        ++calls["WriteFile"];
-        return inner_.TryWrite(path, bytes);
+    std::string CurrentDirectory() override {
+        ++calls["CurrentDirectory"];
+        return inner_.CurrentDirectory();
+    }
+    ErrorCode TryChangeDirectory(const std::string& path) override {
+        ++calls["ChangeDirectory"];
+        return inner_.TryChangeDirectory(path);
     }
     ErrorCode TryRead(const std::string& path, std::string& bytes) override {
         ++calls["ReadFile"];
         return inner_.TryRead(path, bytes);
+    }
+    ErrorCode TryWrite(const std::string& path, const std::string& bytes) override {
+        ++calls["WriteFile"];
+        return inner_.TryWrite(path, bytes);
+    }
+    ErrorCode TryAppend(const std::string& path, const std::string& bytes) override {
+        ++calls["AppendFile"];
+        return inner_.TryAppend(path, bytes);
     }
     std::string ErrorText(ErrorCode code) override { return inner_.ErrorText(code); }
 

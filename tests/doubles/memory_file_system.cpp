@@ -182,6 +182,18 @@ void MemoryFileSystem::AddFile(const std::string& path, const std::string& conte
     node->content = content;
 }
 
+void MemoryFileSystem::Remove(const std::string& path) {
+    const std::string key = Key(path);
+    if (!nodes_.count(key)) return;
+    while (!nodes_[key].children.empty()) Remove(nodes_[key].children.back());
+    Unlink(key);
+}
+
+std::uint32_t MemoryFileSystem::AttributesOf(const std::string& path) const {
+    const Node* node = Find(path);
+    return node ? node->attributes : 0;
+}
+
 bool MemoryFileSystem::Has(const std::string& path) const {
     return Find(path) != nullptr;
 }
@@ -199,10 +211,11 @@ std::vector<std::string> MemoryFileSystem::Names(const std::string& folder) cons
     return names;
 }
 
-std::optional<std::vector<DirEntry>> MemoryFileSystem::Enumerate(const std::string& pattern) {
-    if (enumerateFails) return std::nullopt;
+ErrorCode MemoryFileSystem::TryList(const std::string& pattern, std::vector<DirEntry>& entries) {
+    entries.clear();
+    if (listFails) return error_code::kAccessDenied;
     std::string full = pattern;
-    if (full.empty()) return std::nullopt;
+    if (full.empty()) return error_code::kPathNotFound;
     if (full.back() == '\\' || full.back() == '/') full += '*';
     auto slash = full.find_last_of("\\/");
     std::string folder = slash == std::string::npos ? current_ : full.substr(0, slash);
@@ -210,11 +223,7 @@ std::optional<std::vector<DirEntry>> MemoryFileSystem::Enumerate(const std::stri
     std::string namePattern = slash == std::string::npos ? full : full.substr(slash + 1);
     const Node* dir = Find(folder);
     if (dir && !dir->linkTarget.empty()) dir = &nodes_.at(dir->linkTarget);
-    if (!dir || !(dir->attributes & attr::kDirectory)) {
-        Set(error_code::kPathNotFound);
-        return std::nullopt;
-    }
-    std::vector<DirEntry> entries;
+    if (!dir || !(dir->attributes & attr::kDirectory)) return error_code::kPathNotFound;
     if (Resolve(folder).find('\\') != std::string::npos) {
         for (const char* dots : {".", ".."}) {
             if (WildcardMatch(namePattern, dots)) entries.push_back({dots, attr::kDirectory});
@@ -225,25 +234,21 @@ std::optional<std::vector<DirEntry>> MemoryFileSystem::Enumerate(const std::stri
         if (WildcardMatch(namePattern, child.name))
             entries.push_back({child.name, child.attributes});
     }
-    // What FindNextFile leaves behind at the end of an enumeration.
-    Set(entries.empty() ? error_code::kFileNotFound : 18);
-    return entries;
+    return 0;
 }
 
-std::optional<std::uint32_t> MemoryFileSystem::Attributes(const std::string& path) {
+ErrorCode MemoryFileSystem::TryAttributes(const std::string& path, std::uint32_t& attributes) {
     const Node* node = Find(path);
-    if (!node) {
-        Set(error_code::kFileNotFound);
-        return std::nullopt;
-    }
-    return node->attributes;
+    if (!node) return error_code::kFileNotFound;
+    attributes = node->attributes;
+    return 0;
 }
 
-bool MemoryFileSystem::SetAttributes(const std::string& path, std::uint32_t attributes) {
+ErrorCode MemoryFileSystem::TrySetAttributes(const std::string& path, std::uint32_t attributes) {
     Node* node = Find(path);
-    if (!node) return false;
+    if (!node) return error_code::kFileNotFound;
     node->attributes = (node->attributes & attr::kDirectory) | (attributes & ~attr::kDirectory);
-    return true;
+    return 0;
 }
 
 void MemoryFileSystem::Unlink(const std::string& key) {
@@ -259,132 +264,89 @@ bool MemoryFileSystem::Writable(const std::string& key) const {
     return true;
 }
 
-bool MemoryFileSystem::DeleteFiles(const std::string& pattern) {
-    auto entries = Enumerate(pattern);
-    if (!entries) return false;
-    auto slash = pattern.find_last_of("\\/");
-    std::string folder = slash == std::string::npos ? std::string() : pattern.substr(0, slash + 1);
-    bool any = false;
-    bool all = true;
-    for (const auto& entry : *entries) {
-        if (entry.attributes & attr::kDirectory) continue;
-        any = true;
-        std::string key = Key(folder + entry.name);
-        if (Locked(key) || (entry.attributes & attr::kReadOnly) || !Writable(key)) {
-            Set(Locked(key) ? error_code::kSharingViolation : error_code::kAccessDenied);
-            all = false;
-            continue;
-        }
-        Unlink(key);
-    }
-    return any && all;
-}
-
-bool MemoryFileSystem::CreateFolder(const std::string& path) {
-    return TryMakeFolder(path) == 0;
-}
-
-bool MemoryFileSystem::RemoveFolder(const std::string& path) {
-    return TryRemoveFolder(path) == 0;
-}
-
-bool MemoryFileSystem::ChangeDirectory(const std::string& path) {
-    const Node* node = Find(path);
-    if (!node || !(node->attributes & attr::kDirectory)) return false;
-    // Keep the display form of the path, without a trailing backslash.
-    std::string shown = path;
-    while (shown.size() > 3 && shown.back() == '\\') shown.pop_back();
-    if (shown.size() < 2 || shown[1] != ':') return false;
-    current_ = shown;
-    return true;
-}
-
-std::optional<std::string> MemoryFileSystem::ReadFile(const std::string& path) {
-    const Node* node = Find(path);
-    if (!node || (node->attributes & attr::kDirectory)) return std::nullopt;
-    return node->content;
-}
-
-bool MemoryFileSystem::WriteFile(const std::string& path, const std::string& bytes) {
-    return TryWrite(path, bytes) == 0;
-}
-
-bool MemoryFileSystem::AppendFile(const std::string& path, const std::string& bytes) {
-    Node* node = Find(path);
-    if (!node) return WriteFile(path, bytes);
-    if (node->attributes & (attr::kDirectory | attr::kReadOnly)) return false;
-    node->content += bytes;
-    return true;
-}
-
-ErrorCode MemoryFileSystem::TryList(const std::string& pattern, std::vector<DirEntry>& entries) {
-    auto found = Enumerate(pattern);
-    entries = found ? std::move(*found) : std::vector<DirEntry>();
-    return found ? 0 : Set(enumerateFails ? error_code::kAccessDenied : error_code::kPathNotFound);
-}
-
 ErrorCode MemoryFileSystem::TryMakeFolder(const std::string& path) {
     std::string key = Key(path);
-    if (ErrorCode code = Failure(key)) return Set(code);
-    if (!Writable(key)) return Set(error_code::kAccessDenied);
-    if (nodes_.count(key)) return Set(error_code::kAlreadyExists);
-    if (!nodes_.count(ParentOf(key))) return Set(error_code::kPathNotFound);
-    return Set(Make(path, attr::kDirectory, false) ? 0 : error_code::kAccessDenied);
+    if (ErrorCode code = Failure(key)) return code;
+    if (!Writable(key)) return error_code::kAccessDenied;
+    if (nodes_.count(key)) return error_code::kAlreadyExists;
+    if (!nodes_.count(ParentOf(key))) return error_code::kPathNotFound;
+    return Make(path, attr::kDirectory, false) ? 0 : error_code::kAccessDenied;
 }
 
 ErrorCode MemoryFileSystem::TryRemoveFolder(const std::string& path) {
     std::string key = Key(path);
     auto it = nodes_.find(key);
-    if (it == nodes_.end()) return Set(error_code::kFileNotFound);
-    if (ErrorCode code = Failure(key)) return Set(code);
-    if (!(it->second.attributes & attr::kDirectory)) return Set(267);  // not a folder
+    if (it == nodes_.end()) return error_code::kFileNotFound;
+    if (ErrorCode code = Failure(key)) return code;
+    if (!(it->second.attributes & attr::kDirectory)) return 267;  // not a folder
     // A link goes as the link; its target is not looked at.
     if (it->second.linkTarget.empty() && !it->second.children.empty())
-        return Set(error_code::kDirNotEmpty);
-    if (key.find('\\') == std::string::npos || !Writable(key))
-        return Set(error_code::kAccessDenied);
-    if (Resolve(current_) == key)
-        return Set(error_code::kSharingViolation);  // the current directory
+        return error_code::kDirNotEmpty;
+    if (key.find('\\') == std::string::npos || !Writable(key)) return error_code::kAccessDenied;
+    if (Resolve(current_) == key) return error_code::kSharingViolation;  // the current directory
     Unlink(key);
-    return Set(0);
+    return 0;
 }
 
 ErrorCode MemoryFileSystem::TryRemoveFile(const std::string& path) {
     std::string key = Key(path);
     auto it = nodes_.find(key);
-    if (it == nodes_.end()) return Set(error_code::kFileNotFound);
-    if (ErrorCode code = Failure(key)) return Set(code);
-    if (it->second.attributes & attr::kDirectory) return Set(error_code::kAccessDenied);
-    if (Locked(key)) return Set(error_code::kSharingViolation);
+    if (it == nodes_.end()) return error_code::kFileNotFound;
+    if (ErrorCode code = Failure(key)) return code;
+    if (it->second.attributes & attr::kDirectory) return error_code::kAccessDenied;
+    if (Locked(key)) return error_code::kSharingViolation;
     if ((it->second.attributes & attr::kReadOnly) || !Writable(key))
-        return Set(error_code::kAccessDenied);
+        return error_code::kAccessDenied;
     Unlink(key);
-    return Set(0);
+    return 0;
+}
+
+ErrorCode MemoryFileSystem::TryChangeDirectory(const std::string& path) {
+    const Node* node = Find(path);
+    if (!node) return error_code::kPathNotFound;
+    if (!(node->attributes & attr::kDirectory)) return 267;  // not a folder
+    // Keep the display form of the path, without a trailing backslash.
+    std::string shown = path;
+    while (shown.size() > 3 && shown.back() == '\\') shown.pop_back();
+    if (shown.size() < 2 || shown[1] != ':') return error_code::kPathNotFound;
+    current_ = shown;
+    return 0;
 }
 
 ErrorCode MemoryFileSystem::TryRead(const std::string& path, std::string& bytes) {
     std::string key = Key(path);
-    if (ErrorCode code = Failure(key)) return Set(code);
+    if (ErrorCode code = Failure(key)) return code;
     const Node* node = Find(path);
-    if (!node) return Set(error_code::kFileNotFound);
-    if (node->attributes & attr::kDirectory) return Set(error_code::kAccessDenied);
-    if (Locked(key) && !Held(key)) return Set(error_code::kSharingViolation);
+    if (!node) return error_code::kFileNotFound;
+    if (node->attributes & attr::kDirectory) return error_code::kAccessDenied;
+    if (Locked(key) && !Held(key)) return error_code::kSharingViolation;
     bytes = node->content;
-    return Set(0);
+    return 0;
 }
 
 ErrorCode MemoryFileSystem::TryWrite(const std::string& path, const std::string& bytes) {
     std::string key = Key(path);
-    if (ErrorCode code = Failure(key)) return Set(code);
-    if (!Writable(key)) return Set(error_code::kAccessDenied);
+    if (ErrorCode code = Failure(key)) return code;
+    if (!Writable(key)) return error_code::kAccessDenied;
     Node* node = Find(path);
-    if (node && Locked(key)) return Set(error_code::kSharingViolation);
+    if (node && Locked(key)) return error_code::kSharingViolation;
     if (node && (node->attributes & (attr::kDirectory | attr::kReadOnly)))
-        return Set(error_code::kAccessDenied);
+        return error_code::kAccessDenied;
     if (!node) node = Make(path, attr::kArchive, false);
-    if (!node) return Set(error_code::kPathNotFound);
+    if (!node) return error_code::kPathNotFound;
     node->content = bytes;
-    return Set(0);
+    return 0;
+}
+
+ErrorCode MemoryFileSystem::TryAppend(const std::string& path, const std::string& bytes) {
+    Node* node = Find(path);
+    if (!node) return TryWrite(path, bytes);
+    std::string key = Key(path);
+    if (ErrorCode code = Failure(key)) return code;
+    if (Locked(key)) return error_code::kSharingViolation;
+    if (node->attributes & (attr::kDirectory | attr::kReadOnly)) return error_code::kAccessDenied;
+    node->content += bytes;
+    return 0;
 }
 
 std::string MemoryFileSystem::ErrorText(ErrorCode code) {
@@ -398,8 +360,6 @@ std::string MemoryFileSystem::ErrorText(ErrorCode code) {
             return "The system cannot find the path specified.";
         case error_code::kAccessDenied:
             return "Access is denied.";
-        case 18:
-            return "There are no more files.";
         case error_code::kSharingViolation:
             return "The process cannot access the file because it is being used by another "
                    "process.";

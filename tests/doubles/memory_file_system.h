@@ -18,45 +18,41 @@ class MemoryFileSystem final : public FileSystem {
     void AddFile(const std::string& path, const std::string& content = "",
                  std::uint32_t attributes = attr::kArchive);
 
+    // Takes a file away, or a folder with all it holds, as another program would.
+    void Remove(const std::string& path);
+
     // Looking at it.
     bool Has(const std::string& path) const;
+    // 0 when the path is not there.
+    std::uint32_t AttributesOf(const std::string& path) const;
     std::string Content(const std::string& path) const;
     std::vector<std::string> Names(const std::string& folder) const;
 
     // Faults: paths whose delete or write fails, folders that cannot be read, and
-    // calls to Enumerate that fail outright.
+    // listings that fail outright.
     std::set<std::string> lockedFiles;
     // Files another program holds open, shared for reading alone: they can be
     // read, not deleted or written.
     std::set<std::string> heldFiles;
     std::set<std::string> readOnlyFolders;
-    bool enumerateFails = false;
+    bool listFails = false;
     // Paths whose make, remove or write fails with the given Windows error code.
     std::map<std::string, ErrorCode> failures;
 
     // A link to a folder (a junction): paths through it reach the target.
     void AddFolderLink(const std::string& path, const std::string& target);
 
-    std::optional<std::vector<DirEntry>> Enumerate(const std::string& pattern) override;
-    std::optional<std::uint32_t> Attributes(const std::string& path) override;
-    bool SetAttributes(const std::string& path, std::uint32_t attributes) override;
-    bool DeleteFiles(const std::string& pattern) override;
-    bool CreateFolder(const std::string& path) override;
-    bool RemoveFolder(const std::string& path) override;
-    std::string CurrentDirectory() override { return current_; }
-    bool ChangeDirectory(const std::string& path) override;
-    std::optional<std::string> ReadFile(const std::string& path) override;
-    bool WriteFile(const std::string& path, const std::string& bytes) override;
-    bool AppendFile(const std::string& path, const std::string& bytes) override;
-    // Like Windows' thread error: the code the last call left, read by whoever asks.
-    std::string LastErrorText() override { return ErrorText(lastError_); }
-
     ErrorCode TryList(const std::string& pattern, std::vector<DirEntry>& entries) override;
+    ErrorCode TryAttributes(const std::string& path, std::uint32_t& attributes) override;
+    ErrorCode TrySetAttributes(const std::string& path, std::uint32_t attributes) override;
     ErrorCode TryMakeFolder(const std::string& path) override;
     ErrorCode TryRemoveFolder(const std::string& path) override;
     ErrorCode TryRemoveFile(const std::string& path) override;
-    ErrorCode TryWrite(const std::string& path, const std::string& bytes) override;
+    std::string CurrentDirectory() override { return current_; }
+    ErrorCode TryChangeDirectory(const std::string& path) override;
     ErrorCode TryRead(const std::string& path, std::string& bytes) override;
+    ErrorCode TryWrite(const std::string& path, const std::string& bytes) override;
+    ErrorCode TryAppend(const std::string& path, const std::string& bytes) override;
     std::string ErrorText(ErrorCode code) override;
 
   private:
@@ -77,11 +73,9 @@ class MemoryFileSystem final : public FileSystem {
     ErrorCode Failure(const std::string& key) const;
     bool Locked(const std::string& key) const;
     bool Held(const std::string& key) const;
-    ErrorCode Set(ErrorCode code) { return lastError_ = code; }
 
     std::map<std::string, Node> nodes_;
     std::string current_;
-    ErrorCode lastError_ = 0;
 };
 
 // Wildcard match as Windows does it for names: * and ?, case-insensitive, and

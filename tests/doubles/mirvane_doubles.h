@@ -135,10 +135,10 @@ class FakeRegistryEditor final : public ProcessRunner {
             std::string key = commandLine.substr(blank + 2, commandLine.size() - blank - 3);
             if (registry.Has(key) && !registry.unreadable.count(key)) {
                 auto written = exportTexts.find(key);
-                fs_.WriteFile(workingFolder + "\\" + file,
-                              written != exportTexts.end()
-                                  ? written->second
-                                  : "REGEDIT4\r\n\r\n[" + key + "]\r\n\r\n");
+                fs_.TryWrite(workingFolder + "\\" + file,
+                             written != exportTexts.end()
+                                 ? written->second
+                                 : "REGEDIT4\r\n\r\n[" + key + "]\r\n\r\n");
             }
         }
         return 0;
@@ -151,8 +151,8 @@ class FakeRegistryEditor final : public ProcessRunner {
 
   private:
     void Import(const std::string& folder, const std::string& path) {
-        auto text = fs_.ReadFile(folder + "\\" + path);
-        if (!text) return;
+        std::string text;
+        if (fs_.TryRead(folder + "\\" + path, text)) return;
         std::string file = path.substr(path.find_last_of('\\') + 1);
         for (const auto& entry : kBackupFileTable) {
             std::string key = entry.key;
@@ -161,7 +161,7 @@ class FakeRegistryEditor final : public ProcessRunner {
                 exportTexts.erase(key);
             } else if (file == entry.name && !key.empty()) {
                 auto partial = partialImports.find(path);
-                std::string held = partial != partialImports.end() ? partial->second : *text;
+                std::string held = partial != partialImports.end() ? partial->second : text;
                 registry.Import(ReadRegistryExport(held).content);
                 if (held.find('[') == std::string::npos) {
                     exportTexts.erase(key);

@@ -75,7 +75,7 @@ class FakeUninstalSystem final : public uninstal::UninstalSystem {
     BatchWrite WriteBatch(FileSystem& fs, const std::string& path,
                           const std::string& text) override {
         if (runningBatches.count(path)) return BatchWrite::Taken;
-        return fs.WriteFile(path, text) ? BatchWrite::Written : BatchWrite::Failed;
+        return fs.TryWrite(path, text) ? BatchWrite::Failed : BatchWrite::Written;
     }
     bool StartHidden(const std::string& batchPath) override {
         events_.push_back("start " + batchPath);

@@ -35,7 +35,7 @@ TEST_F(FileTestsTest, FileExistsCountsHiddenAndSystemFilesButNotFolders) {
 
 TEST_F(FileTestsTest, TryFileExistsTellsAFailedTestFromAMiss) {
     EXPECT_EQ(TryFileExists(fs, "C:\\Kit\\missing.txt"), false);
-    fs.enumerateFails = true;
+    fs.listFails = true;
     EXPECT_EQ(TryFileExists(fs, "C:\\Kit\\plain.txt"), std::nullopt);
     EXPECT_FALSE(FileExists(fs, "C:\\Kit\\plain.txt"));
 }

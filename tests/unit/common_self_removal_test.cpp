@@ -113,7 +113,7 @@ class FakeSelfRemovalSystem final : public SelfRemovalSystem {
     BatchWrite WriteBatch(FileSystem& fs, const std::string& path,
                           const std::string& text) override {
         if (runningBatches.count(path)) return BatchWrite::Taken;
-        return fs.WriteFile(path, text) ? BatchWrite::Written : BatchWrite::Failed;
+        return fs.TryWrite(path, text) ? BatchWrite::Failed : BatchWrite::Written;
     }
     bool StartHidden(const std::string& path) override {
         started.push_back(path);
@@ -189,7 +189,8 @@ TEST(PlanSelfRemovalTest, APathOutsideTheOemCodePageTakesItsShortForm) {
             PlanSelfRemoval(fs, system, c.folder, EraseMe::Uninstaller, kGiveUpAfterTwoMinutes);
         if (!c.batchPaths) {
             EXPECT_EQ(plan.outcome, SelfRemovalPlan::Outcome::Unwritable) << c.what;
-            EXPECT_EQ(fs.Attributes(c.folder + "\\Uninstal.exe"), attr::kReadOnly | attr::kArchive)
+            EXPECT_EQ(fs.AttributesOf(c.folder + "\\Uninstal.exe"),
+                      attr::kReadOnly | attr::kArchive)
                 << c.what << ": nothing is touched before the user is told";
             continue;
         }

@@ -102,7 +102,7 @@ TEST_F(CheckBackupFilesTest, NamesTheFirstFileAtFaultInTheOrderOfTheImports) {
     EXPECT_EQ(fault.file, "CleanIE.dat");
     EXPECT_EQ(fault.problem, "is not the reset file Mirvane writes");
 
-    fs.DeleteFiles(File("CleanIE.dat"));
+    fs.Remove(File("CleanIE.dat"));
     EXPECT_EQ(CheckBackupFiles(fs, kFolder, kName).problem,
               "cannot be read: The system cannot find the file specified");
 }

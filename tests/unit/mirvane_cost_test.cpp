@@ -43,7 +43,7 @@ TEST(KeldorCostTest, StartCostsAFewCallsPerBackupFolder) {
         {"first file missing",
          [](MirvaneRig& r, int i) {
              r.AddBackup(Name(100 + i));
-             r.fs.DeleteFiles(r.Path(Name(100 + i) + "\\IEhkus.dat"));
+             r.fs.Remove(r.Path(Name(100 + i) + "\\IEhkus.dat"));
          },
          1},
         {"not a backup name",

@@ -114,8 +114,7 @@ TEST_F(CommandFaultTest, ACommandThatArrivesWhileAConfirmationIsUpIsIgnored) {
 // Other programs change the folder while Mirvane is open.
 TEST_F(CommandFaultTest, AfterABackupTheListShowsWhatTheFolderHolds) {
     AddBackup("221231000000", "made by another Mirvane");
-    fs.DeleteFiles(Path("230101000000\\*.*"));
-    fs.RemoveFolder(Path("230101000000"));
+    fs.Remove(Path("230101000000"));
     ui.inputAnswers = {"mine"};
     core.CreateNewBackupClick();
     EXPECT_EQ(c().lstPreviousFolders.items,
@@ -139,7 +138,7 @@ TEST_F(CommandFaultTest, AfterADeleteTheListShowsWhatTheFolderHolds) {
 TEST_F(CommandFaultTest, AWatchedFolderIsFollowedThroughTheNamesReported) {
     core.FolderWatched(true);
     AddBackup("221231000000", "made by another Mirvane");
-    fs.DeleteFiles(Path("230101000000\\IEhkus.dat"));
+    fs.Remove(Path("230101000000\\IEhkus.dat"));
     core.FolderChanged(false, {"221231000000", "230101000000"});
     // A new name takes its place in the order of the names, as NTFS lists them.
     EXPECT_EQ(c().lstPreviousFolders.items,
@@ -166,8 +165,7 @@ TEST_F(CommandFaultTest, DeletingABackupNeverReachesThroughALink) {
 TEST_F(CommandFaultTest, ABackupFolderReplacedByALinkGoesAsTheLinkAlone) {
     fs.AddFile("C:\\Users\\me\\Documents\\thesis.doc", "years of work");
     // After the list was made, the backup's folder became a link elsewhere.
-    fs.DeleteFiles(Path("230102000000\\*.*"));
-    fs.RemoveFolder(Path("230102000000"));
+    fs.Remove(Path("230102000000"));
     fs.AddFolderLink(Path("230102000000"), "C:\\Users\\me\\Documents");
     Check(1);
     ui.areYouSureAnswers = {kAnswerYes};

@@ -119,7 +119,7 @@ TEST_F(RestoreTest, WithSeveralCheckedTheLastIsRestoredAndOnlyItsMarkCleared) {
 }
 
 TEST_F(RestoreTest, AnIncompleteBackupIsRefusedBeforeAnythingIsDeleted) {
-    fs.DeleteFiles(Path("230102030405\\IEhkus.dat"));
+    fs.Remove(Path("230102030405\\IEhkus.dat"));
     ui.boxAnswers = {kAnswerOk, kAnswerNo};
     core.InstallEarlierBackupClick();
     EXPECT_TRUE(editor.calls.empty());

@@ -79,12 +79,12 @@ TEST_F(BackupStoreTest, IsNumericFollowsTheGeneralNumberParse) {
 TEST_F(BackupStoreTest, ABackupIsCompleteWithAllSixFilesHiddenOrNot) {
     AddBackup("230115143022", "");
     EXPECT_TRUE(HasAllBackupFiles(fs, kFolder, "230115143022"));
-    fs.SetAttributes(Path("230115143022\\CleanIE.dat"), attr::kHidden | attr::kSystem);
+    fs.TrySetAttributes(Path("230115143022\\CleanIE.dat"), attr::kHidden | attr::kSystem);
     EXPECT_TRUE(HasAllBackupFiles(fs, kFolder, "230115143022"));
     for (const char* file : kBackupFiles) {
         MirvaneRig rig;
         rig.AddBackup("230115143022");
-        rig.fs.DeleteFiles(rig.Path("230115143022\\") + file);
+        rig.fs.Remove(rig.Path("230115143022\\") + file);
         EXPECT_FALSE(HasAllBackupFiles(rig.fs, kFolder, "230115143022")) << file;
     }
     EXPECT_FALSE(HasAllBackupFiles(fs, kFolder, "230115143023"));
@@ -96,7 +96,7 @@ TEST_F(BackupStoreTest, ThreadsCheckingSideBySideFindWhatOneThreadFinds) {
         char name[16];
         std::snprintf(name, sizeof name, "23%02d15%06d", i % 7 == 3 ? 13 : 1 + i % 12, i);
         AddBackup(name);
-        if (i % 5 == 1) fs.DeleteFiles(Path(name) + "\\" + kBackupFiles[i % 6]);
+        if (i % 5 == 1) fs.Remove(Path(name) + "\\" + kBackupFiles[i % 6]);
     }
     BackupFolders alone = FindBackupFolders(fs, kFolder);
     ASSERT_EQ(alone.names.size(), 300u);
@@ -142,7 +142,7 @@ TEST(BackupLabelTest, ALabelShowsTheLocalesMonthAndOnlyAMonthHasOne) {
 
 TEST_F(BackupStoreTest, TheNoteIsTheFirstLineOrEmptyWhenItCannotBeRead) {
     AddBackup("230115143022", "  first line kept as it is  ");
-    fs.AppendFile(Path("230115143022\\FreeText.txt"), "second line\r\n");
+    fs.TryAppend(Path("230115143022\\FreeText.txt"), "second line\r\n");
     EXPECT_EQ(Note("230115143022"), "  first line kept as it is  ");
     AddBackup("230115143023", "");
     EXPECT_EQ(Note("230115143023"), "");

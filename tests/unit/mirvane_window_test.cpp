@@ -175,7 +175,7 @@ TEST_F(KeldorWindowTest, HelpOfOurOwnOpensAsTextAndARealHelpFileAsItself) {
     ASSERT_EQ(shell.openedAs.size(), 1u);
     EXPECT_EQ(shell.openedAs[0], std::make_pair(Path("Mirvane Help.hlp"), std::string(".txt")));
 
-    fs.WriteFile(Path("Mirvane Help.hlp"), std::string("\x3F\x5F\x03\x00rest", 8));
+    fs.AddFile(Path("Mirvane Help.hlp"), std::string("\x3F\x5F\x03\x00rest", 8));
     core.HelpMeClick();
     EXPECT_EQ(shell.openedAs.size(), 1u);
     EXPECT_EQ(shell.opened.back(), std::make_pair(Path("Mirvane Help.hlp"), std::string(kFolder)));

@@ -21,12 +21,12 @@ TEST_F(FinishTest, RemovesTheKitFilesAndStartsTheBatch) {
         fs.AddFile(folder + "\\" + kit);
     }
     fs.AddFile(folder + "\\Mirvane.exe");
-    fs.SetAttributes(folder + "\\Pondrel.exe",
-                     attr::kReadOnly | attr::kHidden | attr::kSystem | attr::kArchive);
+    fs.TrySetAttributes(folder + "\\Pondrel.exe",
+                        attr::kReadOnly | attr::kHidden | attr::kSystem | attr::kArchive);
     ASSERT_EQ(LeaveWithoutShortcuts(), Ending::End);
     EXPECT_EQ(fs.Names(folder), (std::vector<std::string>{"Pondrel.exe", "Stkit432.dll",
                                                           "Instal.log", "Mirvane.exe"}));
-    EXPECT_EQ(*fs.Attributes(folder + "\\Pondrel.exe"), attr::kArchive);
+    EXPECT_EQ(fs.AttributesOf(folder + "\\Pondrel.exe"), attr::kArchive);
     EXPECT_EQ(fs.Content("C:\\Temp\\~eraseme.bat"),
               EraseMeBatch(EraseMe::Installer, folder, "C:\\Temp", kGiveUpAfterTwoMinutes));
     EXPECT_EQ(events.back(), "start C:\\Temp\\~eraseme.bat");

@@ -57,7 +57,7 @@ TEST_F(FrontPageTest, AMissingOrCorruptedScriptEndsBeforeAnyPage) {
     for (int i = 0; i < 9; ++i) nineLinks += "a.exe<StartMenu>A\r\n";
     for (const std::optional<std::string>& script :
          {std::optional<std::string>(), std::optional(nineLinks)}) {
-        fs.DeleteFiles(folder + "\\Links.lst");
+        fs.Remove(folder + "\\Links.lst");
         if (script) fs.AddFile(folder + "\\Links.lst", *script);
         boxes.shown.clear();
         EXPECT_EQ(Main(ports, frontPage), Ending::End);
@@ -151,7 +151,7 @@ TEST_F(FrontPageTest, AnotherRunOrAnInstalledKitEndsBeforeAnythingIsTouched) {
         SCOPED_TRACE(c.name);
         Installer fresh;
         fresh.system.kitClaim = c.claim;
-        fresh.fs.WriteFile(log, c.log);
+        fresh.fs.AddFile(log, c.log);
         fresh.fs.AddFile(folder + "\\CheckPeg");
         EXPECT_EQ(fresh.Start(kScript), Ending::End);
         EXPECT_EQ(fresh.boxes.shown, std::vector<MessageBoxSpec>{c.box});

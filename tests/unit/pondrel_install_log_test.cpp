@@ -93,7 +93,7 @@ TEST(InstallLogWriterTest, SealingAddsTheLengthTrailerUpToTheLimit) {
         const std::string before = LogOfLength(c.length);
         ASSERT_EQ(before.size(), c.length);
         fs.AddFile(kLog, before);
-        EXPECT_EQ(SealInstallLog(fs, kLog), c.result) << c.length;
+        EXPECT_EQ(SealInstallLog(fs, kLog).outcome, c.result) << c.length;
         EXPECT_EQ(fs.Content(kLog), before + c.trailer) << c.length;
         EXPECT_EQ(uninstal::ReadInstallLog(fs.Content(kLog)).Accepted(),
                   c.result == LogWrite::Sealed)
@@ -116,13 +116,13 @@ TEST(InstallLogWriterTest, TheHeaderMustBeInTheFirstLine) {
     for (const auto& c : cases) {
         MemoryFileSystem fs;
         fs.AddFile(kLog, c.log);
-        EXPECT_EQ(SealInstallLog(fs, kLog), c.result) << c.name;
+        EXPECT_EQ(SealInstallLog(fs, kLog).outcome, c.result) << c.name;
         if (c.result != LogWrite::Sealed) {
             EXPECT_EQ(fs.Content(kLog), c.log) << c.name;
         }
     }
     MemoryFileSystem empty;
-    EXPECT_EQ(SealInstallLog(empty, kLog), LogWrite::NoHeader) << "missing log";
+    EXPECT_EQ(SealInstallLog(empty, kLog).outcome, LogWrite::NoHeader) << "missing log";
     EXPECT_FALSE(empty.Has(kLog));
 }
 
@@ -132,7 +132,8 @@ TEST(InstallLogWriterTest, AppendedRecordsAreSealedAndReadBackByTheUninstaller) 
     fs.AddFile(kLog, packed);
     const InstallerState state = TwoShortcuts();
     const std::string records = ShortcutRecords(state, "My Tools", true);
-    ASSERT_EQ(AppendShortcutRecords(fs, kLog, records, WesternCodePage()), LogWrite::Sealed);
+    ASSERT_EQ(AppendShortcutRecords(fs, kLog, records, WesternCodePage()).outcome,
+              LogWrite::Sealed);
     EXPECT_EQ(fs.Content(kLog), Sealed(packed + records + "\r\n"));
 
     auto read = uninstal::ReadInstallLog(fs.Content(kLog));
@@ -151,22 +152,38 @@ TEST(InstallLogWriterTest, AFailedOrRefusedAppendLeavesTheLogAsItWas) {
     {
         MemoryFileSystem fs;
         fs.AddFile(kLog, kLogHeader + "\r\n", attr::kReadOnly);
-        EXPECT_EQ(AppendShortcutRecords(fs, kLog, records, WesternCodePage()), LogWrite::Failed);
-        EXPECT_EQ(SealInstallLog(fs, kLog), LogWrite::Failed);
+        const LogWriteResult appended = AppendShortcutRecords(fs, kLog, records, WesternCodePage());
+        EXPECT_EQ(appended.outcome, LogWrite::Failed);
+        EXPECT_EQ(appended.error, error_code::kAccessDenied);
+        const LogWriteResult sealed = SealInstallLog(fs, kLog);
+        EXPECT_EQ(sealed.outcome, LogWrite::Failed);
+        EXPECT_EQ(sealed.error, error_code::kAccessDenied);
+        EXPECT_EQ(fs.Content(kLog), kLogHeader + "\r\n");
+    }
+    {
+        // Held open by another program: not read, so not added to blindly.
+        MemoryFileSystem fs;
+        fs.AddFile(kLog, kLogHeader + "\r\n");
+        fs.lockedFiles.insert(kLog);
+        const LogWriteResult appended = AppendShortcutRecords(fs, kLog, records, WesternCodePage());
+        EXPECT_EQ(appended.outcome, LogWrite::Failed);
+        EXPECT_EQ(appended.error, error_code::kSharingViolation);
         EXPECT_EQ(fs.Content(kLog), kLogHeader + "\r\n");
     }
     {
         MemoryFileSystem fs;
         const std::string nearlyFull = LogOfLength(99989 - records.size() - 1);
         fs.AddFile(kLog, nearlyFull);
-        EXPECT_EQ(AppendShortcutRecords(fs, kLog, records, WesternCodePage()), LogWrite::TooLong);
+        EXPECT_EQ(AppendShortcutRecords(fs, kLog, records, WesternCodePage()).outcome,
+                  LogWrite::TooLong);
         EXPECT_EQ(fs.Content(kLog), nearlyFull);
     }
     {
         // Without its header the records still go in, with no trailer after them.
         MemoryFileSystem fs;
         fs.AddFile(kLog, "Mirvane<Caption\r\n");
-        EXPECT_EQ(AppendShortcutRecords(fs, kLog, records, WesternCodePage()), LogWrite::NoHeader);
+        EXPECT_EQ(AppendShortcutRecords(fs, kLog, records, WesternCodePage()).outcome,
+                  LogWrite::NoHeader);
         EXPECT_EQ(fs.Content(kLog), "Mirvane<Caption\r\n" + records + "\r\n");
     }
 }
@@ -197,9 +214,9 @@ TEST(InstallLogWriterTest, ASealedLogIsNeverAppendedTo) {
         EXPECT_EQ(CheckLogSealable(fs, kLog, records, WesternCodePage()), expected);
         EXPECT_EQ(fs.Content(kLog), c.log) << "the check writes nothing";
         if (!c.sealed) continue;
-        EXPECT_EQ(AppendShortcutRecords(fs, kLog, records, WesternCodePage()),
+        EXPECT_EQ(AppendShortcutRecords(fs, kLog, records, WesternCodePage()).outcome,
                   LogWrite::AlreadySealed);
-        EXPECT_EQ(SealInstallLog(fs, kLog), LogWrite::AlreadySealed);
+        EXPECT_EQ(SealInstallLog(fs, kLog).outcome, LogWrite::AlreadySealed);
         EXPECT_EQ(fs.Content(kLog), c.log);
     }
 }
@@ -224,7 +241,8 @@ TEST(InstallLogWriterTest, TheCheckBeforeAnythingIsMadeKnowsTheLimitAndTheHeader
         EXPECT_EQ(CheckLogSealable(fs, kLog, records, WesternCodePage()), c.result) << c.name;
         EXPECT_EQ(fs.Has(kLog), c.log.has_value()) << c.name;
         if (c.result == LogWrite::Sealed) {
-            EXPECT_EQ(AppendShortcutRecords(fs, kLog, records, WesternCodePage()), LogWrite::Sealed)
+            EXPECT_EQ(AppendShortcutRecords(fs, kLog, records, WesternCodePage()).outcome,
+                      LogWrite::Sealed)
                 << c.name;
             EXPECT_TRUE(uninstal::ReadInstallLog(fs.Content(kLog)).Accepted()) << c.name;
         }

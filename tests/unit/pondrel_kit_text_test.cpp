@@ -13,47 +13,39 @@ const std::string kMark = "\xEF\xBB\xBF";
 const std::string kGreek = "\xCE\x95\xCE\xBB\xCE\xAD\xCE\xBD\xCE\xB7";  // Ελένη
 const std::string kLogPath = "C:\\Kit\\Instal.log";
 
+constexpr ErrorCode kDiskFull = 112;
+
 // Fails the first whole-file write half way, as a full disk does.
 class TornWrites final : public FileSystem {
   public:
     explicit TornWrites(FileSystem& inner) : inner_(inner) {}
     int writes = 0;
-    std::optional<std::vector<DirEntry>> Enumerate(const std::string& p) override {
-        return inner_.Enumerate(p);
-    }
-    std::optional<std::uint32_t> Attributes(const std::string& p) override {
-        return inner_.Attributes(p);
-    }
-    bool SetAttributes(const std::string& p, std::uint32_t a) override {
-        return inner_.SetAttributes(p, a);
-    }
-    bool DeleteFiles(const std::string& p) override { return inner_.DeleteFiles(p); }
-    bool CreateFolder(const std::string& p) override { return inner_.CreateFolder(p); }
-    bool RemoveFolder(const std::string& p) override { return inner_.RemoveFolder(p); }
-    std::string CurrentDirectory() override { return inner_.CurrentDirectory(); }
-    bool ChangeDirectory(const std::string& p) override { return inner_.ChangeDirectory(p); }
-    std::optional<std::string> ReadFile(const std::string& p) override {
-        return inner_.ReadFile(p);
-    }
-    bool WriteFile(const std::string& p, const std::string& bytes) override {
-        if (++writes > 1) return inner_.WriteFile(p, bytes);
-        inner_.WriteFile(p, bytes.substr(0, bytes.size() / 2));
-        return false;
-    }
-    bool AppendFile(const std::string& p, const std::string& bytes) override {
-        return inner_.AppendFile(p, bytes);
-    }
     ErrorCode TryList(const std::string& p, std::vector<DirEntry>& entries) override {
         return inner_.TryList(p, entries);
+    }
+    ErrorCode TryAttributes(const std::string& p, std::uint32_t& a) override {
+        return inner_.TryAttributes(p, a);
+    }
+    ErrorCode TrySetAttributes(const std::string& p, std::uint32_t a) override {
+        return inner_.TrySetAttributes(p, a);
     }
     ErrorCode TryMakeFolder(const std::string& p) override { return inner_.TryMakeFolder(p); }
     ErrorCode TryRemoveFolder(const std::string& p) override { return inner_.TryRemoveFolder(p); }
     ErrorCode TryRemoveFile(const std::string& p) override { return inner_.TryRemoveFile(p); }
-    ErrorCode TryWrite(const std::string& p, const std::string& bytes) override {
-        return inner_.TryWrite(p, bytes);
+    std::string CurrentDirectory() override { return inner_.CurrentDirectory(); }
+    ErrorCode TryChangeDirectory(const std::string& p) override {
+        return inner_.TryChangeDirectory(p);
     }
     ErrorCode TryRead(const std::string& p, std::string& bytes) override {
         return inner_.TryRead(p, bytes);
+    }
+    ErrorCode TryWrite(const std::string& p, const std::string& bytes) override {
+        if (++writes > 1) return inner_.TryWrite(p, bytes);
+        inner_.TryWrite(p, bytes.substr(0, bytes.size() / 2));
+        return kDiskFull;
+    }
+    ErrorCode TryAppend(const std::string& p, const std::string& bytes) override {
+        return inner_.TryAppend(p, bytes);
     }
     std::string ErrorText(ErrorCode code) override { return inner_.ErrorText(code); }
 
@@ -89,7 +81,7 @@ TEST(KitTextLogTest, EachLogTakesTheRecordsInTheFormItCan) {
         MemoryFileSystem fs;
         fs.AddFile(kLogPath, c.log);
         EXPECT_EQ(CheckLogSealable(fs, kLogPath, c.records, WesternCodePage()), LogWrite::Sealed);
-        ASSERT_EQ(AppendShortcutRecords(fs, kLogPath, c.records, WesternCodePage()),
+        ASSERT_EQ(AppendShortcutRecords(fs, kLogPath, c.records, WesternCodePage()).outcome,
                   LogWrite::Sealed);
         // The trailer counts the bytes written, the mark included.
         EXPECT_EQ(fs.Content(kLogPath), Sealed(c.written));
@@ -126,7 +118,8 @@ TEST(KitTextLogTest, TheSealingLimitCountsTheBytesAsWritten) {
         ASSERT_LT(log.size() + records.size() + 2, 99989u - 100);
         fs.AddFile(kLogPath, log);
         EXPECT_EQ(CheckLogSealable(fs, kLogPath, records, WesternCodePage()), c.result);
-        EXPECT_EQ(AppendShortcutRecords(fs, kLogPath, records, WesternCodePage()), c.result);
+        EXPECT_EQ(AppendShortcutRecords(fs, kLogPath, records, WesternCodePage()).outcome,
+                  c.result);
         if (c.result == LogWrite::Sealed) {
             EXPECT_EQ(fs.Content(kLogPath).size(), 99999u);
             EXPECT_TRUE(
@@ -141,9 +134,10 @@ TEST(KitTextLogTest, ARewriteThatFailsHalfWayKeepsTheOldBytes) {
     MemoryFileSystem memory;
     memory.AddFile(kLogPath, kAnsiPacked);
     TornWrites fs(memory);
-    EXPECT_EQ(
-        AppendShortcutRecords(fs, kLogPath, "C:\\" + kGreek + "<StartMenuPath", WesternCodePage()),
-        LogWrite::Failed);
+    const LogWriteResult result =
+        AppendShortcutRecords(fs, kLogPath, "C:\\" + kGreek + "<StartMenuPath", WesternCodePage());
+    EXPECT_EQ(result.outcome, LogWrite::Failed);
+    EXPECT_EQ(result.error, kDiskFull) << "the failed write's reason, not the repair's";
     EXPECT_EQ(memory.Content(kLogPath), kAnsiPacked);
 }
 
@@ -151,12 +145,13 @@ TEST(KitTextLogTest, ALogWithoutHeaderOrMissingStillTakesTheRecordsInAFormThatHo
     const std::string records = "C:\\" + kGreek + "<StartMenuPath";
     MemoryFileSystem fs;
     fs.AddFolder("C:\\Kit");
-    EXPECT_EQ(AppendShortcutRecords(fs, kLogPath, records, WesternCodePage()), LogWrite::NoHeader);
+    EXPECT_EQ(AppendShortcutRecords(fs, kLogPath, records, WesternCodePage()).outcome,
+              LogWrite::NoHeader);
     EXPECT_EQ(fs.Content(kLogPath), kMark + records + "\r\n");
 
     MemoryFileSystem headless;
     headless.AddFile(kLogPath, "Caf\xE9<Caption\r\n");
-    EXPECT_EQ(AppendShortcutRecords(headless, kLogPath, records, WesternCodePage()),
+    EXPECT_EQ(AppendShortcutRecords(headless, kLogPath, records, WesternCodePage()).outcome,
               LogWrite::NoHeader);
     EXPECT_EQ(headless.Content(kLogPath), kMark + "Caf\xC3\xA9<Caption\r\n" + records + "\r\n");
 }

@@ -201,7 +201,7 @@ TEST_F(ShortcutsTest, ALogThatCannotBeSealedStopsTheInstallationBeforeAnythingIs
         SCOPED_TRACE(c.name);
         Installer fresh;
         fresh.OpenFolderPage(kScript);
-        fresh.fs.DeleteFiles(log);
+        fresh.fs.Remove(log);
         if (c.log) fresh.fs.AddFile(log, *c.log);
         fresh.folderPage.SubFolderChange("New Tools");
         fresh.boxes.answers = {kAnswerYes};

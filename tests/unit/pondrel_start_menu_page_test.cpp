@@ -171,7 +171,7 @@ TEST_F(StartMenuPageTest, ALogThatCannotBeSealedEndsWithItsBoxAndNoFinish) {
          "sealing. Cannot continue."},
     };
     for (const auto& [content, text] : cases) {
-        fs.WriteFile(log, content);
+        fs.AddFile(log, content);
         boxes.shown.clear();
         boxes.answers = {kAnswerYes};
         EXPECT_EQ(folderPage.ExitWithoutShortcutClick(), Ending::End);
@@ -181,13 +181,12 @@ TEST_F(StartMenuPageTest, ALogThatCannotBeSealedEndsWithItsBoxAndNoFinish) {
         EXPECT_FALSE(BatchStarted());
     }
     // A log Windows will not let us write: the same box, and the log as it was.
-    fs.WriteFile(log, packedLog);
-    fs.SetAttributes(log, attr::kReadOnly);
+    fs.AddFile(log, packedLog, attr::kReadOnly);
     boxes.answers = {kAnswerYes};
     EXPECT_EQ(folderPage.ExitWithoutShortcutClick(), Ending::End);
-    EXPECT_EQ(boxes.shown.back().text.rfind(
-                  "A fatal error occurred when creating the Instal Log. Cannot continue.", 0),
-              0u);
+    EXPECT_EQ(boxes.shown.back().text,
+              "A fatal error occurred when creating the Instal Log. Cannot continue.\r\n\r\n"
+              "Access is denied.");
     EXPECT_EQ(fs.Content(log), packedLog);
     EXPECT_FALSE(BatchStarted());
 }
@@ -237,7 +236,7 @@ TEST_F(StartMenuPageTest, DeviceNamesAndFoldersTheShellKeepsAreRefused) {
 }
 
 TEST_F(StartMenuPageTest, LeavingWithoutShortcutsNeverSealsASealedLogAgain) {
-    fs.WriteFile(log, Sealed(packedLog));
+    fs.AddFile(log, Sealed(packedLog));
     boxes.answers = {kAnswerYes};
     EXPECT_EQ(folderPage.ExitWithoutShortcutClick(), Ending::End);
     EXPECT_EQ(boxes.Titles(), (std::vector<std::string>{"Are you sure?", "Already installed"}));

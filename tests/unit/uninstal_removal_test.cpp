@@ -208,7 +208,7 @@ TEST_F(RemovalTest, TheBatchGoesToTempInTheOemCodePageAndFreesTheExecutable) {
         EraseMeBatch(EraseMe::Uninstaller, "C:\\Caf\x82 100%", "C:\\Temp", kGiveUpAfterTwoMinutes);
     EXPECT_EQ(fs.Content("C:\\Temp\\~eraseme.bat"), expected);
     EXPECT_NE(expected.find("Caf\x82 100%%\\Uninstal.exe"), std::string::npos);
-    EXPECT_EQ(fs.Attributes(folder + "\\Uninstal.exe"), attr::kArchive);
+    EXPECT_EQ(fs.AttributesOf(folder + "\\Uninstal.exe"), attr::kArchive);
 }
 
 // cmd would read such a path as another one, or run part of it: no batch, and
@@ -248,7 +248,8 @@ TEST_F(RemovalTest, APathTheBatchCannotHoldGivesTheRemoveByHandBoxAndNoBatch) {
         EXPECT_EQ(caseBoxes.Titles()[1], "Successfully removed") << c.what;
         EXPECT_FALSE(caseFs.Has(c.temp + "\\~eraseme.bat")) << c.what;
         EXPECT_EQ(caseEvents.back(), "box Remove by hand") << c.what;
-        EXPECT_EQ(caseFs.Attributes(c.folder + "\\Uninstal.exe"), attr::kReadOnly | attr::kArchive)
+        EXPECT_EQ(caseFs.AttributesOf(c.folder + "\\Uninstal.exe"),
+                  attr::kReadOnly | attr::kArchive)
             << c.what;
     }
 }

@@ -20,6 +20,7 @@ namespace {
 
 using e2e::Exists;
 using e2e::GrandchildProcesses;
+using e2e::ReadAll;
 using e2e::WaitFor;
 
 // A batch pauses between two tries with a ping: one is running once the batch has
@@ -57,8 +58,9 @@ class SelfRemovalWinTest : public ::testing::Test {
         ASSERT_TRUE(held);
     }
     void Start(EraseMe kind, EraseMeWait wait) {
-        ASSERT_TRUE(fs.WriteFile(batch, EraseMeBatch(kind, *OemCodePage().FromUtf8(program),
-                                                     *OemCodePage().FromUtf8(base), wait)));
+        ASSERT_EQ(fs.TryWrite(batch, EraseMeBatch(kind, *OemCodePage().FromUtf8(program),
+                                                  *OemCodePage().FromUtf8(base), wait)),
+                  0u);
         ASSERT_TRUE(StartHiddenBatch(batch));
     }
 
@@ -69,8 +71,8 @@ class SelfRemovalWinTest : public ::testing::Test {
 
 TEST_F(SelfRemovalWinTest, TheInstallersBatchWaitsWhileTheExecutableIsHeldThenRemovesIt) {
     const std::string exe = program + "\\Pondrel.exe";
-    ASSERT_TRUE(fs.WriteFile(exe, "MZ"));
-    ASSERT_TRUE(fs.WriteFile(program + "\\Stkit432.dll", "MZ"));
+    ASSERT_EQ(fs.TryWrite(exe, "MZ"), 0u);
+    ASSERT_EQ(fs.TryWrite(program + "\\Stkit432.dll", "MZ"), 0u);
     Hold(exe);
     Start(EraseMe::Installer, kGiveUpAfterTwoMinutes);
     ASSERT_TRUE(WaitFor(Pausing, 20000)) << "the batch never paused";
@@ -88,7 +90,7 @@ TEST_F(SelfRemovalWinTest, TheInstallersBatchWaitsWhileTheExecutableIsHeldThenRe
 // time for a second, then deletes only itself.
 TEST_F(SelfRemovalWinTest, TheUninstallersBatchGivesUpAfterItsTriesAndDeletesItself) {
     const std::string exe = program + "\\Uninstal.exe";
-    ASSERT_TRUE(fs.WriteFile(exe, "MZ"));
+    ASSERT_EQ(fs.TryWrite(exe, "MZ"), 0u);
     Hold(exe);
     const ULONGLONG start = GetTickCount64();
     Start(EraseMe::Uninstaller, EraseMeWait{3, 1});
@@ -121,11 +123,11 @@ TEST_F(SelfRemovalWinTest, TwoBatchesAtOnceNeverShareAFile) {
     const std::string first = base + "\\First";
     const std::string second = base + "\\Second";
     for (const std::string& folder : {first, second}) {
-        ASSERT_TRUE(fs.CreateFolder(folder));
-        ASSERT_TRUE(fs.WriteFile(folder + "\\Uninstal.exe", "MZ"));
+        ASSERT_EQ(fs.TryMakeFolder(folder), 0u);
+        ASSERT_EQ(fs.TryWrite(folder + "\\Uninstal.exe", "MZ"), 0u);
     }
     const std::string secondBatch = base + "\\~eraseme2.bat";
-    ASSERT_TRUE(fs.WriteFile(secondBatch, "rem an ended batch's file\r\n"));
+    ASSERT_EQ(fs.TryWrite(secondBatch, "rem an ended batch's file\r\n"), 0u);
     const std::string oldTemp = EnvironmentVariable("Temp");
     ASSERT_TRUE(SetEnvironmentVariableW(L"Temp", Wide(base).c_str()));
     struct Restore {
@@ -142,7 +144,7 @@ TEST_F(SelfRemovalWinTest, TwoBatchesAtOnceNeverShareAFile) {
     ASSERT_EQ(firstPlan.outcome, SelfRemovalPlan::Outcome::Batch);
     StartSelfRemoval(fs, *firstProgram, firstPlan);
     firstProgram.reset();  // the program has ended; its batch runs on
-    ASSERT_EQ(fs.ReadFile(batch), firstPlan.text);
+    ASSERT_EQ(ReadAll(batch), firstPlan.text);
 
     auto secondProgram = std::make_unique<SelfRemovalWin<SelfRemovalSystem>>("~kittest");
     const SelfRemovalPlan secondPlan =
@@ -151,10 +153,10 @@ TEST_F(SelfRemovalWinTest, TwoBatchesAtOnceNeverShareAFile) {
     StartSelfRemoval(fs, *secondProgram, secondPlan);
     secondProgram.reset();
 
-    EXPECT_EQ(fs.ReadFile(batch), firstPlan.text);
+    EXPECT_EQ(ReadAll(batch), firstPlan.text);
     EXPECT_TRUE(WaitFor([&] { return !Exists(second); }, 30000)) << "the second batch ran";
     EXPECT_TRUE(WaitFor([&] { return !Exists(secondBatch); }, 30000));
-    EXPECT_EQ(fs.ReadFile(batch), firstPlan.text) << "the first batch is still waiting";
+    EXPECT_EQ(ReadAll(batch), firstPlan.text) << "the first batch is still waiting";
     EXPECT_TRUE(Exists(first + "\\Uninstal.exe"));
     held.reset();
     EXPECT_TRUE(WaitFor([&] { return !Exists(first); }, 30000)) << "the first batch ran";
@@ -175,22 +177,15 @@ TEST(SelfRemovalShortFormTest, AGreekProgramFolderAndAPolishTempGoThroughTheirSh
         "\xCE\xB1\xCE\xBC\xCE\xBC\xCE\xB1";                  // Κιτ Πρόγραμμα
     const std::string temp = base + "\\\xC5\x81ukasz Temp";  // Łukasz Temp
     if (OemCodePage().FromUtf8(program)) GTEST_SKIP() << "the OEM code page holds Greek here";
-    ASSERT_TRUE(fs.CreateFolder(base));
-    ASSERT_TRUE(fs.CreateFolder(program));
-    ASSERT_TRUE(fs.CreateFolder(temp));
+    ASSERT_EQ(fs.TryMakeFolder(base), 0u);
+    ASSERT_EQ(fs.TryMakeFolder(program), 0u);
+    ASSERT_EQ(fs.TryMakeFolder(temp), 0u);
     const std::string exe = program + "\\Uninstal.exe";
-    ASSERT_TRUE(fs.WriteFile(exe, "MZ"));
+    ASSERT_EQ(fs.TryWrite(exe, "MZ"), 0u);
     struct CleanUp {
-        FileSystemWin& fs;
-        std::string base, program, temp;
-        ~CleanUp() {
-            fs.DeleteFiles(program + "\\*");
-            fs.DeleteFiles(temp + "\\*");
-            fs.RemoveFolder(program);
-            fs.RemoveFolder(temp);
-            fs.RemoveFolder(base);
-        }
-    } cleanUp{fs, base, program, temp};
+        std::string base;
+        ~CleanUp() { e2e::RemoveTree(base); }
+    } cleanUp{base};
 
     // Temp for this process only, as the user's profile would set it.
     const std::string oldTemp = EnvironmentVariable("Temp");
@@ -221,11 +216,11 @@ TEST(SelfRemovalShortFormTest, AGreekProgramFolderAndAPolishTempGoThroughTheirSh
     StartSelfRemoval(fs, *system, plan);
     system.reset();  // as the program ends, it lets go of the batch
     ASSERT_TRUE(WaitFor(Pausing, 20000)) << "the batch never paused";
-    EXPECT_TRUE(fs.Attributes(exe));
-    EXPECT_TRUE(fs.Attributes(plan.batchPath));
+    EXPECT_TRUE(Exists(exe));
+    EXPECT_TRUE(Exists(plan.batchPath));
     held.reset();
-    EXPECT_TRUE(WaitFor([&] { return !fs.Attributes(program); }, 30000));
-    EXPECT_TRUE(WaitFor([&] { return !fs.Attributes(plan.batchPath); }, 30000));
+    EXPECT_TRUE(WaitFor([&] { return !Exists(program); }, 30000));
+    EXPECT_TRUE(WaitFor([&] { return !Exists(plan.batchPath); }, 30000));
 }
 
 }  // namespace

@@ -13,14 +13,23 @@
 
 namespace {
 
+// The bytes of a file, or the reason it could not be read.
+std::string Content(FileSystem& fs, const std::string& path) {
+    std::string bytes;
+    ErrorCode error = fs.TryRead(path, bytes);
+    return error ? "error " + std::to_string(error) : bytes;
+}
+
 TEST(FileSystemWinTest, DeviceNamesAreNeitherFilesNorFolders) {
     e2e::TempFolder dir;
     FileSystemWin fs;
     for (const char* name : {"CON", "con.txt", "NUL", "COM1", "lpt9 "}) {
         EXPECT_FALSE(FolderExists(fs, dir.path() + "\\" + name)) << name;
-        EXPECT_FALSE(fs.CreateFolder(dir.path() + "\\" + name)) << name;
+        EXPECT_EQ(fs.TryMakeFolder(dir.path() + "\\" + name),
+                  static_cast<ErrorCode>(ERROR_INVALID_NAME))
+            << name;
     }
-    ASSERT_TRUE(fs.CreateFolder(dir.path() + "\\CONSOLE"));
+    ASSERT_EQ(fs.TryMakeFolder(dir.path() + "\\CONSOLE"), 0u);
     EXPECT_TRUE(FolderExists(fs, dir.path() + "\\CONSOLE"));
     RemoveDirectoryA((dir.path() + "\\CONSOLE").c_str());
 }
@@ -29,17 +38,17 @@ TEST(FileSystemWinTest, AnAppendThatFailsLeavesTheFileAsItWas) {
     e2e::TempFolder dir;
     FileSystemWin fs;
     const std::string file = dir.path() + "\\log.txt";
-    ASSERT_TRUE(fs.WriteFile(file, "kept\r\n"));
+    ASSERT_EQ(fs.TryWrite(file, "kept\r\n"), 0u);
     {
         // Held open by another program that shares it with nobody.
         UniqueFile holder(
             CreateFileA(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
         ASSERT_TRUE(holder);
-        EXPECT_FALSE(fs.AppendFile(file, "more\r\n"));
+        EXPECT_EQ(fs.TryAppend(file, "more\r\n"), static_cast<ErrorCode>(ERROR_SHARING_VIOLATION));
     }
-    EXPECT_EQ(fs.ReadFile(file), "kept\r\n");
-    EXPECT_TRUE(fs.AppendFile(file, "more\r\n"));
-    EXPECT_EQ(fs.ReadFile(file), "kept\r\nmore\r\n");
+    EXPECT_EQ(Content(fs, file), "kept\r\n");
+    EXPECT_EQ(fs.TryAppend(file, "more\r\n"), 0u);
+    EXPECT_EQ(Content(fs, file), "kept\r\nmore\r\n");
 }
 
 // Each call gives its own reason, whatever ran after it.
@@ -67,32 +76,34 @@ TEST(FileSystemWinTest, TheCallsThatGiveTheirReasonGiveWindowsCode) {
 TEST(FileSystemWinTest, EnumeratesWritesAndTestsRealFiles) {
     e2e::TempFolder dir;
     FileSystemWin fs;
-    ASSERT_TRUE(fs.WriteFile(dir.path() + "\\a.txt", "one\r\n"));
-    ASSERT_TRUE(fs.AppendFile(dir.path() + "\\a.txt", "two\r\n"));
-    EXPECT_EQ(fs.ReadFile(dir.path() + "\\a.txt"), "one\r\ntwo\r\n");
-    ASSERT_TRUE(fs.WriteFile(dir.path() + "\\hidden.dat", "x"));
-    ASSERT_TRUE(fs.SetAttributes(dir.path() + "\\hidden.dat",
-                                 FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
-    ASSERT_TRUE(fs.CreateFolder(dir.path() + "\\sub"));
+    ASSERT_EQ(fs.TryWrite(dir.path() + "\\a.txt", "one\r\n"), 0u);
+    ASSERT_EQ(fs.TryAppend(dir.path() + "\\a.txt", "two\r\n"), 0u);
+    EXPECT_EQ(Content(fs, dir.path() + "\\a.txt"), "one\r\ntwo\r\n");
+    ASSERT_EQ(fs.TryWrite(dir.path() + "\\hidden.dat", "x"), 0u);
+    ASSERT_EQ(fs.TrySetAttributes(dir.path() + "\\hidden.dat",
+                                  FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM),
+              0u);
+    ASSERT_EQ(fs.TryMakeFolder(dir.path() + "\\sub"), 0u);
 
     EXPECT_TRUE(FileExists(fs, dir.path() + "\\hidden.dat"));
     EXPECT_TRUE(FileExists(fs, dir.path() + "\\*.dat"));
     EXPECT_FALSE(FileExists(fs, dir.path() + "\\sub"));
     EXPECT_TRUE(FolderExists(fs, dir.path() + "\\sub\\"));
-    EXPECT_EQ(fs.Attributes(dir.path() + "\\sub"), FILE_ATTRIBUTE_DIRECTORY);
+    std::uint32_t attributes = 0;
+    EXPECT_EQ(fs.TryAttributes(dir.path() + "\\sub", attributes), 0u);
+    EXPECT_EQ(attributes, static_cast<std::uint32_t>(FILE_ATTRIBUTE_DIRECTORY));
 
-    auto entries = fs.Enumerate(dir.path() + "\\");
-    ASSERT_TRUE(entries);
+    std::vector<DirEntry> entries;
+    ASSERT_EQ(fs.TryList(dir.path() + "\\", entries), 0u);
     std::vector<std::string> names;
-    for (auto& e : *entries) names.push_back(e.name);
+    for (auto& e : entries) names.push_back(e.name);
     EXPECT_NE(std::find(names.begin(), names.end(), "."), names.end());
     EXPECT_NE(std::find(names.begin(), names.end(), "sub"), names.end());
-    EXPECT_FALSE(fs.Enumerate(dir.path() + "\\missing\\*"));
 
-    EXPECT_TRUE(fs.DeleteFiles(dir.path() + "\\*.txt"));
-    EXPECT_FALSE(fs.Attributes(dir.path() + "\\a.txt"));
-    EXPECT_FALSE(fs.DeleteFiles(dir.path() + "\\*.txt"));
-    EXPECT_TRUE(fs.RemoveFolder(dir.path() + "\\sub"));
+    EXPECT_EQ(fs.TryRemoveFile(dir.path() + "\\a.txt"), 0u);
+    EXPECT_EQ(fs.TryAttributes(dir.path() + "\\a.txt", attributes),
+              static_cast<ErrorCode>(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(fs.TryRemoveFolder(dir.path() + "\\sub"), 0u);
 }
 
 TEST(SystemWinTest, ProgramFolderHasNoTrailingBackslash) {

@@ -238,12 +238,13 @@ TEST_F(WidePathsTest, TheInstallLogTakesAGreekStartMenuAndTheUninstallerReadsIt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        ASSERT_TRUE(fs.WriteFile(log, packed));
+        ASSERT_EQ(fs.TryWrite(log, packed), 0u);
         const std::string records =
             kCafe + "<StartMenuFolder\r\n" + c.programsPath + "<StartMenuPath";
-        ASSERT_EQ(pondrel::AppendShortcutRecords(fs, log, records, AnsiCodePage()),
+        ASSERT_EQ(pondrel::AppendShortcutRecords(fs, log, records, AnsiCodePage()).outcome,
                   pondrel::LogWrite::Sealed);
-        const std::string bytes = *fs.ReadFile(log);
+        std::string bytes;
+        ASSERT_EQ(fs.TryRead(log, bytes), 0u);
         if (c.rewritten) {
             EXPECT_EQ(bytes.substr(0, 3), kMark);
         } else {

@@ -76,16 +76,17 @@ TEST(UninstalSystemWinTest, TheStartedBatchWaitsForTheExecutableAndRemovesTheFol
     const std::string program = base + "\\Caf\xC3\xA9 (x86) 100% sure";
     const std::string temp = base + "\\Temp %PATH%";
     FileSystemWin fs;
-    ASSERT_TRUE(fs.CreateFolder(base));
-    ASSERT_TRUE(fs.CreateFolder(program));
-    ASSERT_TRUE(fs.CreateFolder(temp));
+    ASSERT_EQ(fs.TryMakeFolder(base), 0u);
+    ASSERT_EQ(fs.TryMakeFolder(program), 0u);
+    ASSERT_EQ(fs.TryMakeFolder(temp), 0u);
     UninstalSystemWin system;
     const std::string exe = program + "\\Uninstal.exe";
-    ASSERT_TRUE(fs.WriteFile(exe, "MZ"));
+    ASSERT_EQ(fs.TryWrite(exe, "MZ"), 0u);
     const std::string batch = temp + "\\~eraseme.bat";
-    ASSERT_TRUE(
-        fs.WriteFile(batch, EraseMeBatch(EraseMe::Uninstaller, *system.Oem().FromUtf8(program),
-                                         *system.Oem().FromUtf8(temp), kGiveUpAfterTwoMinutes)));
+    ASSERT_EQ(
+        fs.TryWrite(batch, EraseMeBatch(EraseMe::Uninstaller, *system.Oem().FromUtf8(program),
+                                        *system.Oem().FromUtf8(temp), kGiveUpAfterTwoMinutes)),
+        0u);
 
     // Held as a running program holds its executable.
     UniqueFile held(CreateFileW(Wide(exe).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
@@ -94,13 +95,13 @@ TEST(UninstalSystemWinTest, TheStartedBatchWaitsForTheExecutableAndRemovesTheFol
     ASSERT_TRUE(system.StartHidden(batch));
     // Its ping pauses between two tries: it has tried once and found it held.
     ASSERT_TRUE(WaitFor([] { return !e2e::GrandchildProcesses(L"ping.exe").empty(); }, 20000));
-    EXPECT_TRUE(fs.Attributes(exe));
+    EXPECT_TRUE(e2e::Exists(exe));
     held.reset();
 
-    EXPECT_TRUE(WaitFor([&] { return !fs.Attributes(program); }, 20000));
-    EXPECT_TRUE(WaitFor([&] { return !fs.Attributes(batch); }, 20000));
-    fs.RemoveFolder(temp);
-    fs.RemoveFolder(base);
+    EXPECT_TRUE(WaitFor([&] { return !e2e::Exists(program); }, 20000));
+    EXPECT_TRUE(WaitFor([&] { return !e2e::Exists(batch); }, 20000));
+    fs.TryRemoveFolder(temp);
+    fs.TryRemoveFolder(base);
 }
 
 // The running test program stands in for the uninstaller: its folder is ours.

@@ -10,11 +10,6 @@
 
 namespace {
 
-std::string FolderOf(const std::string& pattern) {
-    auto slash = pattern.find_last_of("\\/");
-    return slash == std::string::npos ? std::string() : pattern.substr(0, slash + 1);
-}
-
 bool WriteAll(HANDLE file, const std::string& bytes) {
     DWORD written = 0;
     return ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
@@ -27,117 +22,6 @@ bool NamesDevice(const std::string& path) {
     auto slash = path.find_last_of("\\/:");
     return IsDeviceName(std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1));
 }
-
-}  // namespace
-
-std::optional<std::vector<DirEntry>> FileSystemWin::Enumerate(const std::string& pattern) {
-    std::vector<DirEntry> entries;
-    if (ErrorCode code = TryList(pattern, entries)) {
-        SetLastError(code);
-        return std::nullopt;
-    }
-    return entries;
-}
-
-std::optional<std::uint32_t> FileSystemWin::Attributes(const std::string& path) {
-    DWORD attributes = GetFileAttributesW(Wide(path).c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return std::nullopt;
-    if (NamesDevice(path)) {
-        SetLastError(ERROR_FILE_NOT_FOUND);
-        return std::nullopt;
-    }
-    return attributes;
-}
-
-bool FileSystemWin::SetAttributes(const std::string& path, std::uint32_t attributes) {
-    return SetFileAttributesW(Wide(path).c_str(), attributes ? attributes : FILE_ATTRIBUTE_NORMAL);
-}
-
-bool FileSystemWin::DeleteFiles(const std::string& pattern) {
-    auto entries = Enumerate(pattern);
-    if (!entries) return false;
-    std::string folder = FolderOf(pattern);
-    bool any = false;
-    bool all = true;
-    for (const auto& entry : *entries) {
-        if (entry.attributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-        any = true;
-        if (!DeleteFileW(Wide(folder + entry.name).c_str())) all = false;
-    }
-    return any && all;
-}
-
-// Some file systems (Wine's among them) would make a folder of a device's name,
-// which Windows then cannot reach again.
-bool FileSystemWin::CreateFolder(const std::string& path) {
-    if (NamesDevice(path)) {
-        SetLastError(ERROR_INVALID_NAME);
-        return false;
-    }
-    return CreateDirectoryW(Wide(path).c_str(), nullptr);
-}
-
-bool FileSystemWin::RemoveFolder(const std::string& path) {
-    if (NamesDevice(path)) {
-        SetLastError(ERROR_INVALID_NAME);
-        return false;
-    }
-    return RemoveDirectoryW(Wide(path).c_str());
-}
-
-std::string FileSystemWin::CurrentDirectory() {
-    auto folder = SizedText(
-        [](wchar_t* buffer, DWORD size) { return GetCurrentDirectoryW(size, buffer); });
-    return folder ? Utf8(*folder) : std::string();
-}
-
-bool FileSystemWin::ChangeDirectory(const std::string& path) {
-    return SetCurrentDirectoryW(Wide(path).c_str());
-}
-
-std::optional<std::string> FileSystemWin::ReadFile(const std::string& path) {
-    UniqueFile file(CreateFileW(Wide(path).c_str(), GENERIC_READ,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return std::nullopt;
-    LARGE_INTEGER size;
-    if (!GetFileSizeEx(file.get(), &size) || size.QuadPart > 64 * 1024 * 1024) return std::nullopt;
-    std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
-    DWORD read = 0;
-    if (!bytes.empty() &&
-        (!::ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) ||
-         read != bytes.size())) {
-        return std::nullopt;
-    }
-    return bytes;
-}
-
-bool FileSystemWin::WriteFile(const std::string& path, const std::string& bytes) {
-    UniqueFile file(CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-    return file && WriteAll(file.get(), bytes);
-}
-
-bool FileSystemWin::AppendFile(const std::string& path, const std::string& bytes) {
-    UniqueFile file(CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return false;
-    LARGE_INTEGER end{};
-    if (!SetFilePointerEx(file.get(), end, &end, FILE_END)) return false;
-    if (WriteAll(file.get(), bytes)) return true;
-    // A disk that fills up half way would leave a torn record: cut it off again,
-    // keeping the reason of the failed write.
-    DWORD error = GetLastError();
-    if (SetFilePointerEx(file.get(), end, nullptr, FILE_BEGIN)) SetEndOfFile(file.get());
-    SetLastError(error);
-    return false;
-}
-
-std::string FileSystemWin::LastErrorText() {
-    return WindowsErrorText(GetLastError());
-}
-
-namespace {
 
 ErrorCode Result(BOOL done) {
     return done ? ERROR_SUCCESS : GetLastError();
@@ -164,6 +48,21 @@ ErrorCode FileSystemWin::TryList(const std::string& pattern, std::vector<DirEntr
     return error == ERROR_NO_MORE_FILES ? ERROR_SUCCESS : error;
 }
 
+ErrorCode FileSystemWin::TryAttributes(const std::string& path, std::uint32_t& attributes) {
+    if (NamesDevice(path)) return ERROR_FILE_NOT_FOUND;
+    DWORD found = GetFileAttributesW(Wide(path).c_str());
+    if (found == INVALID_FILE_ATTRIBUTES) return GetLastError();
+    attributes = found;
+    return ERROR_SUCCESS;
+}
+
+ErrorCode FileSystemWin::TrySetAttributes(const std::string& path, std::uint32_t attributes) {
+    return Result(
+        SetFileAttributesW(Wide(path).c_str(), attributes ? attributes : FILE_ATTRIBUTE_NORMAL));
+}
+
+// Some file systems (Wine's among them) would make a folder of a device's name,
+// which Windows then cannot reach again.
 ErrorCode FileSystemWin::TryMakeFolder(const std::string& path) {
     if (NamesDevice(path)) return ERROR_INVALID_NAME;
     return Result(CreateDirectoryW(Wide(path).c_str(), nullptr));
@@ -181,6 +80,16 @@ ErrorCode FileSystemWin::TryRemoveFile(const std::string& path) {
     return Result(DeleteFileW(Wide(path).c_str()));
 }
 
+std::string FileSystemWin::CurrentDirectory() {
+    auto folder = SizedText(
+        [](wchar_t* buffer, DWORD size) { return GetCurrentDirectoryW(size, buffer); });
+    return folder ? Utf8(*folder) : std::string();
+}
+
+ErrorCode FileSystemWin::TryChangeDirectory(const std::string& path) {
+    return Result(SetCurrentDirectoryW(Wide(path).c_str()));
+}
+
 ErrorCode FileSystemWin::TryWrite(const std::string& path, const std::string& bytes) {
     UniqueFile file(CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -190,6 +99,19 @@ ErrorCode FileSystemWin::TryWrite(const std::string& path, const std::string& by
         return error ? error : ERROR_WRITE_FAULT;
     }
     return ERROR_SUCCESS;
+}
+
+// A disk that fills up half way would leave a torn record: it is cut off again.
+ErrorCode FileSystemWin::TryAppend(const std::string& path, const std::string& bytes) {
+    UniqueFile file(CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return GetLastError();
+    LARGE_INTEGER end{};
+    if (!SetFilePointerEx(file.get(), end, &end, FILE_END)) return GetLastError();
+    if (WriteAll(file.get(), bytes)) return ERROR_SUCCESS;
+    DWORD error = GetLastError();
+    if (SetFilePointerEx(file.get(), end, nullptr, FILE_BEGIN)) SetEndOfFile(file.get());
+    return error ? error : ERROR_WRITE_FAULT;
 }
 
 ErrorCode FileSystemWin::TryRead(const std::string& path, std::string& bytes) {
