@@ -4,11 +4,12 @@
 
 // The six files of a backup, in one table: the five exports, each with the key it
 // holds, and the registry reset file. Every job takes its files from here, each in
-// its own order.
+// its own order, and tells a file's part by its entry, never by its name.
 
 struct BackupFile {
     const char* name;
     const char* key;  // empty for the reset file
+    constexpr bool IsReset() const { return key[0] == '\0'; }
 };
 
 // In the order a backup's completeness is tested.
@@ -49,6 +50,10 @@ inline constexpr int kImported[] = {5, 4, 3, 2, 1, 0};
 inline constexpr auto kBackupFiles = backup_files::Names(backup_files::kTested);
 // The exports, in the order they are made.
 inline constexpr auto kExports = backup_files::Files(backup_files::kExported);
-// The imports, in the order they are made: the reset file first.
+// The imports, in the order they are made: the reset file first, then the exports
+// in the order the reset file deletes their keys.
+inline constexpr auto kImportFiles = backup_files::Files(backup_files::kImported);
+static_assert(kImportFiles[0].IsReset());
+inline constexpr const char* kResetFile = kImportFiles[0].name;
+// The imports' names alone, for callers that look a file up by its name.
 inline constexpr auto kImports = backup_files::Names(backup_files::kImported);
-inline constexpr const char* kResetFile = kBackupFileTable[5].name;

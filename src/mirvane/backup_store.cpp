@@ -237,10 +237,10 @@ const BackupStore::Held* BackupStore::FindHeld(const std::string& name) const {
 BackupFault BackupStore::Hold(const std::string& name) {
     if (FindHeld(name)) return {};
     Held held{name, {}};
-    for (std::size_t i = 0; i < kImports.size(); ++i) {
-        const char* file = kImports[i];
-        if (ErrorCode code = hold_.HoldAndRead(PathOf(name) + "\\" + file, held.files[i])) {
-            return {file, ReadProblem(fs_, code)};
+    for (std::size_t i = 0; i < kImportFiles.size(); ++i) {
+        const BackupFile& file = kImportFiles[i];
+        if (ErrorCode code = hold_.HoldAndRead(PathOf(name) + "\\" + file.name, held.files[i])) {
+            return {file.name, ReadProblem(fs_, code)};
         }
         if (BackupFault fault = CheckBackupFile(file, held.files[i])) return fault;
     }
@@ -320,32 +320,27 @@ BackupStore::Restored BackupStore::Restore(const std::string& name, const std::s
     // hold what the backup holds.
     std::string failure;
     const Held* held = FindHeld(name);
-    for (std::size_t i = 0; i < kImports.size(); ++i) {
-        const std::string file = kImports[i];
+    for (std::size_t i = 0; i < kImportFiles.size(); ++i) {
+        const BackupFile& file = kImportFiles[i];
         // The commands name the backup's files relative to the program folder.
-        if (ErrorCode code =
-                RunRegistryEditor(ImportArguments(name, kImports[i]), programFolder_)) {
-            if (i == 0) {
+        if (ErrorCode code = RunRegistryEditor(ImportArguments(name, file), programFolder_)) {
+            if (file.IsReset()) {
                 putNoteBack();
                 return {
                     Because("The registry editor could not be started", Reason(code)) + unchanged,
                     afterReset};
             }
             std::vector<std::string> missing;
-            for (std::size_t j = i; j < kImports.size(); ++j) {
-                for (const auto& key : kExports) {
-                    if (std::string(kImports[j]) == key.name) missing.push_back(key.key);
-                }
+            for (std::size_t j = i; j < kImportFiles.size(); ++j) {
+                missing.push_back(kImportFiles[j].key);
             }
-            return {Because("The registry editor could not be started to import \"" + file + "\"",
+            return {Because("The registry editor could not be started to import \"" +
+                                std::string(file.name) + "\"",
                             Reason(code)) +
                         " " + PartlyPutBack(Listed(missing) + " were not put back"),
                     true};
         }
-        if (!failure.empty() || i == 0) continue;
-        for (const auto& key : kExports) {
-            if (file == key.name) failure = CheckRestoredKey(key, held->files[i]);
-        }
+        if (failure.empty() && !file.IsReset()) failure = CheckRestoredKey(file, held->files[i]);
     }
     if (!failure.empty()) return {failure, true};
     RemoveRestoreNote();

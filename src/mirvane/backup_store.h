@@ -108,7 +108,7 @@ class BackupStore {
     // What a held backup's files hold, read once, in the order they are imported.
     struct Held {
         std::string name;
-        std::array<std::string, kImports.size()> files;
+        std::array<std::string, kImportFiles.size()> files;
     };
     std::vector<Held> held_;  // a few at the most: the restored one and those to go back to
     const Held* FindHeld(const std::string& name) const;

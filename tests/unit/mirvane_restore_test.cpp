@@ -158,11 +158,9 @@ TEST_F(RestoreTest, EachKeyIsReadOnceItsImportHasEndedBeforeTheNextImport) {
     core.InstallEarlierBackupClick();
     ASSERT_EQ(readBefore.size(), 6u);
     std::vector<std::string> inImportOrder;
-    for (std::size_t i = 1; i < kImports.size(); ++i) {
-        EXPECT_EQ(readBefore[i], inImportOrder) << kImports[i];
-        for (const auto& key : kExports) {
-            if (std::string(key.name) == kImports[i]) inImportOrder.push_back(key.key);
-        }
+    for (std::size_t i = 1; i < kImportFiles.size(); ++i) {
+        EXPECT_EQ(readBefore[i], inImportOrder) << kImportFiles[i].name;
+        inImportOrder.push_back(kImportFiles[i].key);
     }
     EXPECT_EQ(editor.registry.reads, inImportOrder);
     EXPECT_EQ(c().tmrDone.interval, 1);
