@@ -39,7 +39,7 @@ void KeldorCore::Load(BackupFolders found) {
         view_.SetCurrent(static_cast<int>(c.lstPreviousFolders.items.size()) - 1);
         // A restore cut off half way is put right before anything else is done.
         OfferCutOffRestore(context_);
-        if (c.lstPreviousFolders.items.empty()) ::CreateBackup(context_);
+        if (c.lstPreviousFolders.items.empty()) CreateBackup(context_, NoteKind::Asked);
     });
 }
 
@@ -61,12 +61,6 @@ void KeldorCore::InstallEarlierBackupClick() {
 
 void KeldorCore::DeletePreviousClick() {
     Run([&] { ::DeletePreviousClick(context_); });
-}
-
-bool KeldorCore::CreateBackup() {
-    bool made = false;
-    Run([&] { made = ::CreateBackup(context_).failure.empty(); });
-    return made;
 }
 
 // Closing in the middle of a restore would leave the settings deleted.

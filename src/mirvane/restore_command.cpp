@@ -130,14 +130,13 @@ void InstallEarlierBackupClick(KeldorContext& k) {
     }
     c.pointer = Pointer::Hourglass;
 
-    // Taken before anything can change the list.
-    int checkedIndex = -1;
+    // Taken before the fresh backup changes the list. The marks are still those
+    // the user set: nothing edits the list while a command waits in a box.
     std::string folderName;
     std::string label;
     const auto& list = c.lstPreviousFolders;
     for (int i = 0; i < static_cast<int>(list.items.size()); ++i) {
         if (list.checked[i]) {
-            checkedIndex = i;
             label = list.items[i];
             folderName = list.folders[i];
         }
@@ -154,12 +153,11 @@ void InstallEarlierBackupClick(KeldorContext& k) {
     };
     BackupStore::Made made;
     if (answer == kAnswerYes) {
-        k.view.autoBackup = true;
-        k.view.savedListIndex = static_cast<std::int16_t>(list.current);
-        made = CreateBackup(k);
+        const std::string current = list.current >= 0 ? list.folders[list.current] : "";
+        made = CreateBackup(k, NoteKind::AutoBackedUp);
         // No fresh backup: the settings are not overwritten without one.
         if (!made.failure.empty()) return abandon();
-        k.view.SetCurrent(k.view.savedListIndex);
+        k.view.SetCurrent(current.empty() ? -1 : list.IndexOf(current));
         if (auto fault = k.store.Hold(made.name)) {
             return refuse("The backup of the current settings, \"" + k.store.Label(made.name) +
                           "\", is not sound: its file \"" + k.store.PathOf(made.name) + "\\" +
@@ -179,7 +177,7 @@ void InstallEarlierBackupClick(KeldorContext& k) {
         return abandon();
     }
 
-    k.view.SetCheck(checkedIndex, false);
+    k.view.SetCheck(list.IndexOf(folderName), false);
     c.SetInstallGroup(false);
     c.SetDeleteGroup(false);
     c.tmrDone.interval = 1;

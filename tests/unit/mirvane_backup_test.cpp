@@ -124,7 +124,6 @@ TEST_F(CreateBackupTest, TheButtonAsksForANoteAndKeepsWhatWasTyped) {
         EXPECT_TRUE(rig.c().cmdExit.enabled);
         EXPECT_FALSE(rig.c().cmdInstallEarlierBackup.enabled);
         EXPECT_FALSE(rig.c().cmdDeletePrevious.enabled);
-        EXPECT_FALSE(rig.core.autoBackup());
     }
 }
 
