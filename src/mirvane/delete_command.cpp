@@ -34,9 +34,7 @@ void DeletePreviousClick(KeldorContext& k) {
     // Backups whose removal was tried: whatever is left of them is looked at again.
     std::vector<std::string> tried;
     for (const std::string& folder : checked) {
-        k.view.SetCurrent(list.IndexOf(folder));
-        k.view.SetCurrent(-1);
-        k.view.SetCurrent(list.IndexOf(folder));
+        k.view.SetCurrent(list.IndexOf(folder));  // shows its note for the question
         c.imgTrashCan.visible = false;
         c.SetInstallGroup(false);
         c.SetBackupGroup(false);

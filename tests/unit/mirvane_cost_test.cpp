@@ -161,11 +161,11 @@ TEST(KeldorCostTest, DeletingLooksAtTheFolderOnceAndChecksNothingElse) {
     EXPECT_EQ(list.changes.edits.size(), 3u);  // two removals, one mark cleared
     // Each deleted backup: a look at its folder and at its files, each file, the
     // folder; then one look at the program folder; each question: its note read
-    // twice.
+    // once.
     EXPECT_EQ(counted.fs.calls["Enumerate"], 5);
     EXPECT_EQ(counted.fs.calls["RemoveFile"], 14);
     EXPECT_EQ(counted.fs.calls["RemoveFolder"], 2);
-    EXPECT_EQ(counted.fs.calls["ReadFile"], 6);
+    EXPECT_EQ(counted.fs.calls["ReadFile"], 3);
     EXPECT_EQ(counted.fs.calls["Attributes"], 0);
 }
 
