@@ -39,6 +39,82 @@ bool RestoreChecked(KeldorContext& k, const std::string& name, const std::string
     return false;
 }
 
+// The first question of the install button. False when the user cancels.
+bool AskToCloseInternetExplorer(KeldorContext& k) {
+    k.ui.Refresh();
+    return k.ui.ShowBox({"You must close Internet Explorer first to ensure the memory is clean. "
+                         "Continue?",
+                         "Close Internet Explorer", Buttons::OkCancel}) != kAnswerCancel;
+}
+
+// The second: Yes, No or Cancel.
+int AskForFreshBackup(KeldorContext& k) {
+    k.ui.Refresh();
+    return k.ui.ShowBox({"Make a backup of the current IE settings before over-writing them?",
+                         "Make a backup first?", Buttons::YesNoCancel, Icon::Question});
+}
+
+// The window as the user left it, marks and all, when the restore does not go on.
+void Idle(KeldorContext& k) {
+    auto& c = k.view.controls();
+    SetBusyLook(c, false);
+    k.view.UpdateSelectionState();
+    c.pointer = Pointer::Normal;
+}
+
+// The backup to restore: the last checked entry; an empty folder when none is.
+struct Chosen {
+    std::string folder;
+    std::string label;
+};
+
+Chosen CheckedBackup(const CheckList& list) {
+    Chosen chosen;
+    for (int i = 0; i < static_cast<int>(list.items.size()); ++i) {
+        if (list.checked[i]) chosen = {list.folders[i], list.items[i]};
+    }
+    return chosen;
+}
+
+// A backup of the settings the restore replaces, held from now on, with the entry
+// current before still current. Empty when none was made or it is not sound; the
+// user has been told.
+std::string MakeFreshBackup(KeldorContext& k) {
+    const auto& list = k.view.controls().lstPreviousFolders;
+    const std::string current = list.current >= 0 ? list.folders[list.current] : "";
+    BackupStore::Made made = CreateBackup(k, NoteKind::AutoBackedUp);
+    if (!made.failure.empty()) return {};
+    k.view.SetCurrent(current.empty() ? -1 : list.IndexOf(current));
+    if (BackupFault fault = k.store.Hold(made.name)) {
+        k.Report("The backup of the current settings, \"" + k.store.Label(made.name) +
+                 "\", is not sound: its file \"" + k.store.PathOf(made.name) + "\\" + fault.file +
+                 "\" " + fault.problem + ". The settings were not changed.");
+        return {};
+    }
+    return made.name;
+}
+
+// Nothing is deleted that cannot be put back: the user is told when the chosen
+// backup lacks a file.
+bool CheckComplete(KeldorContext& k, const Chosen& chosen) {
+    if (!chosen.folder.empty() && k.store.IsComplete(chosen.folder)) return true;
+    k.Report("The backup \"" + chosen.label + "\" is not complete (its folder \"" + chosen.folder +
+             "\" lacks a file), so it cannot be restored. The settings were not changed.");
+    return false;
+}
+
+// The restored backup's mark goes and the computer shows DONE.
+void ShowRestored(KeldorContext& k, const std::string& folder) {
+    auto& c = k.view.controls();
+    k.view.SetCheck(c.lstPreviousFolders.IndexOf(folder), false);
+    c.SetInstallGroup(false);
+    c.SetDeleteGroup(false);
+    c.tmrDone.interval = 1;
+    c.SetBackupGroup(true);
+    c.cmdExit.enabled = true;
+    c.pointer = Pointer::Normal;
+}
+
 }  // namespace
 
 void OfferCutOffRestore(KeldorContext& k) {
@@ -104,84 +180,29 @@ void OfferCutOffRestore(KeldorContext& k) {
 void InstallEarlierBackupClick(KeldorContext& k) {
     auto& c = k.view.controls();
     c.focus = Focus::Dummy;
-    k.ui.Refresh();
-    if (k.ui.ShowBox({"You must close Internet Explorer first to ensure the memory is clean. "
-                      "Continue?",
-                      "Close Internet Explorer", Buttons::OkCancel}) == kAnswerCancel) {
-        return;
-    }
+    if (!AskToCloseInternetExplorer(k)) return;
     // Two restores at once would mix their settings, and each would take the
     // other's note for a cut-off restore.
     RestoreTurn turn(k.restoreLock);
-    if (!turn.taken) {
-        k.Report(kAnotherCopyRestores);
-        return;
-    }
+    if (!turn.taken) return k.Report(kAnotherCopyRestores);
     // The backups a restore uses are held until it ends.
     ScopeExit release([&] { k.store.ReleaseHeld(); });
     SetBusyLook(c, true);
-    k.ui.Refresh();
-    int answer = k.ui.ShowBox({"Make a backup of the current IE settings before over-writing them?",
-                               "Make a backup first?", Buttons::YesNoCancel, Icon::Question});
-    if (answer == kAnswerCancel) {
-        SetBusyLook(c, false);
-        k.view.UpdateSelectionState();
-        return;
-    }
+    const int answer = AskForFreshBackup(k);
+    if (answer == kAnswerCancel) return Idle(k);
     c.pointer = Pointer::Hourglass;
-
     // Taken before the fresh backup changes the list. The marks are still those
     // the user set: nothing edits the list while a command waits in a box.
-    std::string folderName;
-    std::string label;
-    const auto& list = c.lstPreviousFolders;
-    for (int i = 0; i < static_cast<int>(list.items.size()); ++i) {
-        if (list.checked[i]) {
-            label = list.items[i];
-            folderName = list.folders[i];
-        }
-    }
-
-    auto abandon = [&] {
-        SetBusyLook(c, false);
-        k.view.UpdateSelectionState();
-        c.pointer = Pointer::Normal;
-    };
-    auto refuse = [&](const std::string& text) {
-        k.Report(text);
-        abandon();
-    };
-    BackupStore::Made made;
+    const Chosen chosen = CheckedBackup(c.lstPreviousFolders);
+    std::string fresh;
     if (answer == kAnswerYes) {
-        const std::string current = list.current >= 0 ? list.folders[list.current] : "";
-        made = CreateBackup(k, NoteKind::AutoBackedUp);
+        fresh = MakeFreshBackup(k);
         // No fresh backup: the settings are not overwritten without one.
-        if (!made.failure.empty()) return abandon();
-        k.view.SetCurrent(current.empty() ? -1 : list.IndexOf(current));
-        if (auto fault = k.store.Hold(made.name)) {
-            return refuse("The backup of the current settings, \"" + k.store.Label(made.name) +
-                          "\", is not sound: its file \"" + k.store.PathOf(made.name) + "\\" +
-                          fault.file + "\" " + fault.problem + ". The settings were not changed.");
-        }
-    }
-
-    // Nothing is deleted that cannot be put back.
-    if (folderName.empty() || !k.store.IsComplete(folderName)) {
-        return refuse("The backup \"" + label + "\" is not complete (its folder \"" + folderName +
-                      "\" lacks a file), so it cannot be restored. The settings were not "
-                      "changed.");
+        if (fresh.empty()) return Idle(k);
     }
     // Only files the registry editor made of their keys, and our own reset file,
     // are let at the registry: the restore holds and checks them first.
-    if (!RestoreChecked(k, folderName, made.name, false)) {
-        return abandon();
-    }
-
-    k.view.SetCheck(list.IndexOf(folderName), false);
-    c.SetInstallGroup(false);
-    c.SetDeleteGroup(false);
-    c.tmrDone.interval = 1;
-    c.SetBackupGroup(true);
-    c.cmdExit.enabled = true;
-    c.pointer = Pointer::Normal;
+    if (!CheckComplete(k, chosen) || !RestoreChecked(k, chosen.folder, fresh, false))
+        return Idle(k);
+    ShowRestored(k, chosen.folder);
 }
