@@ -81,21 +81,6 @@ TEST(MirvaneHelpTest, TheMenuOpensFromTheKeyboard) {
     HWND window = mirvane.window;
     ASSERT_TRUE(window);
 
-    // The menu is open when the program shows its popup window.
-    auto openPopup = [&]() -> HWND {
-        HWND popup = nullptr;
-        WaitFor(
-            [&] {
-                for (HWND w : app.Windows()) {
-                    char name[16];
-                    GetClassNameA(w, name, sizeof name);
-                    if (lstrcmpA(name, "#32768") == 0) popup = w;
-                }
-                return popup != nullptr;
-            },
-            2000);
-        return popup;
-    };
     for (const auto& c : kMissing) {
         // Alt alone selects the menu bar's only menu; Down opens it. A focus event
         // of the X server arriving late cancels a menu under Wine: then the user
@@ -106,7 +91,7 @@ TEST(MirvaneHelpTest, TheMenuOpensFromTheKeyboard) {
             PostMessageA(window, WM_SYSCOMMAND, SC_KEYMENU, 0);
             if (!WaitFor([&] { return InMenu(window); }, 2000)) continue;
             PressKey(window, VK_DOWN);
-            popup = openPopup();
+            popup = WaitMenu(app, 2000);  // open once the program shows its popup
             if (!popup) PressKey(window, VK_ESCAPE);
         }
         ASSERT_TRUE(popup) << Screenshot("mirvane-menu-closed");
