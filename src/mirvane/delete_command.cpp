@@ -11,7 +11,7 @@ namespace {
 // holds the restore lock.
 bool InUseByRestore(KeldorContext& k, const std::string& name) {
     RestoreTurn turn(k.restoreLock);
-    return !turn.taken && k.store.HeldElsewhere(name);
+    return !turn.taken && k.restore.HeldElsewhere(name);
 }
 
 }  // namespace

@@ -11,10 +11,11 @@ KeldorCore::KeldorCore(Ports ports)
     : ui_(ports.ui),
       fs_(ports.fs),
       registry_(ports.registry),
-      store_(ports.fs, ports.runner, ports.registry, ports.hold, ports.clock, ports.ansi,
-             ports.programFolder, std::move(ports.months)),
+      store_(ports.fs, ports.runner, ports.registry, ports.clock, ports.ansi, ports.programFolder,
+             std::move(ports.months)),
+      restore_(store_, ports.fs, ports.registry, ports.hold),
       view_(store_),
-      context_{store_, view_, ports.ui, ports.clock, ports.restoreLock},
+      context_{store_, restore_, view_, ports.ui, ports.clock, ports.restoreLock},
       help_(ports.fs, ports.shell, ports.ui, ports.programFolder) {}
 
 template <typename Event>

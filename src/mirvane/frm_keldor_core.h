@@ -81,6 +81,7 @@ class KeldorCore {
     FileSystem& fs_;
     Registry& registry_;
     BackupStore store_;
+    BackupRestore restore_;
     KeldorPresenter view_;
     KeldorContext context_;
     HelpMenu help_;

@@ -19,7 +19,7 @@ void SetBusyLook(KeldorControls& c, bool busy) {
 bool RestoreChecked(KeldorContext& k, const std::string& name, const std::string& before,
                     bool afterReset) {
     k.ui.Refresh();
-    BackupStore::Restored restored = k.store.Restore(name, before, afterReset);
+    BackupRestore::Restored restored = k.restore.Restore(name, before, afterReset);
     if (restored.failure.empty()) return true;
     if (!restored.changed || before.empty()) {
         k.Report(restored.failure);
@@ -33,7 +33,7 @@ bool RestoreChecked(KeldorContext& k, const std::string& name, const std::string
                                "Mirvane", Buttons::YesNo, Icon::Warning});
     if (answer != kAnswerYes) return false;
     k.ui.Refresh();
-    BackupStore::Restored back = k.store.Restore(before, {}, true);
+    BackupRestore::Restored back = k.restore.Restore(before, {}, true);
     if (back.failure.empty()) return true;
     k.Report("The settings of just before were not put back either. " + back.failure);
     return false;
@@ -85,7 +85,7 @@ std::string MakeFreshBackup(KeldorContext& k) {
     BackupStore::Made made = CreateBackup(k, NoteKind::AutoBackedUp);
     if (!made.failure.empty()) return {};
     k.view.SetCurrent(current.empty() ? -1 : list.IndexOf(current));
-    if (BackupFault fault = k.store.Hold(made.name)) {
+    if (BackupFault fault = k.restore.Hold(made.name)) {
         k.Report("The backup of the current settings, \"" + k.store.Label(made.name) +
                  "\", is not sound: its file \"" + k.store.PathOf(made.name) + "\\" + fault.file +
                  "\" " + fault.problem + ". The settings were not changed.");
@@ -118,17 +118,17 @@ void ShowRestored(KeldorContext& k, const std::string& folder) {
 }  // namespace
 
 void OfferCutOffRestore(KeldorContext& k) {
-    auto note = k.store.FindRestoreNote();
+    auto note = k.restore.FindRestoreNote();
     if (!note) return;
     // Another copy in this folder restoring now: its note is no cut-off one.
     RestoreTurn turn(k.restoreLock);
     if (!turn.taken) return;
-    const std::string path = k.store.RestoreNotePath();
+    const std::string path = k.restore.RestoreNotePath();
     if (note->restoring.empty()) {
         k.Report("A restore was cut off before its result was checked, and its note \"" + path +
                  "\" cannot be read. The Internet Explorer settings may be only partly "
                  "restored.");
-        k.store.RemoveRestoreNote();
+        k.restore.RemoveRestoreNote();
         return;
     }
     const std::string restoring = k.store.Label(note->restoring);
@@ -159,18 +159,18 @@ void OfferCutOffRestore(KeldorContext& k) {
             answer = kAnswerCancel;
     } else {
         k.Report(text + "Its backup is no longer complete, so the restore cannot be finished.");
-        k.store.RemoveRestoreNote();
+        k.restore.RemoveRestoreNote();
         return;
     }
     if (answer == kAnswerCancel) return;
     const std::string name = answer == kAnswerYes ? note->restoring : note->before;
-    ScopeExit release([&] { k.store.ReleaseHeld(); });
+    ScopeExit release([&] { k.restore.ReleaseHeld(); });
     auto& c = k.view.controls();
     c.pointer = Pointer::Hourglass;
     // Only a backup that is still there, and sound, is offered back should the
     // finish differ; it is held from now on.
     std::string before = answer == kAnswerYes && canGoBack ? note->before : std::string();
-    if (!before.empty() && k.store.Hold(before)) before.clear();
+    if (!before.empty() && k.restore.Hold(before)) before.clear();
     if (RestoreChecked(k, name, before, true)) {
         c.tmrDone.interval = 1;
     }
@@ -186,7 +186,7 @@ void InstallEarlierBackupClick(KeldorContext& k) {
     RestoreTurn turn(k.restoreLock);
     if (!turn.taken) return k.Report(kAnotherCopyRestores);
     // The backups a restore uses are held until it ends.
-    ScopeExit release([&] { k.store.ReleaseHeld(); });
+    ScopeExit release([&] { k.restore.ReleaseHeld(); });
     SetBusyLook(c, true);
     const int answer = AskForFreshBackup(k);
     if (answer == kAnswerCancel) return Idle(k);
