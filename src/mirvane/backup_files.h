@@ -12,16 +12,35 @@ struct BackupFile {
     constexpr bool IsReset() const { return key[0] == '\0'; }
 };
 
+namespace backup_files {
+
+// Each name and key is one variable, so that every file that takes the table
+// shares one copy of its text in the program.
+inline constexpr char kHkusName[] = "IEhkus.dat";
+inline constexpr char kHkusKey[] = "HKEY_USERS\\.DEFAULT\\Software\\Microsoft\\Internet Explorer";
+inline constexpr char kHklmName[] = "IEhklm.dat";
+inline constexpr char kHklmKey[] = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Internet Explorer";
+inline constexpr char kHkcuName[] = "IEhkcu.dat";
+inline constexpr char kHkcuKey[] = "HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer";
+inline constexpr char kHklmSettingsName[] = "IE_hklm_settings.dat";
+inline constexpr char kHklmSettingsKey[] =
+    "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Internet Settings";
+inline constexpr char kHkcuSettingsName[] = "IE_hkcu_settings.dat";
+inline constexpr char kHkcuSettingsKey[] =
+    "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings";
+inline constexpr char kResetName[] = "CleanIE.dat";
+inline constexpr char kNoKey[] = "";
+
+}  // namespace backup_files
+
 // In the order a backup's completeness is tested.
 inline constexpr BackupFile kBackupFileTable[] = {
-    {"IEhkus.dat", "HKEY_USERS\\.DEFAULT\\Software\\Microsoft\\Internet Explorer"},
-    {"IEhklm.dat", "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Internet Explorer"},
-    {"IEhkcu.dat", "HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer"},
-    {"IE_hklm_settings.dat",
-     "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Internet Settings"},
-    {"IE_hkcu_settings.dat",
-     "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings"},
-    {"CleanIE.dat", ""},
+    {backup_files::kHkusName, backup_files::kHkusKey},
+    {backup_files::kHklmName, backup_files::kHklmKey},
+    {backup_files::kHkcuName, backup_files::kHkcuKey},
+    {backup_files::kHklmSettingsName, backup_files::kHklmSettingsKey},
+    {backup_files::kHkcuSettingsName, backup_files::kHkcuSettingsKey},
+    {backup_files::kResetName, backup_files::kNoKey},
 };
 
 namespace backup_files {
