@@ -14,22 +14,23 @@ struct BackupFile {
 
 namespace backup_files {
 
-// Each name and key is one variable, so that every file that takes the table
-// shares one copy of its text in the program.
-inline constexpr char kHkusName[] = "IEhkus.dat";
-inline constexpr char kHkusKey[] = "HKEY_USERS\\.DEFAULT\\Software\\Microsoft\\Internet Explorer";
-inline constexpr char kHklmName[] = "IEhklm.dat";
-inline constexpr char kHklmKey[] = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Internet Explorer";
-inline constexpr char kHkcuName[] = "IEhkcu.dat";
-inline constexpr char kHkcuKey[] = "HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer";
-inline constexpr char kHklmSettingsName[] = "IE_hklm_settings.dat";
-inline constexpr char kHklmSettingsKey[] =
-    "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Internet Settings";
-inline constexpr char kHkcuSettingsName[] = "IE_hkcu_settings.dat";
-inline constexpr char kHkcuSettingsKey[] =
-    "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings";
-inline constexpr char kResetName[] = "CleanIE.dat";
-inline constexpr char kNoKey[] = "";
+// Each file's name and key in one declaration, each text a variable of its own, so
+// that every source file that takes the table shares one copy of it in the program.
+inline constexpr char kHkusName[] = "IEhkus.dat",
+                      kHkusKey[] = "HKEY_USERS\\.DEFAULT\\Software\\Microsoft\\Internet Explorer";
+inline constexpr char kHklmName[] = "IEhklm.dat",
+                      kHklmKey[] = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Internet Explorer";
+inline constexpr char kHkcuName[] = "IEhkcu.dat",
+                      kHkcuKey[] = "HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer";
+inline constexpr char kHklmSettingsName[] = "IE_hklm_settings.dat",
+                      kHklmSettingsKey[] =
+                          "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\"
+                          "CurrentVersion\\Internet Settings";
+inline constexpr char kHkcuSettingsName[] = "IE_hkcu_settings.dat",
+                      kHkcuSettingsKey[] =
+                          "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\"
+                          "CurrentVersion\\Internet Settings";
+inline constexpr char kResetName[] = "CleanIE.dat", kNoKey[] = "";
 
 }  // namespace backup_files
 
