@@ -152,6 +152,15 @@ inline bool BringToFront(HWND window) {
         5000);
 }
 
+// Mirvane started in the folder until its window is up, then closed.
+inline bool StartAndClose(const e2e::TempFolder& folder) {
+    e2e::App app(folder / "Mirvane.exe", folder.path());
+    HWND window = app.WaitWindow(kCaption, 60000);
+    if (!window) return false;
+    e2e::Press(window, keldor_id::cmdExit);
+    return app.WaitExit();
+}
+
 // Checks the first entry unless the install button is enabled already, presses
 // the install button and answers OK to its first box: gives the box that comes
 // next (whether to make a backup first, or why not); empty when a step failed.

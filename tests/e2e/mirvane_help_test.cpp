@@ -77,7 +77,6 @@ TEST(MirvaneHelpTest, OurHelpTextOpensAsText) {
 // Uninstall Info.
 TEST(MirvaneHelpTest, TheMenuOpensFromTheKeyboard) {
     WithOneBackup mirvane("one");
-    App& app = mirvane.app;
     HWND window = mirvane.window;
     ASSERT_TRUE(window);
 
@@ -91,14 +90,14 @@ TEST(MirvaneHelpTest, TheMenuOpensFromTheKeyboard) {
             PostMessageA(window, WM_SYSCOMMAND, SC_KEYMENU, 0);
             if (!WaitFor([&] { return InMenu(window); }, 2000)) continue;
             PressKey(window, VK_DOWN);
-            popup = WaitMenu(app, 2000);  // open once the program shows its popup
+            popup = WaitMenu(mirvane.app, 2000);  // open once the program shows its popup
             if (!popup) PressKey(window, VK_ESCAPE);
         }
         ASSERT_TRUE(popup) << Screenshot("mirvane-menu-closed");
         if (c.downs == 0) Screenshot("mirvane-menu");
         for (int i = 0; i < c.downs; ++i) PressKey(popup, VK_DOWN);
         PressKey(popup, VK_RETURN);
-        Box box = app.WaitBox();
+        Box box = mirvane.app.WaitBox();
         ASSERT_TRUE(box) << Screenshot("mirvane-menu-nobox");
         EXPECT_EQ(box.title, "File missing error");
         EXPECT_EQ(box.text, c.text);
@@ -106,7 +105,7 @@ TEST(MirvaneHelpTest, TheMenuOpensFromTheKeyboard) {
         EXPECT_TRUE(WaitFor([&] { return !IsWindow(box.hwnd); }));
     }
     Press(window, cmdExit);
-    EXPECT_TRUE(app.WaitExit());
+    EXPECT_TRUE(mirvane.app.WaitExit());
 }
 
 }  // namespace

@@ -44,15 +44,6 @@ std::string Unbroken(const std::string& text, bool& fits) {
     return out;
 }
 
-// Mirvane started in the folder until its window is up, then closed.
-bool StartAndClose(const TempFolder& folder) {
-    App app(folder / "Mirvane.exe", folder.path());
-    HWND window = app.WaitWindow(kCaption, 60000);
-    if (!window) return false;
-    Press(window, cmdExit);
-    return app.WaitExit();
-}
-
 TEST(MirvaneRestoreCheckTest,
      AnImportTheEditorTakesOnlyInPartIsToldAndTheSettingsOfJustBeforeComeBack) {
     Reg("delete \"" + kHkcuTestKey + "\" /f");

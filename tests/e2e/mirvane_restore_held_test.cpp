@@ -15,15 +15,6 @@ namespace {
 
 const std::string kHkcuTestKey = std::string("HKCU\\") + kTestKey;
 
-// Mirvane started in the folder until its window is up, then closed.
-bool StartAndClose(const TempFolder& folder) {
-    App app(folder / "Mirvane.exe", folder.path());
-    HWND window = app.WaitWindow(kCaption, 60000);
-    if (!window) return false;
-    Press(window, cmdExit);
-    return app.WaitExit();
-}
-
 bool SawDone(HWND window) {
     auto looks =
         Observe([&] { return PictureLook(window, imgComputer); },
