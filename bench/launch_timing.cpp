@@ -107,6 +107,6 @@ Outcome TimeRegistryExports(const std::string& folder) {
 
 Outcome TimeRegistryImports(const std::string& folder, const std::string& name) {
     std::vector<std::string> commands;
-    for (const char* file : kImports) commands.push_back(ImportCommand(name, file));
+    for (const auto& file : kImportFiles) commands.push_back(ImportCommand(name, file));
     return TimeCommands(commands, folder);
 }

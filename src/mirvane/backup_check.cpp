@@ -9,25 +9,24 @@ std::string ReadProblem(FileSystem& fs, ErrorCode code) {
     return reason.empty() ? "cannot be read" : "cannot be read: " + reason;
 }
 
-BackupFault CheckBackupFile(const std::string& file, const std::string& bytes) {
-    if (file == kResetFile) {
-        if (bytes != CleanIeText()) return {file, "is not the reset file Mirvane writes"};
+BackupFault CheckBackupFile(const BackupFile& file, const std::string& bytes) {
+    if (file.IsReset()) {
+        if (bytes != CleanIeText()) return {file.name, "is not the reset file Mirvane writes"};
         return {};
     }
-    for (const auto& exported : kExports) {
-        if (file != exported.name) continue;
-        std::string problem = ExportFileProblem(bytes, exported.key);
-        if (!problem.empty()) return {file, problem};
-    }
+    std::string problem = ExportFileProblem(bytes, file.key);
+    if (!problem.empty()) return {file.name, problem};
     return {};
 }
 
 BackupFault CheckBackupFiles(FileSystem& fs, const std::string& programFolder,
                              const std::string& name) {
     std::string folder = programFolder + "\\" + name + "\\";
-    for (const char* file : kImports) {
+    for (const BackupFile& file : kImportFiles) {
         std::string bytes;
-        if (ErrorCode code = fs.TryRead(folder + file, bytes)) return {file, ReadProblem(fs, code)};
+        if (ErrorCode code = fs.TryRead(folder + file.name, bytes)) {
+            return {file.name, ReadProblem(fs, code)};
+        }
         if (BackupFault fault = CheckBackupFile(file, bytes)) return fault;
     }
     return {};

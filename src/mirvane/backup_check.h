@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "backup_files.h"
 #include "common/file_system.h"
 
 // What a restore checks before it lets the registry editor touch a key: the reset
@@ -19,7 +20,7 @@ BackupFault CheckBackupFiles(FileSystem& fs, const std::string& programFolder,
                              const std::string& name);
 
 // The same for one file whose bytes are read already.
-BackupFault CheckBackupFile(const std::string& file, const std::string& bytes);
+BackupFault CheckBackupFile(const BackupFile& file, const std::string& bytes);
 
 // "cannot be read", with Windows' words for the code.
 std::string ReadProblem(FileSystem& fs, ErrorCode code);

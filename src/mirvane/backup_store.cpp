@@ -5,7 +5,6 @@
 #include "common/file_tests.h"
 #include "common/text_file.h"
 #include "export_check.h"
-#include "registry_check.h"
 
 namespace {
 
@@ -22,11 +21,6 @@ bool IsDots(const std::string& name) {
     return name == "." || name == "..";
 }
 
-// The text, then ": " and the reason; one full stop at the end either way.
-std::string Because(const std::string& text, const std::string& reason) {
-    return reason.empty() ? text + "." : text + ": " + reason + ".";
-}
-
 std::string WithoutFullStop(std::string text) {
     while (!text.empty() && (text.back() == '.' || text.back() == ' ')) text.pop_back();
     return text;
@@ -34,13 +28,11 @@ std::string WithoutFullStop(std::string text) {
 
 }  // namespace
 
-BackupStore::BackupStore(FileSystem& fs, ProcessRunner& runner, Registry& registry, FileHold& hold,
-                         Clock& clock, const CodePage& ansi, std::string programFolder,
-                         MonthNames months)
+BackupStore::BackupStore(FileSystem& fs, ProcessRunner& runner, Registry& registry, Clock& clock,
+                         const CodePage& ansi, std::string programFolder, MonthNames months)
     : fs_(fs),
       runner_(runner),
       registry_(registry),
-      hold_(hold),
       clock_(clock),
       ansi_(ansi),
       programFolder_(std::move(programFolder)),
@@ -225,164 +217,4 @@ std::string BackupStore::RemoveUnfinished(const std::string& folder) {
     if (!code) return {};
     return Because("\r\nThe unfinished backup folder \"" + folder + "\" could not be removed",
                    Reason(code));
-}
-
-// Restoring.
-
-const BackupStore::Held* BackupStore::FindHeld(const std::string& name) const {
-    for (const Held& held : held_) {
-        if (held.name == name) return &held;
-    }
-    return nullptr;
-}
-
-BackupFault BackupStore::Hold(const std::string& name) {
-    if (FindHeld(name)) return {};
-    Held held{name, {}};
-    for (std::size_t i = 0; i < kImports.size(); ++i) {
-        const char* file = kImports[i];
-        if (ErrorCode code = hold_.HoldAndRead(PathOf(name) + "\\" + file, held.files[i])) {
-            return {file, ReadProblem(fs_, code)};
-        }
-        if (BackupFault fault = CheckBackupFile(file, held.files[i])) return fault;
-    }
-    held_.push_back(std::move(held));
-    return {};
-}
-
-void BackupStore::ReleaseHeld() {
-    hold_.ReleaseAll();
-    held_.clear();
-}
-
-bool BackupStore::HeldElsewhere(const std::string& name) {
-    if (FindHeld(name)) return false;
-    for (const char* file : kBackupFiles) {
-        if (hold_.HeldElsewhere(PathOf(name) + "\\" + file)) return true;
-    }
-    return false;
-}
-
-std::string BackupStore::Unsound(const std::string& name, const BackupFault& fault) const {
-    return "The backup \"" + Label(name) + "\" cannot be restored: its file \"" + PathOf(name) +
-           "\\" + fault.file + "\" " + fault.problem + ".";
-}
-
-namespace {
-
-constexpr char kNotChanged[] = " The settings were not changed.";
-// A restore that finishes or undoes one that reset the keys finds them reset.
-constexpr char kStillPartly[] =
-    " The Internet Explorer keys were reset before and are still only partly put back.";
-
-std::string PartlyPutBack(const std::string& missing) {
-    return "The Internet Explorer keys were reset and only partly put back: " + missing + ".";
-}
-
-// "a", "a" and "b", "a", "b" and "c".
-std::string Listed(const std::vector<std::string>& items) {
-    std::string text;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i) text += i + 1 == items.size() ? " and " : ", ";
-        text += "\"" + items[i] + "\"";
-    }
-    return text;
-}
-
-}  // namespace
-
-BackupStore::Restored BackupStore::Restore(const std::string& name, const std::string& before,
-                                           bool afterReset) {
-    const std::string unchanged = afterReset ? kStillPartly : kNotChanged;
-    // Read once and held: nothing can take a file away between the reset and its import.
-    if (BackupFault fault = Hold(name)) return {Unsound(name, fault) + unchanged, afterReset};
-    // A restore cut off after the reset would leave the keys deleted: the note
-    // lets the next start say so. It goes only once the check has proved the
-    // restore. The note of an earlier restore that was cut off comes back should
-    // this one change nothing.
-    std::string note = RestoreNotePath();
-    std::string earlierNote;
-    const bool hadNote = !fs_.TryRead(note, earlierNote);
-    auto putNoteBack = [&] {
-        // Should the earlier note not go back, a note still warns at the next start.
-        if (hadNote) {
-            fs_.TryWrite(note, earlierNote);
-        } else {
-            RemoveRestoreNote();
-        }
-    };
-    if (ErrorCode code = fs_.TryWrite(note, RestoreNoteText({name, before}))) {
-        putNoteBack();
-        return {Because("The restore note \"" + note + "\" could not be written", Reason(code)) +
-                    unchanged,
-                afterReset};
-    }
-    // The registry editor says nothing of what it imported: each key is read as
-    // soon as its own import has ended, before the next import starts, and must
-    // hold what the backup holds.
-    std::string failure;
-    const Held* held = FindHeld(name);
-    for (std::size_t i = 0; i < kImports.size(); ++i) {
-        const std::string file = kImports[i];
-        // The commands name the backup's files relative to the program folder.
-        if (ErrorCode code =
-                RunRegistryEditor(ImportArguments(name, kImports[i]), programFolder_)) {
-            if (i == 0) {
-                putNoteBack();
-                return {
-                    Because("The registry editor could not be started", Reason(code)) + unchanged,
-                    afterReset};
-            }
-            std::vector<std::string> missing;
-            for (std::size_t j = i; j < kImports.size(); ++j) {
-                for (const auto& key : kExports) {
-                    if (std::string(kImports[j]) == key.name) missing.push_back(key.key);
-                }
-            }
-            return {Because("The registry editor could not be started to import \"" + file + "\"",
-                            Reason(code)) +
-                        " " + PartlyPutBack(Listed(missing) + " were not put back"),
-                    true};
-        }
-        if (!failure.empty() || i == 0) continue;
-        for (const auto& key : kExports) {
-            if (file == key.name) failure = CheckRestoredKey(key, held->files[i]);
-        }
-    }
-    if (!failure.empty()) return {failure, true};
-    RemoveRestoreNote();
-    return {{}, true};
-}
-
-std::string BackupStore::CheckRestoredKey(const BackupFile& key, const std::string& saved) {
-    ExportReading backup = ReadRegistryExport(saved);
-    if (backup.fault) {
-        return PartlyPutBack("the backup's export of the key \"" + std::string(key.key) +
-                             "\" cannot be read to check it");
-    }
-    RegistryCheck check = CheckRegistryHolds(backup.content, registry_);
-    if (check.difference) {
-        return "The settings were not restored as the backup holds them: " +
-               WithLineBreaks(DescribeDifference(*check.difference)) + ".";
-    }
-    if (!check.unreadableKey.empty()) {
-        return WithLineBreaks(
-            "The Internet Explorer keys were reset and only partly put back as far as can be "
-            "told: the key \"" +
-            check.unreadableKey + "\" could not be read to check it: " + Reason(check.error) + ".");
-    }
-    return {};
-}
-
-std::optional<RestoreNote> BackupStore::FindRestoreNote() {
-    std::string bytes;
-    ErrorCode code = fs_.TryRead(RestoreNotePath(), bytes);
-    if (code == error_code::kFileNotFound) return std::nullopt;
-    if (code) return RestoreNote{};
-    auto note = ReadRestoreNote(bytes);
-    return note ? *note : RestoreNote{};
-}
-
-void BackupStore::RemoveRestoreNote() {
-    fs_.TryRemoveFile(RestoreNotePath());
 }

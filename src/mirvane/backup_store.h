@@ -1,10 +1,7 @@
 #pragma once
-#include <array>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "backup_check.h"
 #include "backup_files.h"
 #include "backup_label.h"
 #include "backup_scan.h"
@@ -13,19 +10,18 @@
 #include "keldor_ports.h"
 #include "month_names.h"
 #include "registry.h"
-#include "restore_note.h"
 
 inline constexpr char kNoteFile[] = "FreeText.txt";
 
-// The backups of the program folder, the only place that touches them: finding
-// and checking them, making one with the registry editor's exports, removing one,
-// and putting one back into the registry. Every failure comes back as the text
-// the user is to read, with Windows' reason for the call that failed.
+// The backups of the program folder, the only place that makes or removes them:
+// finding and checking them, making one with the registry editor's exports, and
+// removing one. Every failure comes back as the text the user is to read, with
+// Windows' reason for the call that failed.
 class BackupStore {
   public:
     // `ansi` is the code page a note is kept in whenever its text fits.
-    BackupStore(FileSystem& fs, ProcessRunner& runner, Registry& registry, FileHold& hold,
-                Clock& clock, const CodePage& ansi, std::string programFolder, MonthNames months);
+    BackupStore(FileSystem& fs, ProcessRunner& runner, Registry& registry, Clock& clock,
+                const CodePage& ansi, std::string programFolder, MonthNames months);
 
     const std::string& programFolder() const { return programFolder_; }
     const MonthNames& months() const { return months_; }
@@ -57,46 +53,17 @@ class BackupStore {
     // reached through a link. Empty when it is gone, else why not.
     std::string Remove(const std::string& name, const std::string& label);
 
-    // Holds a backup's six files open until ReleaseHeld, so that no program can
-    // delete or rename them while a restore uses them, and reads each once: the
-    // first file that cannot be read or would not restore what it is named for.
-    BackupFault Hold(const std::string& name);
-    void ReleaseHeld();
-    // Whether another program holds a backup's files open: a restore in another copy.
-    bool HeldElsewhere(const std::string& name);
-    // "The backup ... cannot be restored: its file ... is ...", for a fault of Hold.
-    std::string Unsound(const std::string& name, const BackupFault& fault) const;
-    struct Restored {
-        std::string failure;   // empty when the registry holds what the backup holds
-        bool changed = false;  // whether the keys may be reset now
-    };
-    // Holds the backup first (a backup that cannot be held or is unsound is
-    // refused before anything changes), leaves the restore note naming the backup
-    // and the one made just before (may be empty), imports the reset file, then
-    // the five exports, and reads each key as soon as its import has ended: every
-    // key and value of the backup must be there. The note goes once that is
-    // proved. `afterReset`: the keys are reset already, by a restore cut off or
-    // one that did not end as asked, so nothing the restore refuses leaves them
-    // unchanged.
-    Restored Restore(const std::string& name, const std::string& before, bool afterReset = false);
-
-    // The note of a restore that was cut off: nullopt when there is none; a note
-    // whose text cannot be read gives an empty one.
-    std::optional<RestoreNote> FindRestoreNote();
-    std::string RestoreNotePath() const { return PathOf(kRestoreNoteFile); }
-    void RemoveRestoreNote();
-
     // Windows' words for an error code, without a closing full stop, so that a
     // message can put its own after them.
     std::string Reason(ErrorCode code);
 
-  private:
+    // The registry editor with these arguments in a working folder, tried again a
+    // few times when Windows refuses to start it: the start's error, 0 once it ran.
     ErrorCode RunRegistryEditor(const std::string& arguments, const std::string& workingFolder);
+
+  private:
     // Checks an export that the registry editor has just written; empty when sound.
     std::string CheckExport(const std::string& folder, const BackupFile& key);
-    // Reads a key of the backup whose import has just ended: empty when the
-    // registry holds what the backup's export of it holds.
-    std::string CheckRestoredKey(const BackupFile& key, const std::string& saved);
     std::string MakeFolder(std::string& name);
     std::string RunExports(const std::string& folder);
     std::string RemoveUnfinished(const std::string& folder);
@@ -104,14 +71,6 @@ class BackupStore {
     FileSystem& fs_;
     ProcessRunner& runner_;
     Registry& registry_;
-    FileHold& hold_;
-    // What a held backup's files hold, read once, in the order they are imported.
-    struct Held {
-        std::string name;
-        std::array<std::string, kImports.size()> files;
-    };
-    std::vector<Held> held_;  // a few at the most: the restored one and those to go back to
-    const Held* FindHeld(const std::string& name) const;
     Clock& clock_;
     const CodePage& ansi_;
     std::string programFolder_;

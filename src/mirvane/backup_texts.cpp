@@ -1,5 +1,7 @@
 #include "backup_texts.h"
 
+#include <vector>
+
 #include "common/text_file.h"
 
 namespace {
@@ -13,35 +15,28 @@ std::string TwoDigits(int value) {
 
 std::string CleanIeText() {
     // Each key line is followed by an empty line.
-    return JoinLines({
-        "REGEDIT4",
-        "",
-        "[-HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings]",
-        "",
-        "[-HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Internet Settings]",
-        "",
-        "[-HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer]",
-        "",
-        "[-HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Internet Explorer]",
-        "",
-        "[-HKEY_USERS\\.DEFAULT\\Software\\Microsoft\\Internet Explorer]",
-        "",
-    });
+    std::vector<std::string> lines{"REGEDIT4", ""};
+    for (const BackupFile& file : kImportFiles) {
+        if (file.IsReset()) continue;
+        lines.push_back(std::string("[-") + file.key + "]");
+        lines.push_back("");
+    }
+    return JoinLines(lines);
 }
 
 std::string ExportArguments(const BackupFile& key) {
     return std::string("/e ") + key.name + " \"" + key.key + "\"";
 }
 
-std::string ImportArguments(const std::string& folderName, const char* file) {
-    return "/s " + folderName + "\\" + file;
+std::string ImportArguments(const std::string& folderName, const BackupFile& file) {
+    return "/s " + folderName + "\\" + file.name;
 }
 
 std::string ExportCommand(const BackupFile& key) {
     return std::string(kRegistryEditor) + " " + ExportArguments(key);
 }
 
-std::string ImportCommand(const std::string& folderName, const char* file) {
+std::string ImportCommand(const std::string& folderName, const BackupFile& file) {
     return std::string(kRegistryEditor) + " " + ImportArguments(folderName, file);
 }
 

@@ -17,16 +17,17 @@ inline constexpr char kEmptyNote[] = "                   *****";
 inline constexpr char kNotePrompt[] = "You can add a text reference note if you wish.";
 inline constexpr char kNoteTitle[] = "Add a reference note";
 
-// The registry reset file: deletes the five exported keys.
+// The registry reset file: deletes the five exported keys, in the order of their
+// imports.
 std::string CleanIeText();
 
 // The registry editor, a program of the Windows folder, and what it is given.
 inline constexpr char kRegistryEditor[] = "regedit";
 std::string ExportArguments(const BackupFile& key);
-std::string ImportArguments(const std::string& folderName, const char* file);
+std::string ImportArguments(const std::string& folderName, const BackupFile& file);
 // The whole command lines.
 std::string ExportCommand(const BackupFile& key);
-std::string ImportCommand(const std::string& folderName, const char* file);
+std::string ImportCommand(const std::string& folderName, const BackupFile& file);
 
 // YYMMDDhhmmss.
 std::string BackupFolderName(const LocalTime& time);

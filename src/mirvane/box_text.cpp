@@ -37,3 +37,7 @@ std::string WithLineBreaks(const std::string& text, std::size_t width) {
     }
     return out;
 }
+
+std::string Because(const std::string& text, const std::string& reason) {
+    return reason.empty() ? text + "." : text + ": " + reason + ".";
+}

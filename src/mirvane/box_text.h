@@ -6,3 +6,6 @@
 // screen's edge for a long key path. Such a run is broken over lines here: after a
 // backslash where it has one within the width, else at the width.
 std::string WithLineBreaks(const std::string& text, std::size_t width = 60);
+
+// The text, then ": " and the reason; one full stop at the end either way.
+std::string Because(const std::string& text, const std::string& reason);

@@ -14,10 +14,8 @@ namespace {
 constexpr std::array<const char*, kExports.size()> KeysInImportOrder() {
     std::array<const char*, kExports.size()> keys{};
     std::size_t n = 0;
-    for (const char* file : kImports) {
-        for (const auto& exported : kExports) {
-            if (std::string_view(exported.name) == file) keys[n++] = exported.key;
-        }
+    for (const BackupFile& file : kImportFiles) {
+        if (!file.IsReset()) keys[n++] = file.key;
     }
     return keys;
 }
@@ -56,11 +54,11 @@ void CompareWithCurrentSettings(KeldorContext& k, FileSystem& fs, Registry& regi
     // restore checks it: what it would refuse to import is not compared.
     std::array<RegistryExport, kKeys.size()> backup;
     std::size_t n = 0;
-    for (const char* file : kImports) {
+    for (const BackupFile& file : kImportFiles) {
         std::string bytes;
         BackupFault fault;
-        if (ErrorCode code = fs.TryRead(k.store.PathOf(folder) + "\\" + file, bytes)) {
-            fault = {file, ReadProblem(fs, code)};
+        if (ErrorCode code = fs.TryRead(k.store.PathOf(folder) + "\\" + file.name, bytes)) {
+            fault = {file.name, ReadProblem(fs, code)};
         } else {
             fault = CheckBackupFile(file, bytes);
         }
@@ -68,7 +66,7 @@ void CompareWithCurrentSettings(KeldorContext& k, FileSystem& fs, Registry& regi
             return k.Report(refused + "its file \"" + k.store.PathOf(folder) + "\\" + fault.file +
                             "\" " + fault.problem + ".");
         }
-        if (file != std::string_view(kResetFile)) backup[n++] = ReadRegistryExport(bytes).content;
+        if (!file.IsReset()) backup[n++] = ReadRegistryExport(bytes).content;
     }
 
     // Taken once the window is made: the keys have been read meanwhile.

@@ -11,7 +11,7 @@ namespace {
 // holds the restore lock.
 bool InUseByRestore(KeldorContext& k, const std::string& name) {
     RestoreTurn turn(k.restoreLock);
-    return !turn.taken && k.store.HeldElsewhere(name);
+    return !turn.taken && k.restore.HeldElsewhere(name);
 }
 
 }  // namespace
@@ -24,31 +24,36 @@ void DeletePreviousClick(KeldorContext& k) {
     c.SetBackupGroup(false);
     c.cmdExit.visible = false;
 
+    // The checked backups from the bottom up, taken once: nothing edits the list or
+    // its marks while a command waits in a box (the core ignores every other event
+    // until the command ends), so only this command's own removals move entries.
+    std::vector<std::string> checked;
+    for (int i = static_cast<int>(list.items.size()) - 1; i >= 0; --i) {
+        if (list.checked[i]) checked.push_back(list.folders[i]);
+    }
     // Backups whose removal was tried: whatever is left of them is looked at again.
     std::vector<std::string> tried;
-    for (int i = static_cast<int>(list.items.size()) - 1; i >= 0; --i) {
-        if (!list.checked[i]) continue;
-        k.view.SetCurrent(i);
-        k.view.SetCurrent(-1);
-        k.view.SetCurrent(i);
+    for (const std::string& folder : checked) {
+        k.view.SetCurrent(list.IndexOf(folder));  // shows its note for the question
         c.imgTrashCan.visible = false;
         c.SetInstallGroup(false);
         c.SetBackupGroup(false);
         k.ui.Refresh();
-        k.view.areYouSureAnswer = k.ui.AreYouSure();
+        const int answer = k.ui.AreYouSure();
         c.imgTrashCan.visible = true;
-        if (k.view.areYouSureAnswer == kAnswerNo) {
-            k.view.SetCheck(i, false);
+        const int index = list.IndexOf(folder);
+        if (answer == kAnswerNo) {
+            k.view.SetCheck(index, false);
             continue;
         }
-        if (InUseByRestore(k, list.folders[i])) {
+        if (InUseByRestore(k, folder)) {
             k.Report(kAnotherCopyRestores);
             continue;
         }
-        tried.push_back(list.folders[i]);
-        std::string failure = k.store.Remove(list.folders[i], list.items[i]);
+        tried.push_back(folder);
+        std::string failure = k.store.Remove(folder, list.items[index]);
         if (failure.empty()) {
-            list.Remove(i);
+            list.Remove(index);
         } else {
             k.Report(failure);
         }
@@ -60,5 +65,5 @@ void DeletePreviousClick(KeldorContext& k) {
     k.view.UpdateSelectionState();
     c.SetBackupGroup(true);
     c.cmdExit.visible = true;
-    if (list.items.empty()) CreateBackup(k);
+    if (list.items.empty()) CreateBackup(k, NoteKind::Asked);
 }

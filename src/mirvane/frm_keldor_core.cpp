@@ -12,10 +12,11 @@ KeldorCore::KeldorCore(Ports ports)
       fs_(ports.fs),
       registry_(ports.registry),
       side_(ports.side),
-      store_(ports.fs, ports.runner, ports.registry, ports.hold, ports.clock, ports.ansi,
-             ports.programFolder, std::move(ports.months)),
+      store_(ports.fs, ports.runner, ports.registry, ports.clock, ports.ansi, ports.programFolder,
+             std::move(ports.months)),
+      restore_(store_, ports.fs, ports.registry, ports.hold),
       view_(store_),
-      context_{store_, view_, ports.ui, ports.clock, ports.restoreLock},
+      context_{store_, restore_, view_, ports.ui, ports.clock, ports.restoreLock},
       help_(ports.fs, ports.shell, ports.ui, ports.programFolder) {}
 
 template <typename Event>
@@ -40,7 +41,7 @@ void KeldorCore::Load(BackupFolders found) {
         view_.SetCurrent(static_cast<int>(c.lstPreviousFolders.items.size()) - 1);
         // A restore cut off half way is put right before anything else is done.
         OfferCutOffRestore(context_);
-        if (c.lstPreviousFolders.items.empty()) ::CreateBackup(context_);
+        if (c.lstPreviousFolders.items.empty()) CreateBackup(context_, NoteKind::Asked);
     });
 }
 
@@ -62,12 +63,6 @@ void KeldorCore::InstallEarlierBackupClick() {
 
 void KeldorCore::DeletePreviousClick() {
     Run([&] { ::DeletePreviousClick(context_); });
-}
-
-bool KeldorCore::CreateBackup() {
-    bool made = false;
-    Run([&] { made = ::CreateBackup(context_).failure.empty(); });
-    return made;
 }
 
 // Closing in the middle of a restore would leave the settings deleted.

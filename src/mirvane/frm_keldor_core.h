@@ -1,5 +1,4 @@
 #pragma once
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -74,13 +73,6 @@ class KeldorCore {
     // Whether a command is under way (its boxes or the registry editor are up).
     bool Busy() const { return busy_; }
 
-    // Used by the commands, public for tests.
-    void UpdateSelectionState() { view_.UpdateSelectionState(); }
-    bool CreateBackup();
-    bool autoBackup() const { return view_.autoBackup; }
-    int savedListIndex() const { return view_.savedListIndex; }
-    int areYouSureAnswer() const { return view_.areYouSureAnswer; }
-
   private:
     // Runs one event unless another is under way.
     template <typename Event>
@@ -91,6 +83,7 @@ class KeldorCore {
     Registry& registry_;
     SideWork& side_;
     BackupStore store_;
+    BackupRestore restore_;
     KeldorPresenter view_;
     KeldorContext context_;
     HelpMenu help_;

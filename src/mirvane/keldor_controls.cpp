@@ -6,6 +6,11 @@ int CheckList::CheckedCount() const {
     return static_cast<int>(std::count(checked.begin(), checked.end(), true));
 }
 
+int CheckList::IndexOf(const std::string& folder) const {
+    auto it = std::find(folders.begin(), folders.end(), folder);
+    return it == folders.end() ? -1 : static_cast<int>(it - folders.begin());
+}
+
 void CheckList::Insert(int index, const std::string& label, const std::string& folder) {
     items.insert(items.begin() + index, label);
     checked.insert(checked.begin() + index, false);

@@ -56,6 +56,8 @@ struct CheckList {
     ListChanges changes;
 
     int CheckedCount() const;
+    // The entry that stands for a backup folder, -1 for none.
+    int IndexOf(const std::string& folder) const;
     void Insert(int index, const std::string& label, const std::string& folder);
     void Append(const std::string& label, const std::string& folder) {
         Insert(static_cast<int>(items.size()), label, folder);
@@ -106,7 +108,6 @@ struct KeldorControls {
 
     Timer tmrBackedUp;
     Timer tmrDone;
-    std::vector<std::string> lstRawFolderNames;  // never shown
 
     Pointer pointer = Pointer::Normal;
     // Where the keyboard focus was last sent; the window applies it and resets it

@@ -15,7 +15,7 @@ void KeldorPresenter::ShowList(BackupFolders found) {
             unfinished_.push_back(name);
         }
     }
-    controls_.lstRawFolderNames = std::move(found.names);
+    candidates_ = std::move(found.names);
 }
 
 void KeldorPresenter::FollowFolder(const std::vector<std::string>& candidates,
@@ -23,8 +23,7 @@ void KeldorPresenter::FollowFolder(const std::vector<std::string>& candidates,
     auto& list = controls_.lstPreviousFolders;
     const std::string currentFolder = list.current >= 0 ? list.folders[list.current] : "";
     std::unordered_set<std::string> now(candidates.begin(), candidates.end());
-    std::unordered_set<std::string> before(controls_.lstRawFolderNames.begin(),
-                                           controls_.lstRawFolderNames.end());
+    std::unordered_set<std::string> before(candidates_.begin(), candidates_.end());
     std::unordered_set<std::string> lookAgain(recheck.begin(), recheck.end());
     lookAgain.insert(unfinished_.begin(), unfinished_.end());
 
@@ -53,18 +52,15 @@ void KeldorPresenter::FollowFolder(const std::vector<std::string>& candidates,
         }
     }
     unfinished_ = std::move(stillUnfinished);
-    controls_.lstRawFolderNames = candidates;
+    candidates_ = candidates;
 
     if (list.current < 0 || list.folders[list.current] != currentFolder) {
-        auto it = std::find(list.folders.begin(), list.folders.end(), currentFolder);
-        SetCurrent(currentFolder.empty() || it == list.folders.end()
-                       ? -1
-                       : static_cast<int>(it - list.folders.begin()));
+        SetCurrent(currentFolder.empty() ? -1 : list.IndexOf(currentFolder));
     }
 }
 
 void KeldorPresenter::FollowChanges(const std::vector<std::string>& changed) {
-    std::vector<std::string> candidates = controls_.lstRawFolderNames;
+    std::vector<std::string> candidates = candidates_;
     std::unordered_set<std::string> known(candidates.begin(), candidates.end());
     std::unordered_set<std::string> gone;
     for (const auto& name : changed) {

@@ -1,5 +1,4 @@
 #pragma once
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -40,14 +39,13 @@ class KeldorPresenter {
 
     // Whether a watch of the folder reports every change to it.
     bool folderWatched = false;
-    // The window's state that the commands carry across a backup.
-    bool autoBackup = false;
-    std::int16_t savedListIndex = -1;
-    std::int32_t areYouSureAnswer = 0;
 
   private:
     BackupStore& store_;
     KeldorControls controls_;
+    // Every candidate of the folder as last seen, listed or not, in its order:
+    // what the next change is compared against.
+    std::vector<std::string> candidates_;
     // Candidates seen without all their files: another program may still be
     // writing them, so each change looks at them again.
     std::vector<std::string> unfinished_;

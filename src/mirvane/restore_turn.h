@@ -8,7 +8,7 @@ inline constexpr char kAnotherCopyRestores[] =
 
 // The restore lock, held for as long as this lives.
 struct RestoreTurn {
-    explicit RestoreTurn(RestoreLock& lock) : lock(lock), taken(lock.Take()) {}
+    explicit RestoreTurn(RestoreLock& restoreLock) : lock(restoreLock), taken(restoreLock.Take()) {}
     ~RestoreTurn() {
         if (taken) lock.Release();
     }

@@ -128,17 +128,8 @@ Files RestoreTruncated(Scene& s) {
     HWND window = app.WaitWindow(kCaption);
     EXPECT_TRUE(window) << Screenshot("fault-mirvane-nowindow");
     if (!window) return Snapshot(s.program);
-    ClickBox(window, 0);
-    EXPECT_TRUE(WaitFor([&] { return InstallGroupEnabled(window); }));
-    Press(window, keldor_id::cmdInstallEarlierBackup);
-    Box box = app.WaitBox();
-    EXPECT_EQ(box.title, "Close Internet Explorer");
-    Answer(box, IDOK);
-    WaitFor([&] { return !IsWindow(box.hwnd); });
-    box = app.WaitBox();
+    Box box = StartRestore(app, window, IDNO);
     EXPECT_EQ(box.title, "Make a backup first?");
-    Answer(box, IDNO);
-    WaitFor([&] { return !IsWindow(box.hwnd); });
     box = app.WaitBox(30000);
     EXPECT_TRUE(box) << Screenshot("fault-mirvane-norefusal");
     EXPECT_EQ(box.title, "Mirvane");

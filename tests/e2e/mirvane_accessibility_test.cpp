@@ -262,14 +262,7 @@ TEST(AccessibleComputerTest, TheComputerIsNamedDoneOnlyWhileItShowsTheBurst) {
     ASSERT_EQ(ClientObject(List(window), object), S_OK);
     ASSERT_EQ(object->accDoDefaultAction(Child(1)), S_OK);
     ASSERT_TRUE(WaitFor([&] { return InstallGroupEnabled(window); }));
-    Press(window, cmdInstallEarlierBackup);
-    Box first = app.WaitBox();
-    ASSERT_TRUE(first) << Screenshot("a11y-computer-nobox");
-    Answer(first, IDOK);
-    ASSERT_TRUE(WaitFor([&] { return !IsWindow(first.hwnd); }));
-    Box second = app.WaitBox();
-    ASSERT_TRUE(second);
-    Answer(second, IDNO);
+    ASSERT_TRUE(StartRestore(app, window, IDNO)) << Screenshot("a11y-computer-nobox");
 
     // A sample counts only when the look did not change while it was read.
     struct Sample {

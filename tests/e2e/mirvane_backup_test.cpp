@@ -19,9 +19,7 @@ constexpr char kNoteTitle[] = "Add a reference note";
 void ExpectSevenFiles(const TempFolder& folder, const std::string& name) {
     for (const char* file : kBackupFiles) EXPECT_TRUE(folder.Has(name + "\\" + file)) << file;
     EXPECT_TRUE(folder.Has(name + "\\FreeText.txt"));
-    std::string reset = folder.Read(name + "\\CleanIE.dat");
-    EXPECT_EQ(reset.size(), 367u);
-    EXPECT_EQ(reset.rfind("REGEDIT4\r\n\r\n[-HKEY_CURRENT_USER\\", 0), 0u);
+    EXPECT_EQ(folder.Read(name + "\\CleanIE.dat"), kResetText);
 }
 
 TEST(MirvaneBackupTest, StartedWithoutBackupsItMakesOneBeforeItsWindowShows) {

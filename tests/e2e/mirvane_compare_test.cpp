@@ -90,22 +90,6 @@ bool Import(const std::string& file) {
     return WaitForSingleObject(info.hProcess, 60000) == WAIT_OBJECT_0;
 }
 
-// The program's popup menu, once it shows.
-HWND WaitMenu(const App& app, DWORD timeoutMs = 3000) {
-    HWND popup = nullptr;
-    WaitFor(
-        [&] {
-            for (HWND w : app.Windows()) {
-                char name[16];
-                GetClassNameA(w, name, sizeof name);
-                if (lstrcmpA(name, "#32768") == 0) popup = w;
-            }
-            return popup != nullptr;
-        },
-        timeoutMs);
-    return popup;
-}
-
 // A right click on an entry's text, as the mouse gives it.
 void RightClick(HWND window, int index) {
     HWND list = List(window);

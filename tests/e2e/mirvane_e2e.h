@@ -152,6 +152,55 @@ inline bool BringToFront(HWND window) {
         5000);
 }
 
+// Mirvane started in the folder until its window is up, then closed.
+inline bool StartAndClose(const e2e::TempFolder& folder) {
+    e2e::App app(folder / "Mirvane.exe", folder.path());
+    HWND window = app.WaitWindow(kCaption, 60000);
+    if (!window) return false;
+    e2e::Press(window, keldor_id::cmdExit);
+    return app.WaitExit();
+}
+
+// Checks the first entry unless the install button is enabled already, presses
+// the install button and answers OK to its first box: gives the box that comes
+// next (whether to make a backup first, or why not); empty when a step failed.
+inline e2e::Box AskToRestore(const e2e::App& app, HWND window) {
+    if (!InstallGroupEnabled(window)) ClickBox(window, 0);
+    if (!e2e::WaitFor([&] { return InstallGroupEnabled(window); })) return {};
+    e2e::Press(window, keldor_id::cmdInstallEarlierBackup);
+    e2e::Box first = app.WaitBox();
+    if (!first) return {};
+    e2e::Answer(first, IDOK);
+    e2e::WaitFor([&] { return !IsWindow(first.hwnd); });
+    return app.WaitBox();
+}
+
+// The same, with the box that comes next answered `backupFirst` (IDYES or IDNO):
+// gives that box once it has gone; empty when it did not come or go.
+inline e2e::Box StartRestore(const e2e::App& app, HWND window, int backupFirst) {
+    e2e::Box second = AskToRestore(app, window);
+    if (!second) return {};
+    e2e::Answer(second, backupFirst);
+    if (!e2e::WaitFor([&] { return !IsWindow(second.hwnd); })) return {};
+    return second;
+}
+
+// The program's popup menu, once it shows; null when none shows in time.
+inline HWND WaitMenu(const e2e::App& app, DWORD timeoutMs = 3000) {
+    HWND popup = nullptr;
+    e2e::WaitFor(
+        [&] {
+            for (HWND w : app.Windows()) {
+                char name[16];
+                GetClassNameA(w, name, sizeof name);
+                if (lstrcmpA(name, "#32768") == 0) popup = w;
+            }
+            return popup != nullptr;
+        },
+        timeoutMs);
+    return popup;
+}
+
 // Whether the thread of a window is tracking a menu.
 inline bool InMenu(HWND window) {
     return ThreadInfo(window).flags & GUI_INMENUMODE;

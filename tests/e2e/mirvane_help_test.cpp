@@ -77,25 +77,9 @@ TEST(MirvaneHelpTest, OurHelpTextOpensAsText) {
 // Uninstall Info.
 TEST(MirvaneHelpTest, TheMenuOpensFromTheKeyboard) {
     WithOneBackup mirvane("one");
-    App& app = mirvane.app;
     HWND window = mirvane.window;
     ASSERT_TRUE(window);
 
-    // The menu is open when the program shows its popup window.
-    auto openPopup = [&]() -> HWND {
-        HWND popup = nullptr;
-        WaitFor(
-            [&] {
-                for (HWND w : app.Windows()) {
-                    char name[16];
-                    GetClassNameA(w, name, sizeof name);
-                    if (lstrcmpA(name, "#32768") == 0) popup = w;
-                }
-                return popup != nullptr;
-            },
-            2000);
-        return popup;
-    };
     for (const auto& c : kMissing) {
         // Alt alone selects the menu bar's only menu; Down opens it. A focus event
         // of the X server arriving late cancels a menu under Wine: then the user
@@ -106,14 +90,14 @@ TEST(MirvaneHelpTest, TheMenuOpensFromTheKeyboard) {
             PostMessageA(window, WM_SYSCOMMAND, SC_KEYMENU, 0);
             if (!WaitFor([&] { return InMenu(window); }, 2000)) continue;
             PressKey(window, VK_DOWN);
-            popup = openPopup();
+            popup = WaitMenu(mirvane.app, 2000);  // open once the program shows its popup
             if (!popup) PressKey(window, VK_ESCAPE);
         }
         ASSERT_TRUE(popup) << Screenshot("mirvane-menu-closed");
         if (c.downs == 0) Screenshot("mirvane-menu");
         for (int i = 0; i < c.downs; ++i) PressKey(popup, VK_DOWN);
         PressKey(popup, VK_RETURN);
-        Box box = app.WaitBox();
+        Box box = mirvane.app.WaitBox();
         ASSERT_TRUE(box) << Screenshot("mirvane-menu-nobox");
         EXPECT_EQ(box.title, "File missing error");
         EXPECT_EQ(box.text, c.text);
@@ -121,7 +105,7 @@ TEST(MirvaneHelpTest, TheMenuOpensFromTheKeyboard) {
         EXPECT_TRUE(WaitFor([&] { return !IsWindow(box.hwnd); }));
     }
     Press(window, cmdExit);
-    EXPECT_TRUE(app.WaitExit());
+    EXPECT_TRUE(mirvane.app.WaitExit());
 }
 
 }  // namespace

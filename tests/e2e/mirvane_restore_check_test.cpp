@@ -44,15 +44,6 @@ std::string Unbroken(const std::string& text, bool& fits) {
     return out;
 }
 
-// Mirvane started in the folder until its window is up, then closed.
-bool StartAndClose(const TempFolder& folder) {
-    App app(folder / "Mirvane.exe", folder.path());
-    HWND window = app.WaitWindow(kCaption, 60000);
-    if (!window) return false;
-    Press(window, cmdExit);
-    return app.WaitExit();
-}
-
 TEST(MirvaneRestoreCheckTest,
      AnImportTheEditorTakesOnlyInPartIsToldAndTheSettingsOfJustBeforeComeBack) {
     Reg("delete \"" + kHkcuTestKey + "\" /f");
@@ -80,18 +71,9 @@ TEST(MirvaneRestoreCheckTest,
     HWND window = app.WaitWindow(kCaption, 30000);
     ASSERT_TRUE(window);
     ASSERT_EQ(ListItems(List(window)), (std::vector<std::string>{Label(damaged), Label(names[0])}));
-    ClickBox(window, 0);
-    ASSERT_TRUE(WaitFor([&] { return InstallGroupEnabled(window); }));
-    Press(window, cmdInstallEarlierBackup);
-    Box first = app.WaitBox();
-    ASSERT_TRUE(first);
-    Answer(first, IDOK);
-    ASSERT_TRUE(WaitFor([&] { return !IsWindow(first.hwnd); }));
-    Box second = app.WaitBox();
+    Box second = StartRestore(app, window, IDYES);
     ASSERT_TRUE(second);
     ASSERT_EQ(second.title, "Make a backup first?");
-    Answer(second, IDYES);
-    ASSERT_TRUE(WaitFor([&] { return !IsWindow(second.hwnd); }));
 
     Box told = app.WaitBox(60000);
     ASSERT_TRUE(told) << Screenshot("mirvane-restore-check-nobox");
@@ -183,23 +165,6 @@ TEST(MirvaneRestoreCheckTest, AStartAfterACutOffRestoreOffersTheSettingsOfJustBe
 
 }  // namespace
 
-namespace {
-
-// Checks the first entry and presses the install button; the box that comes
-// first is answered OK.
-Box AskToRestore(const App& app, HWND window) {
-    if (!InstallGroupEnabled(window)) ClickBox(window, 0);
-    if (!WaitFor([&] { return InstallGroupEnabled(window); })) return {};
-    Press(window, cmdInstallEarlierBackup);
-    Box first = app.WaitBox();
-    if (!first) return {};
-    Answer(first, IDOK);
-    WaitFor([&] { return !IsWindow(first.hwnd); });
-    return app.WaitBox();
-}
-
-}  // namespace
-
 // Two copies in one folder: while one is restoring, the other starts no restore
 // of its own and says why; once the first is done, it can.
 TEST(MirvaneRestoreCheckTest, WhileOneCopyRestoresTheOtherRefusesToAndSaysWhy) {
@@ -267,10 +232,8 @@ struct CheckedRestore {
         app.emplace(folder / "Mirvane.exe", folder.path());
         window = app->WaitWindow(kCaption, 30000);
         if (!window) return;
-        Box second = AskToRestore(*app, window);
+        Box second = StartRestore(*app, window, backupFirst ? IDYES : IDNO);
         EXPECT_EQ(second.title, "Make a backup first?");
-        Answer(second, backupFirst ? IDYES : IDNO);
-        WaitFor([&] { return !IsWindow(second.hwnd); });
     }
     ~CheckedRestore() {
         Reg("delete \"" + kHkcuTestKey + "\" /f");

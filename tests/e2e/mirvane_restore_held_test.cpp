@@ -15,15 +15,6 @@ namespace {
 
 const std::string kHkcuTestKey = std::string("HKCU\\") + kTestKey;
 
-// Mirvane started in the folder until its window is up, then closed.
-bool StartAndClose(const TempFolder& folder) {
-    App app(folder / "Mirvane.exe", folder.path());
-    HWND window = app.WaitWindow(kCaption, 60000);
-    if (!window) return false;
-    Press(window, cmdExit);
-    return app.WaitExit();
-}
-
 bool SawDone(HWND window) {
     auto looks =
         Observe([&] { return PictureLook(window, imgComputer); },
@@ -58,16 +49,7 @@ TEST(MirvaneRestoreHeldTest, AnotherCopyCannotDeleteTheBackupBeingRestored) {
     HWND bWindow = b.WaitWindow(kCaption, 30000);
     ASSERT_TRUE(bWindow);
 
-    ClickBox(aWindow, 0);
-    ASSERT_TRUE(WaitFor([&] { return InstallGroupEnabled(aWindow); }));
-    Press(aWindow, cmdInstallEarlierBackup);
-    Box first = a.WaitBox();
-    ASSERT_TRUE(first);
-    Answer(first, IDOK);
-    ASSERT_TRUE(WaitFor([&] { return !IsWindow(first.hwnd); }));
-    Box second = a.WaitBox();
-    ASSERT_TRUE(second);
-    Answer(second, IDNO);
+    ASSERT_TRUE(StartRestore(a, aWindow, IDNO));
     ASSERT_TRUE(gate.WaitForImport()) << Screenshot("mirvane-held-noimport");
 
     // B, while A's reset waits: the delete is confirmed, then refused.
@@ -122,17 +104,7 @@ TEST(MirvaneRestoreHeldTest, ARestoreLeftPartlyDoneIsFinishedAtTheNextStart) {
         App app(folder / "Mirvane.exe", folder.path());
         HWND window = app.WaitWindow(kCaption, 30000);
         ASSERT_TRUE(window);
-        ClickBox(window, 0);
-        ASSERT_TRUE(WaitFor([&] { return InstallGroupEnabled(window); }));
-        Press(window, cmdInstallEarlierBackup);
-        Box first = app.WaitBox();
-        ASSERT_TRUE(first);
-        Answer(first, IDOK);
-        ASSERT_TRUE(WaitFor([&] { return !IsWindow(first.hwnd); }));
-        Box second = app.WaitBox();
-        ASSERT_TRUE(second);
-        Answer(second, IDNO);
-        ASSERT_TRUE(WaitFor([&] { return !IsWindow(second.hwnd); }));
+        ASSERT_TRUE(StartRestore(app, window, IDNO));
         Box told = app.WaitBox(60000);
         ASSERT_TRUE(told) << Screenshot("mirvane-skipped-nobox");
         EXPECT_EQ(told.text,

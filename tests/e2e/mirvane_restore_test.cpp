@@ -14,17 +14,6 @@ namespace {
 
 const std::string kHkcuTestKey = std::string("HKCU\\") + kTestKey;
 
-// Presses the install button and answers OK to its first question: gives the
-// second, whether to make a backup first.
-Box SecondQuestion(const App& app, HWND window) {
-    Press(window, cmdInstallEarlierBackup);
-    Box first = app.WaitBox();
-    if (!first) return first;
-    Answer(first, IDOK);
-    WaitFor([&] { return !IsWindow(first.hwnd); });
-    return app.WaitBox();
-}
-
 TEST(MirvaneRestoreTest, PutsBackTheValueAndRemovesTheKeyAddedSince) {
     // What this test needs of the registry, whatever earlier tests left there.
     Reg("delete \"" + kHkcuTestKey + "\" /f");
@@ -110,7 +99,7 @@ TEST(MirvaneRestoreTest, CancelAtTheSecondQuestionLeavesEverythingAsItWas) {
     ClickBox(window, 0);
     ASSERT_TRUE(WaitFor([&] { return InstallGroupEnabled(window) && DeleteGroupEnabled(window); }));
 
-    Box second = SecondQuestion(app, window);
+    Box second = AskToRestore(app, window);
     ASSERT_TRUE(second);
     ASSERT_EQ(second.title, "Make a backup first?");
     Answer(second, IDCANCEL);
@@ -143,13 +132,9 @@ TEST(MirvaneRestoreTest, ABackupWhoseExportHoldsAnotherKeyIsRefusedAndNoKeyIsTou
         "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\"
         "Run]\r\n\"x\"=\"y\"\r\n\r\n");
 
-    ClickBox(window, 0);
-    ASSERT_TRUE(WaitFor([&] { return InstallGroupEnabled(window); }));
-    Box second = SecondQuestion(app, window);
+    Box second = StartRestore(app, window, IDNO);
     ASSERT_TRUE(second);
     ASSERT_EQ(second.title, "Make a backup first?");
-    Answer(second, IDNO);
-    ASSERT_TRUE(WaitFor([&] { return !IsWindow(second.hwnd); }));
     Box refused = app.WaitBox(30000);
     ASSERT_TRUE(refused) << Screenshot("mirvane-restore-norefusal");
     EXPECT_EQ(refused.title, "Mirvane");

@@ -117,7 +117,6 @@ TEST(KeldorCostTest, ABackupLooksAtTheFolderOnceAndChecksOnlyTheNewName) {
     // files are asked for, not those of the 200 backups.
     EXPECT_EQ(counted.fs.calls["Enumerate"], 6);
     EXPECT_EQ(counted.fs.calls["Attributes"], 6);
-    EXPECT_EQ(counted.core.controls().lstRawFolderNames.back(), "230115143022");
 }
 
 // A watch reports what others do meanwhile: a command's own changes are followed
@@ -141,7 +140,6 @@ TEST(KeldorCostTest, WithTheFolderWatchedABackupOrADeleteNeverListsTheFolder) {
     counted.rig.ui.areYouSureAnswers = {kAnswerYes, kAnswerYes};
     counted.core.DeletePreviousClick();
     EXPECT_EQ(counted.list().items.size(), 199u);
-    EXPECT_EQ(counted.core.controls().lstRawFolderNames.size(), 199u);
     EXPECT_EQ(counted.fs.calls["Enumerate"], 4);   // each deleted backup's own folder
     EXPECT_EQ(counted.fs.calls["Attributes"], 2);  // whether each is gone
 }
@@ -159,16 +157,15 @@ TEST(KeldorCostTest, DeletingLooksAtTheFolderOnceAndChecksNothingElse) {
     EXPECT_EQ(list.items.size(), 198u);
     EXPECT_EQ(list.folders[10], Name(11));
     EXPECT_EQ(list.folders[19], Name(20));  // answered No
-    EXPECT_EQ(counted.core.controls().lstRawFolderNames.size(), 198u);
     EXPECT_FALSE(list.changes.reset);
     EXPECT_EQ(list.changes.edits.size(), 3u);  // two removals, one mark cleared
     // Each deleted backup: a look at its folder and at its files, each file, the
     // folder; then one look at the program folder; each question: its note read
-    // twice.
+    // once.
     EXPECT_EQ(counted.fs.calls["Enumerate"], 5);
     EXPECT_EQ(counted.fs.calls["RemoveFile"], 14);
     EXPECT_EQ(counted.fs.calls["RemoveFolder"], 2);
-    EXPECT_EQ(counted.fs.calls["ReadFile"], 6);
+    EXPECT_EQ(counted.fs.calls["ReadFile"], 3);
     EXPECT_EQ(counted.fs.calls["Attributes"], 0);
 }
 

@@ -31,7 +31,6 @@ TEST_F(DeleteTest, AsksBottomUpWithEachEntryHighlightedAndTheTrashCanHidden) {
         // An earlier No left one entry checked; the install group stays off while asked.
         EXPECT_FALSE(question.installEnabled);
     }
-    EXPECT_EQ(core.areYouSureAnswer(), kAnswerNo);
 }
 
 TEST_F(DeleteTest, NoToEveryQuestionTouchesNothingAndClearsEveryMark) {

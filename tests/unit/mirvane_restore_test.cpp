@@ -98,8 +98,6 @@ TEST_F(RestoreTest, YesBacksUpFirstAndRestoresTheEntryCheckedBefore) {
     core.InstallEarlierBackupClick();
     EXPECT_TRUE(ui.inputs.empty());
     EXPECT_EQ(fs.Content(Path("230601090000\\FreeText.txt")), " IE settings auto backed up\r\n");
-    EXPECT_FALSE(core.autoBackup());
-    EXPECT_EQ(core.savedListIndex(), 0);
     EXPECT_EQ(c().lstPreviousFolders.items.size(), 4u);
     EXPECT_EQ(c().lstPreviousFolders.current, 0);
     EXPECT_EQ(c().txtFreeText.text, "one");
@@ -107,6 +105,24 @@ TEST_F(RestoreTest, YesBacksUpFirstAndRestoresTheEntryCheckedBefore) {
     for (std::size_t i = 5; i < editor.calls.size(); ++i)
         restore[i - 5] = editor.calls[i].commandLine;
     EXPECT_EQ(restore, kRestoreLines);
+    EXPECT_EQ(c().tmrDone.interval, 1);
+}
+
+// A watched folder lists the fresh backup in its place by name, here before the
+// entry that was current: that entry stays current all the same.
+TEST_F(RestoreTest, TheEntryCurrentBeforeTheFreshBackupStaysCurrentWhereverItIsListed) {
+    AddBackup("990101000000", "the last name");
+    core.Load();
+    core.FolderWatched(true);
+    Check(1);
+    core.ListClick(3);
+    clock.now = {2023, 6, 1, 9, 0, 0};
+    ui.boxAnswers = {kAnswerOk, kAnswerYes};
+    core.InstallEarlierBackupClick();
+    ASSERT_EQ(c().lstPreviousFolders.folders.size(), 5u);
+    EXPECT_EQ(c().lstPreviousFolders.folders[3], "230601090000");
+    EXPECT_EQ(c().lstPreviousFolders.current, 4);
+    EXPECT_EQ(c().txtFreeText.text, "the last name");
     EXPECT_EQ(c().tmrDone.interval, 1);
 }
 
@@ -158,11 +174,9 @@ TEST_F(RestoreTest, EachKeyIsReadOnceItsImportHasEndedBeforeTheNextImport) {
     core.InstallEarlierBackupClick();
     ASSERT_EQ(readBefore.size(), 6u);
     std::vector<std::string> inImportOrder;
-    for (std::size_t i = 1; i < kImports.size(); ++i) {
-        EXPECT_EQ(readBefore[i], inImportOrder) << kImports[i];
-        for (const auto& key : kExports) {
-            if (std::string(key.name) == kImports[i]) inImportOrder.push_back(key.key);
-        }
+    for (std::size_t i = 1; i < kImportFiles.size(); ++i) {
+        EXPECT_EQ(readBefore[i], inImportOrder) << kImportFiles[i].name;
+        inImportOrder.push_back(kImportFiles[i].key);
     }
     EXPECT_EQ(editor.registry.reads, inImportOrder);
     EXPECT_EQ(c().tmrDone.interval, 1);

@@ -12,7 +12,7 @@ namespace {
 class BackupStoreTest : public ::testing::Test, protected MirvaneRig {
   protected:
     std::string Note(const std::string& name) {
-        return BackupStore(fs, editor, editor.registry, hold, clock, WesternCodePage(), kFolder,
+        return BackupStore(fs, editor, editor.registry, clock, WesternCodePage(), kFolder,
                            MonthNames::English())
             .Note(name);
     }

@@ -36,8 +36,6 @@ TEST_F(KeldorWindowTest, StartUpListsCompleteBackupsWithTheLastCurrentAndNothing
     core.Load();
 
     EXPECT_EQ(c().caption, "Mirvane - ver 1.0.0");
-    EXPECT_EQ(c().lstRawFolderNames, (std::vector<std::string>{"230301120000", "230115143022",
-                                                               "230102030405", "230101000000"}));
     EXPECT_EQ(c().lstPreviousFolders.items,
               (std::vector<std::string>{"01 Mar 23 at 12:00:00", "15 Jan 23 at 14:30:22",
                                         "02 Jan 23 at 03:04:05"}));

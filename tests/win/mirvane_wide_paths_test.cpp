@@ -11,6 +11,7 @@
 #include "common/win/unique_handle.h"
 #include "common/win/wide_text.h"
 #include "e2e/driver.h"
+#include "mirvane/backup_restore.h"
 #include "mirvane/backup_store.h"
 #include "mirvane/win/file_hold_win.h"
 #include "mirvane/win/keldor_ports_win.h"
@@ -74,8 +75,8 @@ TEST(MirvaneWidePathsTest, BackupsAreMadeReadAndRestoredInAGreekProgramFolder) {
     RegistryWin registry;
     FileHoldWin hold;
     ClockWin clock;
-    BackupStore store(fs, runner, registry, hold, clock, AnsiCodePage(), folder.path,
-                      LocaleMonthNames());
+    BackupStore store(fs, runner, registry, clock, AnsiCodePage(), folder.path, LocaleMonthNames());
+    BackupRestore restore(store, fs, registry, hold);
 
     BackupStore::Made greekBackup = store.Make(clock.Now(), kGreekNote);
     ASSERT_EQ(greekBackup.failure, "");
@@ -104,12 +105,12 @@ TEST(MirvaneWidePathsTest, BackupsAreMadeReadAndRestoredInAGreekProgramFolder) {
     // The imports read their files relative to the Greek folder.
     ASSERT_EQ(RegDeleteKeyW(HKEY_CURRENT_USER, kKey), ERROR_SUCCESS);
     ASSERT_FALSE(HasTestValue());
-    EXPECT_EQ(store.Restore(greekBackup.name, "").failure, "");
+    EXPECT_EQ(restore.Restore(greekBackup.name, "").failure, "");
     EXPECT_TRUE(HasTestValue());
     RegDeleteKeyW(HKEY_CURRENT_USER, kKey);
     // Held until the restore lets go of it, then free to go.
     EXPECT_NE(store.Remove(greekBackup.name, "first"), "");
-    store.ReleaseHeld();
+    restore.ReleaseHeld();
 
     EXPECT_EQ(store.Remove(greekBackup.name, "first"), "");
     EXPECT_EQ(store.Remove(cafeBackup.name, "second"), "");
