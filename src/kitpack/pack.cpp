@@ -10,6 +10,7 @@
 #include "name_case.h"
 #include "windows_names.h"
 #include "zip_check.h"
+#include "zip_pieces.h"
 #include "zip_time.h"
 #include "zip_writer.h"
 
@@ -18,8 +19,6 @@ namespace fs = std::filesystem;
 namespace kitpack {
 
 namespace {
-
-constexpr std::size_t kChunk = 64 * 1024;
 
 struct Source {
     std::string name;
@@ -39,19 +38,13 @@ bool CopyInto(const fs::path& from, const fs::path& to, ZipEntry& entry) {
     std::ifstream in(from, std::ios::binary);
     std::ofstream out(to, std::ios::binary);
     if (!in || !out) return false;
-    std::vector<char> buffer(kChunk);
-    entry.size = 0;
-    entry.crc = 0;
-    while (in) {
-        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-        const auto got = static_cast<std::size_t>(in.gcount());
-        if (got == 0) break;
-        entry.crc = Crc32(entry.crc, std::string_view(buffer.data(), got));
-        entry.size += got;
-        out.write(buffer.data(), static_cast<std::streamsize>(got));
-    }
+    Pieces pieces(in);
+    for (std::string_view piece = pieces.Next(); !piece.empty(); piece = pieces.Next())
+        out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+    entry.size = pieces.Read();
+    entry.crc = pieces.Crc();
     out.close();
-    if (!in.eof() || in.bad() || !out) return false;
+    if (!pieces.Whole() || !out) return false;
     fs::last_write_time(to, modified, error);
     return !error;
 }
