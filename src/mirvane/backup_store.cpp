@@ -27,11 +27,6 @@ std::string Because(const std::string& text, const std::string& reason) {
     return reason.empty() ? text + "." : text + ": " + reason + ".";
 }
 
-std::string WithoutFullStop(std::string text) {
-    while (!text.empty() && (text.back() == '.' || text.back() == ' ')) text.pop_back();
-    return text;
-}
-
 }  // namespace
 
 BackupStore::BackupStore(FileSystem& fs, ProcessRunner& runner, Registry& registry, FileHold& hold,
