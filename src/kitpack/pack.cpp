@@ -101,7 +101,7 @@ std::vector<fs::path> MissingParents(const fs::path& folder) {
 
 class Packer {
   public:
-    Packer(const Options& options, std::ostream& say, std::ostream& complain, const Move& move)
+    Packer(const Options& options, std::ostream& say, std::ostream& complain, Move move)
         : options_(options), say_(say), complain_(complain), move_(move) {}
 
     int Refuse(const std::string& why) {
@@ -124,7 +124,7 @@ class Packer {
     const Options& options_;
     std::ostream& say_;
     std::ostream& complain_;
-    const Move& move_;
+    Move move_;
     std::vector<Source> sources_;
     // What the pack has made and not yet put in place: it goes again unless the
     // pack ends whole.
@@ -324,7 +324,7 @@ void Packer::TakeAway() {
 }  // namespace
 
 int Pack(const Options& options, const fs::path& kitFolder, std::ostream& say,
-         std::ostream& complain, const Move& move) {
+         std::ostream& complain, Move move) {
     return Packer(options, say, complain, move).Run(kitFolder);
 }
 

@@ -3,7 +3,6 @@
 #include <istream>
 #include <ostream>
 #include <string>
-#include <string_view>
 
 #include "zip_pieces.h"
 

@@ -69,7 +69,7 @@ class PackTest : public ::testing::Test {
         fs::remove_all(base_);
     }
 
-    int Run(std::vector<std::string> args, const Move& move = MoveNoReplace) {
+    int Run(std::vector<std::string> args, Move move = MoveNoReplace) {
         args.insert(args.begin(), {"--from", "own", "--name", "My Tool", "--kit", "kit"});
         std::string error;
         auto options = ParseOptions(args, error);
@@ -359,10 +359,12 @@ TEST_F(PackTest, AKitOrAZipThatCannotBePutInPlaceTakesBothAway) {
         {"kit.zip", "kitpack: cannot put the zip at kit.zip: Permission denied\n"},
         {"kit", "kitpack: cannot put the kit at new/kit: Permission denied\n"},
     };
-    for (const auto& [failing, complaint] : cases) {
-        SCOPED_TRACE(failing);
+    static const char* failing;
+    for (const auto& [name, complaint] : cases) {
+        SCOPED_TRACE(name);
+        failing = name;
         const auto before = Tree(base_);
-        auto move = [&](const fs::path& from, const fs::path& to, std::error_code& error) {
+        auto move = [](const fs::path& from, const fs::path& to, std::error_code& error) {
             if (to.filename() != failing) return MoveNoReplace(from, to, error);
             error = std::make_error_code(std::errc::permission_denied);
             return false;
