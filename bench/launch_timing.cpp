@@ -22,6 +22,16 @@ std::string Seconds(DWORD ms) {
     return std::to_string(ms / 1000) + " s";
 }
 
+// The registry editor's command lines of a backup and a restore, as Mirvane starts
+// them.
+std::string ExportCommand(const BackupFile& key) {
+    return std::string(kRegistryEditor) + " " + ExportArguments(key);
+}
+
+std::string ImportCommand(const std::string& folderName, const BackupFile& file) {
+    return std::string(kRegistryEditor) + " " + ImportArguments(folderName, file);
+}
+
 }  // namespace
 
 Outcome TimeToWindow(const std::string& exe, const std::string& folder, DWORD timeoutMs,

@@ -98,8 +98,7 @@ std::string Usage() {
            "\n"
            "Exit codes:\n"
            "  0  the kit (and the zip) are in place, or --check read the kit\n"
-           "  1  refused or failed, with the reason; nothing of the pack is left behind,\n"
-           "     except a kit in place whose zip could not be put beside it (it says so)\n"
+           "  1  refused or failed, with the reason; nothing of the pack is left behind\n"
            "  2  the command line cannot be used\n";
 }
 

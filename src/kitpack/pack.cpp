@@ -10,6 +10,7 @@
 #include "name_case.h"
 #include "windows_names.h"
 #include "zip_check.h"
+#include "zip_pieces.h"
 #include "zip_time.h"
 #include "zip_writer.h"
 
@@ -18,8 +19,6 @@ namespace fs = std::filesystem;
 namespace kitpack {
 
 namespace {
-
-constexpr std::size_t kChunk = 64 * 1024;
 
 struct Source {
     std::string name;
@@ -39,19 +38,13 @@ bool CopyInto(const fs::path& from, const fs::path& to, ZipEntry& entry) {
     std::ifstream in(from, std::ios::binary);
     std::ofstream out(to, std::ios::binary);
     if (!in || !out) return false;
-    std::vector<char> buffer(kChunk);
-    entry.size = 0;
-    entry.crc = 0;
-    while (in) {
-        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-        const auto got = static_cast<std::size_t>(in.gcount());
-        if (got == 0) break;
-        entry.crc = Crc32(entry.crc, std::string_view(buffer.data(), got));
-        entry.size += got;
-        out.write(buffer.data(), static_cast<std::streamsize>(got));
-    }
+    Pieces pieces(in);
+    for (std::string_view piece = pieces.Next(); !piece.empty(); piece = pieces.Next())
+        out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+    entry.size = pieces.Read();
+    entry.crc = pieces.Crc();
     out.close();
-    if (!in.eof() || in.bad() || !out) return false;
+    if (!pieces.Whole() || !out) return false;
     fs::last_write_time(to, modified, error);
     return !error;
 }
@@ -108,8 +101,8 @@ std::vector<fs::path> MissingParents(const fs::path& folder) {
 
 class Packer {
   public:
-    Packer(const Options& options, std::ostream& say, std::ostream& complain)
-        : options_(options), say_(say), complain_(complain) {}
+    Packer(const Options& options, std::ostream& say, std::ostream& complain, Move move)
+        : options_(options), say_(say), complain_(complain), move_(move) {}
 
     int Refuse(const std::string& why) {
         complain_ << "kitpack: " << why << "\n";
@@ -122,11 +115,23 @@ class Packer {
     int Gather(const fs::path& kitFolder);
     int RefuseZip();
     int RefuseOut();
+    int MakePartialKit();
+    int FillPartialKit(const std::vector<std::string>& files, std::vector<ZipEntry>& entries);
+    int Zip(const std::vector<ZipEntry>& entries);
+    int PutInPlace();
+    void TakeAway();
 
     const Options& options_;
     std::ostream& say_;
     std::ostream& complain_;
+    Move move_;
     std::vector<Source> sources_;
+    // What the pack has made and not yet put in place: it goes again unless the
+    // pack ends whole.
+    std::vector<fs::path> parents_;  // of --out, nearest first
+    fs::path partial_;
+    fs::path zipPartial_;
+    fs::path zipPlaced_;
 };
 
 int Packer::Gather(const fs::path& kitFolder) {
@@ -216,44 +221,55 @@ int Packer::Run(const fs::path& kitFolder) {
     if (int refused = RefuseOut()) return refused;
     if (int refused = RefuseZip()) return refused;
 
-    // From here on everything made is ours, and goes again unless the pack ends
-    // whole.
+    ScopeExit takeAway([&] { TakeAway(); });
+    std::vector<ZipEntry> entries;
+    if (int failed = MakePartialKit()) return failed;
+    if (int failed = FillPartialKit(files, entries)) return failed;
+    if (int failed = Zip(entries)) return failed;
+    if (int failed = PutInPlace()) return failed;
+    if (!options_.zip.empty()) say_ << "zipped into " << options_.zip << "\n";
+    say_ << "kit ready in " << options_.out << "\n";
+    return 0;
+}
+
+// The folder beside --out that the kit is made in, and the folders above it.
+int Packer::MakePartialKit() {
     const fs::path out = PathOf(options_.out);
     std::error_code error;
-    const std::vector<fs::path> parents = MissingParents(out);
-    fs::path partial;
-    fs::path zipPartial;
-    ScopeExit cleanUp([&] {
-        std::error_code ignored;
-        if (!zipPartial.empty()) fs::remove(zipPartial, ignored);
-        if (!partial.empty()) fs::remove_all(partial, ignored);
-        for (const auto& parent : parents) fs::remove(parent, ignored);  // only if empty
-    });
-    if (!parents.empty()) fs::create_directories(parents.front(), error);
+    parents_ = MissingParents(out);
+    if (!parents_.empty()) fs::create_directories(parents_.front(), error);
     if (!error) {
-        partial = PartialBeside(out);
-        if (!fs::create_directory(partial, error) && !error)
+        const fs::path partial = PartialBeside(out);
+        if (fs::create_directory(partial, error)) {
+            partial_ = partial;
+        } else if (!error) {
+            // Someone else's since the name was chosen.
             error = std::make_error_code(std::errc::file_exists);
+        }
     }
     if (error) return Refuse("cannot make " + options_.out + ": " + error.message());
-    if (!options_.zip.empty() && IsInside(PathOf(options_.zip), partial)) {
+    if (!options_.zip.empty() && IsInside(PathOf(options_.zip), partial_)) {
         return Refuse("--zip " + options_.zip +
                       " lies inside --out, where the uninstaller would leave it behind; put "
                       "the zip elsewhere");
     }
+    return 0;
+}
 
-    std::vector<ZipEntry> entries;
+// The files copied, the shortcut script and the install log written, each with
+// its zip entry.
+int Packer::FillPartialKit(const std::vector<std::string>& files, std::vector<ZipEntry>& entries) {
     for (const auto& source : sources_) {
         ZipEntry entry{source.name};
-        if (!CopyInto(source.path, partial / PathOf(source.name), entry))
+        if (!CopyInto(source.path, partial_ / PathOf(source.name), entry))
             return Refuse("cannot copy " + Utf8Of(source.path));
         entries.push_back(entry);
         say_ << "copied " << source.name << "\n";
     }
     ZipEntry script{"Links.lst"};
     ZipEntry log{"Instal.log"};
-    if (!WriteInto(partial / "Links.lst", LinksScriptText(options_), script) ||
-        !WriteInto(partial / "Instal.log", InstallLogText(options_.name, files), log)) {
+    if (!WriteInto(partial_ / "Links.lst", LinksScriptText(options_), script) ||
+        !WriteInto(partial_ / "Instal.log", InstallLogText(options_.name, files), log)) {
         return Refuse("cannot write the shortcut script or the install log in " + options_.out);
     }
     entries.push_back(script);
@@ -262,40 +278,54 @@ int Packer::Run(const fs::path& kitFolder) {
          << (options_.desktop ? ", one on the desktop" : "") << ", folder \""
          << FolderName(options_) << "\")\n";
     say_ << "wrote Instal.log (" << files.size() << " files to delete on uninstall)\n";
+    return 0;
+}
 
-    const fs::path zip = PathOf(options_.zip);
-    if (!options_.zip.empty()) {
-        zipPartial = PartialBeside(zip);
-        if (std::string wrong = WriteZip(zipPartial, partial, entries); !wrong.empty())
-            return Refuse("the zip " + options_.zip + " " + wrong);
+// The zip beside --zip, when one is asked for.
+int Packer::Zip(const std::vector<ZipEntry>& entries) {
+    if (options_.zip.empty()) return 0;
+    zipPartial_ = PartialBeside(PathOf(options_.zip));
+    if (std::string wrong = WriteZip(zipPartial_, partial_, entries); !wrong.empty())
+        return Refuse("the zip " + options_.zip + " " + wrong);
+    return 0;
+}
+
+// The zip first, then the kit: a zip in place is one file of ours to take away
+// again when the kit cannot follow it.
+int Packer::PutInPlace() {
+    std::error_code error;
+    if (!zipPartial_.empty()) {
+        const fs::path zip = PathOf(options_.zip);
+        if (!move_(zipPartial_, zip, error))
+            return Refuse("cannot put the zip at " + options_.zip + ": " + error.message());
+        zipPartial_.clear();
+        zipPlaced_ = zip;
     }
-
     // An empty --out gives way to the kit; anything else there stops the rename.
-    error.clear();
+    const fs::path out = PathOf(options_.out);
     std::error_code absent;
     if (fs::exists(fs::symlink_status(out, absent))) fs::remove(out, error);
-    if (error || !MoveNoReplace(partial, out, error))
+    if (error || !move_(partial_, out, error))
         return Refuse("cannot put the kit at " + options_.out + ": " + error.message());
-    partial.clear();
-    cleanUp.release();
-    if (!zipPartial.empty()) {
-        if (!MoveNoReplace(zipPartial, zip, error)) {
-            std::error_code ignored;
-            fs::remove(zipPartial, ignored);
-            say_ << "kit ready in " << options_.out << "\n";
-            return Refuse("cannot put the zip at " + options_.zip + ": " + error.message());
-        }
-        say_ << "zipped into " << options_.zip << "\n";
-    }
-    say_ << "kit ready in " << options_.out << "\n";
+    partial_.clear();
+    zipPlaced_.clear();
+    parents_.clear();
     return 0;
+}
+
+void Packer::TakeAway() {
+    std::error_code ignored;
+    if (!zipPlaced_.empty()) fs::remove(zipPlaced_, ignored);
+    if (!zipPartial_.empty()) fs::remove(zipPartial_, ignored);
+    if (!partial_.empty()) fs::remove_all(partial_, ignored);
+    for (const auto& parent : parents_) fs::remove(parent, ignored);  // only if empty
 }
 
 }  // namespace
 
 int Pack(const Options& options, const fs::path& kitFolder, std::ostream& say,
-         std::ostream& complain) {
-    return Packer(options, say, complain).Run(kitFolder);
+         std::ostream& complain, Move move) {
+    return Packer(options, say, complain, move).Run(kitFolder);
 }
 
 }  // namespace kitpack

@@ -13,11 +13,47 @@ inline constexpr std::uint32_t kZip64EndSignature = 0x06064B50;
 inline constexpr std::uint32_t kZip64LocatorSignature = 0x07064B50;
 inline constexpr std::uint32_t kZip64ExtraTag = 0x0001;
 
+// The records' fixed parts, in bytes.
 inline constexpr std::size_t kLocalHeader = 30;
 inline constexpr std::size_t kCentralHeader = 46;
 inline constexpr std::size_t kEndRecord = 22;
 inline constexpr std::size_t kZip64EndRecord = 56;
 inline constexpr std::size_t kZip64Locator = 20;
+
+// Where the fields that are read back lie, from the start of their record. The
+// writer puts every field in this order. A central entry repeats its local
+// header's fields after one field more in front: the version that made it.
+template <std::size_t kMore>
+struct HeaderAt {
+    enum : std::size_t {
+        kFlags = 6 + kMore,
+        kMethod = 8 + kMore,
+        kTime = 10 + kMore,
+        kCrc = 14 + kMore,
+        kCompressed = 18 + kMore,
+        kSize = 22 + kMore,
+        kNameSize = 26 + kMore,
+        kExtraSize = 28 + kMore
+    };
+};
+using LocalAt = HeaderAt<0>;
+struct CentralAt : HeaderAt<2> {
+    enum : std::size_t { kCommentSize = 32, kOffset = 42 };
+};
+struct EndAt {
+    enum : std::size_t { kCount = 10, kSize = 12, kOffset = 16 };
+};
+struct Zip64EndAt {
+    enum : std::size_t { kMadeBy = 12, kCount = 32, kSize = 40, kOffset = 48 };
+};
+struct Zip64LocatorAt {
+    enum : std::size_t { kEndOffset = 8 };
+};
+
+// An extra field is its tag and its size, then its data. The local header's
+// Zip64 field holds both sizes.
+inline constexpr std::size_t kExtraHeader = 4;
+inline constexpr std::size_t kZip64Sizes = 16;
 
 inline constexpr std::uint32_t kStored = 0;
 inline constexpr std::uint32_t kDeflated = 8;

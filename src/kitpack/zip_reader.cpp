@@ -7,15 +7,13 @@
 
 #include "common/scope_exit.h"
 #include "zip_format.h"
-#include "zip_writer.h"
+#include "zip_pieces.h"
 
 namespace kitpack {
 
 using namespace zip;
 
 namespace {
-
-constexpr std::size_t kChunk = 64 * 1024;
 
 bool ReadAt(std::istream& in, std::uint64_t at, std::size_t size, std::string& bytes) {
     in.clear();
@@ -27,11 +25,11 @@ bool ReadAt(std::istream& in, std::uint64_t at, std::size_t size, std::string& b
 
 // The Zip64 field among `extra`, or an empty view.
 std::string Zip64Field(const std::string& extra) {
-    for (std::size_t at = 0; at + 4 <= extra.size();) {
-        const std::size_t size = Get16(extra, at + 2);
-        if (at + 4 + size > extra.size()) break;
-        if (Get16(extra, at) == kZip64ExtraTag) return extra.substr(at + 4, size);
-        at += 4 + size;
+    for (std::size_t at = 0; at + kExtraHeader <= extra.size();) {
+        const std::size_t size = Get16(extra, at + 2);  // after the tag
+        if (at + kExtraHeader + size > extra.size()) break;
+        if (Get16(extra, at) == kZip64ExtraTag) return extra.substr(at + kExtraHeader, size);
+        at += kExtraHeader + size;
     }
     return {};
 }
@@ -58,9 +56,9 @@ std::string ReadZipDirectory(std::istream& zip, std::vector<ZipRecord>& records)
         Get32(end, 0) != kEndSignature) {
         return "no end record";
     }
-    std::uint64_t count = Get16(end, 10);
-    std::uint64_t size = Get32(end, 12);
-    std::uint64_t offset = Get32(end, 16);
+    std::uint64_t count = Get16(end, EndAt::kCount);
+    std::uint64_t size = Get32(end, EndAt::kSize);
+    std::uint64_t offset = Get32(end, EndAt::kOffset);
     std::uint64_t directoryEnd = static_cast<std::uint64_t>(length) - kEndRecord;
     if (count == kMax16 || size == kMax32 || offset == kMax32) {
         std::string locator;
@@ -68,15 +66,16 @@ std::string ReadZipDirectory(std::istream& zip, std::vector<ZipRecord>& records)
         if (directoryEnd < kZip64Locator + kZip64EndRecord ||
             !ReadAt(zip, directoryEnd - kZip64Locator, kZip64Locator, locator) ||
             Get32(locator, 0) != kZip64LocatorSignature ||
-            Get64(locator, 8) != directoryEnd - kZip64Locator - kZip64EndRecord ||
-            !ReadAt(zip, Get64(locator, 8), kZip64EndRecord, wide) ||
+            Get64(locator, Zip64LocatorAt::kEndOffset) !=
+                directoryEnd - kZip64Locator - kZip64EndRecord ||
+            !ReadAt(zip, Get64(locator, Zip64LocatorAt::kEndOffset), kZip64EndRecord, wide) ||
             Get32(wide, 0) != kZip64EndSignature) {
             return "no Zip64 end record where the end record says";
         }
-        count = Get64(wide, 32);
-        size = Get64(wide, 40);
-        offset = Get64(wide, 48);
-        directoryEnd = Get64(locator, 8);
+        count = Get64(wide, Zip64EndAt::kCount);
+        size = Get64(wide, Zip64EndAt::kSize);
+        offset = Get64(wide, Zip64EndAt::kOffset);
+        directoryEnd = Get64(locator, Zip64LocatorAt::kEndOffset);
     }
     std::string directory;
     if (offset + size != directoryEnd || !ReadAt(zip, offset, size, directory))
@@ -85,19 +84,19 @@ std::string ReadZipDirectory(std::istream& zip, std::vector<ZipRecord>& records)
     for (std::uint64_t i = 0; i < count; ++i) {
         if (at + kCentralHeader > directory.size() || Get32(directory, at) != kCentralSignature)
             return "the directory ends early";
-        const std::size_t nameSize = Get16(directory, at + 28);
-        const std::size_t extraSize = Get16(directory, at + 30);
-        const std::size_t next =
-            at + kCentralHeader + nameSize + extraSize + Get16(directory, at + 32);
+        const std::size_t nameSize = Get16(directory, at + CentralAt::kNameSize);
+        const std::size_t extraSize = Get16(directory, at + CentralAt::kExtraSize);
+        const std::size_t next = at + kCentralHeader + nameSize + extraSize +
+                                 Get16(directory, at + CentralAt::kCommentSize);
         if (next > directory.size()) return "the directory ends early";
         ZipRecord record;
-        record.flags = Get16(directory, at + 8);
-        record.method = Get16(directory, at + 10);
-        record.time = Get32(directory, at + 12);
-        record.crc = Get32(directory, at + 16);
-        record.compressed = Get32(directory, at + 20);
-        record.size = Get32(directory, at + 24);
-        record.offset = Get32(directory, at + 42);
+        record.flags = Get16(directory, at + CentralAt::kFlags);
+        record.method = Get16(directory, at + CentralAt::kMethod);
+        record.time = Get32(directory, at + CentralAt::kTime);
+        record.crc = Get32(directory, at + CentralAt::kCrc);
+        record.compressed = Get32(directory, at + CentralAt::kCompressed);
+        record.size = Get32(directory, at + CentralAt::kSize);
+        record.offset = Get32(directory, at + CentralAt::kOffset);
         record.name = directory.substr(at + kCentralHeader, nameSize);
         const std::string field =
             Zip64Field(directory.substr(at + kCentralHeader + nameSize, extraSize));
@@ -122,14 +121,16 @@ std::string ReadZipEntry(std::istream& zip, const ZipRecord& record,
     std::string local;
     std::string extra;
     if (!ReadAt(zip, record.offset, kLocalHeader, local) || Get32(local, 0) != kLocalSignature ||
-        Get16(local, 8) != record.method || Get32(local, 14) != record.crc ||
-        Get16(local, 26) != name.size() ||
-        !ReadAt(zip, record.offset + kLocalHeader + name.size(), Get16(local, 28), extra)) {
+        Get16(local, LocalAt::kMethod) != record.method ||
+        Get32(local, LocalAt::kCrc) != record.crc ||
+        Get16(local, LocalAt::kNameSize) != name.size() ||
+        !ReadAt(zip, record.offset + kLocalHeader + name.size(), Get16(local, LocalAt::kExtraSize),
+                extra)) {
         return "the local header of " + name + " does not match the file";
     }
     std::string localName;
-    std::uint64_t compressed = Get32(local, 18);
-    std::uint64_t size = Get32(local, 22);
+    std::uint64_t compressed = Get32(local, LocalAt::kCompressed);
+    std::uint64_t size = Get32(local, LocalAt::kSize);
     const std::string field = Zip64Field(extra);
     std::size_t used = 0;
     if (!ReadAt(zip, record.offset + kLocalHeader, name.size(), localName) || localName != name ||
@@ -148,8 +149,8 @@ std::string ReadZipEntry(std::istream& zip, const ZipRecord& record,
     z_stream stream{};
     if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) return "zlib cannot start";
     ScopeExit end([&] { inflateEnd(&stream); });
-    auto in = std::make_unique_for_overwrite<char[]>(kChunk);
-    auto out = std::make_unique_for_overwrite<char[]>(kChunk);
+    auto in = std::make_unique_for_overwrite<char[]>(Pieces::kSize);
+    auto out = std::make_unique_for_overwrite<char[]>(Pieces::kSize);
     std::uint64_t left = compressed;
     std::uint64_t made = 0;
     std::uint32_t crc = 0;
@@ -160,7 +161,7 @@ std::string ReadZipEntry(std::istream& zip, const ZipRecord& record,
         take(std::string_view(bytes, count));
     };
     while (left > 0) {
-        const std::size_t want = std::min<std::uint64_t>(left, kChunk);
+        const std::size_t want = std::min<std::uint64_t>(left, Pieces::kSize);
         zip.read(in.get(), static_cast<std::streamsize>(want));
         if (static_cast<std::size_t>(zip.gcount()) != want) return name + " is cut short";
         left -= want;
@@ -173,11 +174,11 @@ std::string ReadZipEntry(std::istream& zip, const ZipRecord& record,
         stream.avail_in = static_cast<uInt>(want);
         do {
             stream.next_out = reinterpret_cast<Bytef*>(out.get());
-            stream.avail_out = static_cast<uInt>(kChunk);
+            stream.avail_out = static_cast<uInt>(Pieces::kSize);
             const int result = inflate(&stream, Z_NO_FLUSH);
             if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR)
                 return "the bytes of " + name + " do not inflate";
-            give(out.get(), kChunk - stream.avail_out);
+            give(out.get(), Pieces::kSize - stream.avail_out);
             if (result == Z_STREAM_END) {
                 ended = true;
                 if (stream.avail_in != 0) return name + " holds more than its deflated stream";

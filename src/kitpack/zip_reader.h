@@ -6,18 +6,18 @@
 #include <string_view>
 #include <vector>
 
+#include "zip_writer.h"
+
 // Reads a zip as an unzipper does: the end records (Zip64 ones too), the central
 // directory, and each entry through its local header, inflated through zlib.
 namespace kitpack {
 
-struct ZipRecord {
-    std::string name;
+// An entry of the central directory: the file as the writer knew it, and where
+// and how the archive holds it.
+struct ZipRecord : ZipEntry {
     std::uint32_t method = 0;
     std::uint32_t flags = 0;
-    std::uint32_t time = 0;  // MS-DOS date (high half) and time
-    std::uint32_t crc = 0;
     std::uint64_t compressed = 0;
-    std::uint64_t size = 0;
     std::uint64_t offset = 0;  // of the local header
 };
 

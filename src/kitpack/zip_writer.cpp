@@ -9,14 +9,13 @@
 #include "common/scope_exit.h"
 #include "windows_names.h"
 #include "zip_format.h"
+#include "zip_pieces.h"
 
 namespace kitpack {
 
 using namespace zip;
 
 namespace {
-
-constexpr std::size_t kChunk = 64 * 1024;
 
 // The local header; a file of 4 GB or more gives both sizes in a Zip64 field.
 std::string LocalHeader(const ZipEntry& entry, std::uint32_t method, std::uint64_t compressed) {
@@ -31,11 +30,11 @@ std::string LocalHeader(const ZipEntry& entry, std::uint32_t method, std::uint64
     Put32(header, wide ? kMax32 : compressed);
     Put32(header, wide ? kMax32 : entry.size);
     Put16(header, entry.name.size());
-    Put16(header, wide ? 20 : 0);
+    Put16(header, wide ? kExtraHeader + kZip64Sizes : 0);
     header += entry.name;
     if (wide) {
         Put16(header, kZip64ExtraTag);
-        Put16(header, 16);
+        Put16(header, kZip64Sizes);
         Put64(header, entry.size);
         Put64(header, compressed);
     }
@@ -49,16 +48,6 @@ bool Write(std::ostream& out, const char* bytes, std::size_t size) {
 
 }  // namespace
 
-std::uint32_t Crc32(std::uint32_t crc, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const std::size_t piece = std::min<std::size_t>(bytes.size(), 1u << 30);
-        crc = static_cast<std::uint32_t>(
-            crc32(crc, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(piece)));
-        bytes.remove_prefix(piece);
-    }
-    return crc;
-}
-
 // Deflates the file into the archive. False when it cannot be read or written,
 // or when deflate stops being smaller than the file (`written` is then at least
 // its size, and the caller stores it).
@@ -69,49 +58,36 @@ bool ZipWriter::Deflate(const ZipEntry& entry, std::istream& data, std::uint64_t
         return false;
     }
     ScopeExit end([&] { deflateEnd(&stream); });
-    auto in = std::make_unique_for_overwrite<char[]>(kChunk);
-    auto out = std::make_unique_for_overwrite<char[]>(kChunk);
-    std::uint64_t left = entry.size;
-    std::uint32_t crc = 0;
+    Pieces pieces(data, entry.size);
+    auto out = std::make_unique_for_overwrite<char[]>(Pieces::kSize);
     written = 0;
     do {
-        const std::size_t want = std::min<std::uint64_t>(left, kChunk);
-        data.read(in.get(), static_cast<std::streamsize>(want));
-        const auto got = static_cast<std::size_t>(data.gcount());
-        if (got == 0 && want > 0) return false;
-        crc = Crc32(crc, std::string_view(in.get(), got));
-        left -= got;
-        stream.next_in = reinterpret_cast<Bytef*>(in.get());
-        stream.avail_in = static_cast<uInt>(got);
-        const int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+        const std::string_view piece = pieces.Next();
+        if (piece.empty() && pieces.Left() > 0) return false;
+        // zlib only reads its input.
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(piece.data()));
+        stream.avail_in = static_cast<uInt>(piece.size());
+        const int flush = pieces.Left() == 0 ? Z_FINISH : Z_NO_FLUSH;
         do {
             stream.next_out = reinterpret_cast<Bytef*>(out.get());
-            stream.avail_out = static_cast<uInt>(kChunk);
+            stream.avail_out = static_cast<uInt>(Pieces::kSize);
             if (deflate(&stream, flush) == Z_STREAM_ERROR) return false;
-            const std::size_t made = kChunk - stream.avail_out;
+            const std::size_t made = Pieces::kSize - stream.avail_out;
             if (!Write(out_, out.get(), made)) return false;
             written += made;
         } while (stream.avail_out == 0);
         // Already no smaller: the rest cannot make it so.
         if (written >= entry.size) return false;
-    } while (left > 0);
-    return crc == entry.crc;
+    } while (pieces.Left() > 0);
+    return pieces.Crc() == entry.crc;
 }
 
 bool ZipWriter::Store(const ZipEntry& entry, std::istream& data) {
-    auto buffer = std::make_unique_for_overwrite<char[]>(kChunk);
-    std::uint64_t left = entry.size;
-    std::uint32_t crc = 0;
-    while (left > 0) {
-        const std::size_t want = std::min<std::uint64_t>(left, kChunk);
-        data.read(buffer.get(), static_cast<std::streamsize>(want));
-        const auto got = static_cast<std::size_t>(data.gcount());
-        if (got == 0) return false;
-        crc = Crc32(crc, std::string_view(buffer.get(), got));
-        if (!Write(out_, buffer.get(), got)) return false;
-        left -= got;
+    Pieces pieces(data, entry.size);
+    for (std::string_view piece = pieces.Next(); !piece.empty(); piece = pieces.Next()) {
+        if (!Write(out_, piece.data(), piece.size())) return false;
     }
-    return crc == entry.crc;
+    return pieces.Whole() && pieces.Crc() == entry.crc;
 }
 
 bool ZipWriter::Add(const ZipEntry& entry, std::istream& data) {
@@ -157,7 +133,7 @@ bool ZipWriter::Add(const ZipEntry& entry, std::istream& data) {
     Put32(directory_, std::min(compressed, kMax32));
     Put32(directory_, std::min(entry.size, kMax32));
     Put16(directory_, entry.name.size());
-    Put16(directory_, wide.empty() ? 0 : wide.size() + 4);
+    Put16(directory_, wide.empty() ? 0 : kExtraHeader + wide.size());
     Put16(directory_, 0);  // comment
     Put16(directory_, 0);  // disk
     Put16(directory_, 0);  // internal attributes
@@ -178,28 +154,29 @@ bool ZipWriter::Finish() {
     std::string end;
     if (count_ >= kMax16 || size >= kMax32 || offset_ >= kMax32) {
         Put32(end, kZip64EndSignature);
-        Put64(end, kZip64EndRecord - 12);
-        Put16(end, kZip64Version);
-        Put16(end, kZip64Version);
-        Put32(end, 0);
-        Put32(end, 0);
-        Put64(end, count_);
-        Put64(end, count_);
+        // The size of the rest of the record, from the field after this one.
+        Put64(end, kZip64EndRecord - Zip64EndAt::kMadeBy);
+        Put16(end, kZip64Version);  // made by
+        Put16(end, kZip64Version);  // needed
+        Put32(end, 0);              // disk
+        Put32(end, 0);              // the directory's disk
+        Put64(end, count_);         // entries on this disk
+        Put64(end, count_);         // entries in all
         Put64(end, size);
         Put64(end, offset_);
         Put32(end, kZip64LocatorSignature);
-        Put32(end, 0);
+        Put32(end, 0);  // the Zip64 end record's disk
         Put64(end, offset_ + size);
-        Put32(end, 1);
+        Put32(end, 1);  // disks in all
     }
     Put32(end, kEndSignature);
-    Put16(end, 0);
-    Put16(end, 0);
+    Put16(end, 0);  // disk
+    Put16(end, 0);  // the directory's disk
     Put16(end, std::min(count_, kMax16));
     Put16(end, std::min(count_, kMax16));
     Put32(end, std::min(size, kMax32));
     Put32(end, std::min(offset_, kMax32));
-    Put16(end, 0);
+    Put16(end, 0);  // comment
     out_.seekp(static_cast<std::streamoff>(offset_));
     if (!Write(out_, directory_.data(), size) || !Write(out_, end.data(), end.size())) return false;
     out_.flush();

@@ -3,15 +3,13 @@
 #include <istream>
 #include <ostream>
 #include <string>
-#include <string_view>
+
+#include "zip_pieces.h"
 
 // A zip archive written as a stream: each file deflated through zlib in pieces,
 // whatever its size, or stored when deflate does not make it smaller. Zip64
 // records appear only where a size, an offset or the count needs them.
 namespace kitpack {
-
-// CRC-32 as zip uses it, over bytes that come in pieces: start from 0.
-std::uint32_t Crc32(std::uint32_t crc, std::string_view bytes);
 
 // A file of the archive as the packer knows it before it is written.
 struct ZipEntry {

@@ -1,11 +1,11 @@
 #include "backup_check.h"
 
 #include "backup_texts.h"
+#include "box_text.h"
 #include "export_check.h"
 
 std::string ReadProblem(FileSystem& fs, ErrorCode code) {
-    std::string reason = fs.ErrorText(code);
-    while (!reason.empty() && (reason.back() == '.' || reason.back() == ' ')) reason.pop_back();
+    const std::string reason = WithoutFullStop(fs.ErrorText(code));
     return reason.empty() ? "cannot be read" : "cannot be read: " + reason;
 }
 

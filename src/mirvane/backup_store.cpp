@@ -21,11 +21,6 @@ bool IsDots(const std::string& name) {
     return name == "." || name == "..";
 }
 
-std::string WithoutFullStop(std::string text) {
-    while (!text.empty() && (text.back() == '.' || text.back() == ' ')) text.pop_back();
-    return text;
-}
-
 }  // namespace
 
 BackupStore::BackupStore(FileSystem& fs, ProcessRunner& runner, Registry& registry, Clock& clock,

@@ -32,14 +32,6 @@ std::string ImportArguments(const std::string& folderName, const BackupFile& fil
     return "/s " + folderName + "\\" + file.name;
 }
 
-std::string ExportCommand(const BackupFile& key) {
-    return std::string(kRegistryEditor) + " " + ExportArguments(key);
-}
-
-std::string ImportCommand(const std::string& folderName, const BackupFile& file) {
-    return std::string(kRegistryEditor) + " " + ImportArguments(folderName, file);
-}
-
 std::string BackupFolderName(const LocalTime& time) {
     return TwoDigits(time.year) + TwoDigits(time.month) + TwoDigits(time.day) +
            TwoDigits(time.hour) + TwoDigits(time.minute) + TwoDigits(time.second);

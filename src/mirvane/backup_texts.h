@@ -25,9 +25,6 @@ std::string CleanIeText();
 inline constexpr char kRegistryEditor[] = "regedit";
 std::string ExportArguments(const BackupFile& key);
 std::string ImportArguments(const std::string& folderName, const BackupFile& file);
-// The whole command lines.
-std::string ExportCommand(const BackupFile& key);
-std::string ImportCommand(const std::string& folderName, const BackupFile& file);
 
 // YYMMDDhhmmss.
 std::string BackupFolderName(const LocalTime& time);

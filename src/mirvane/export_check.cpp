@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "registry_export.h"
+#include "export_reader.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "common/file_system.h"
-#include "registry_export.h"
+#include "export_reader.h"
 
 // What one registry key holds, as the registry gives it: names in UTF-8, each
 // value with its type and bytes.

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "registry.h"
-#include "registry_export.h"
+#include "export_comparison.h"
 
 // Whether the registry holds what an export holds once it is imported: every key
 // and value of the export must be there, with the same type and the same data.

@@ -69,14 +69,14 @@ class PackTest : public ::testing::Test {
         fs::remove_all(base_);
     }
 
-    int Run(std::vector<std::string> args) {
+    int Run(std::vector<std::string> args, Move move = MoveNoReplace) {
         args.insert(args.begin(), {"--from", "own", "--name", "My Tool", "--kit", "kit"});
         std::string error;
         auto options = ParseOptions(args, error);
         EXPECT_TRUE(options) << error;
         said_.str("");
         complained_.str("");
-        return Pack(*options, options->kit, said_, complained_);
+        return Pack(*options, options->kit, said_, complained_, move);
     }
 
     fs::path base_;
@@ -351,6 +351,30 @@ TEST_F(PackTest, AFailedCopyTakesTheHalfKitAndTheFoldersItMadeAway) {
     EXPECT_NE(said_.str().find("copied Tool.exe\n"), std::string::npos);
     EXPECT_EQ(said_.str().find("kit ready"), std::string::npos);
     EXPECT_EQ(Tree(base_), before);
+}
+
+TEST_F(PackTest, AKitOrAZipThatCannotBePutInPlaceTakesBothAway) {
+    // The zip goes in place first, then the kit; a double fails one of the moves.
+    const std::pair<const char*, const char*> cases[] = {
+        {"kit.zip", "kitpack: cannot put the zip at kit.zip: Permission denied\n"},
+        {"kit", "kitpack: cannot put the kit at new/kit: Permission denied\n"},
+    };
+    static const char* failing;
+    for (const auto& [name, complaint] : cases) {
+        SCOPED_TRACE(name);
+        failing = name;
+        const auto before = Tree(base_);
+        auto move = [](const fs::path& from, const fs::path& to, std::error_code& error) {
+            if (to.filename() != failing) return MoveNoReplace(from, to, error);
+            error = std::make_error_code(std::errc::permission_denied);
+            return false;
+        };
+        EXPECT_EQ(Run({"--out", "new/kit", "--zip", "kit.zip"}, move), 1);
+        EXPECT_EQ(complained_.str(), complaint);
+        EXPECT_EQ(said_.str().find("zipped into"), std::string::npos);
+        EXPECT_EQ(said_.str().find("kit ready"), std::string::npos);
+        EXPECT_EQ(Tree(base_), before);
+    }
 }
 
 // Each file's own time, set in a zone with summer time: one in summer, one in

@@ -6,17 +6,11 @@
 #include "mirvane/backup_check.h"
 #include "mirvane/backup_texts.h"
 #include "mirvane/export_check.h"
+#include "support/utf16.h"
 
 namespace {
 
 const std::string kKey = "HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer";
-
-// An export as this registry editor writes them: UTF-16 with its byte-order mark.
-std::string Utf16(const std::string& text) {
-    std::string wide = "\xFF\xFE";
-    for (char c : text) wide += {c, '\0'};
-    return wide;
-}
 
 TEST(ExportProblemTest, TellsTheExportOfAKeyFromAnythingElse) {
     const std::string damaged =
@@ -31,18 +25,18 @@ TEST(ExportProblemTest, TellsTheExportOfAKeyFromAnythingElse) {
              "\\Main]\r\n\"c\"=dword:00000001\r\n\r\n",
          ""},
         {"UTF-16 export",
-         Utf16("Windows Registry Editor Version 5.00\r\n\r\n[" + kKey +
-               "]\r\n\"a\"=\"b\"\r\n\r\n[" + kKey + "\\Main]\r\n\r\n"),
+         Utf16Export("Windows Registry Editor Version 5.00\r\n\r\n[" + kKey +
+                     "]\r\n\"a\"=\"b\"\r\n\r\n[" + kKey + "\\Main]\r\n\r\n"),
          ""},
         {"key in other letter case",
          "REGEDIT4\r\n\r\n[hkey_current_user\\software\\microsoft\\"
          "internet explorer]\r\n\r\n",
          ""},
         {"absent key", kEmptyExport, ""},
-        {"absent key, UTF-16", Utf16("Windows Registry Editor Version 5.00\r\n\r\n"), ""},
+        {"absent key, UTF-16", Utf16Export("Windows Registry Editor Version 5.00\r\n\r\n"), ""},
         {"empty file", "", "is empty"},
         {"no header", "[" + kKey + "]\r\n", damaged},
-        {"ANSI header in UTF-16", Utf16("REGEDIT4\r\n\r\n[" + kKey + "]\r\n"), damaged},
+        {"ANSI header in UTF-16", Utf16Export("REGEDIT4\r\n\r\n[" + kKey + "]\r\n"), damaged},
         {"version 5 header in ANSI",
          "Windows Registry Editor Version 5.00\r\n\r\n[" + kKey + "]\r\n", damaged},
         {"values without the key", "REGEDIT4\r\n\r\n\"a\"=\"b\"\r\n",

@@ -4,17 +4,12 @@
 #include <optional>
 
 #include "mirvane/export_check.h"
+#include "support/utf16.h"
 
 namespace {
 
 const std::string kKey = "HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer";
 const std::string kHeader = "REGEDIT4\r\n\r\n";
-
-std::string Utf16(const std::string& ascii) {
-    std::string bytes = "\xFF\xFE";
-    for (char c : ascii) bytes += {c, '\0'};
-    return bytes;
-}
 
 TEST(ExportFileProblemTest, AcceptsOnlyAWholeExportOfItsOwnKey) {
     const struct {
@@ -25,7 +20,7 @@ TEST(ExportFileProblemTest, AcceptsOnlyAWholeExportOfItsOwnKey) {
         {"an export", kHeader + "[" + kKey + "]\r\n\"a\"=\"b\"\r\n\r\n[" + kKey + "\\Main]\r\n\r\n",
          ""},
         {"as the editor writes it here",
-         Utf16("Windows Registry Editor Version 5.00\r\n\r\n[" + kKey + "]\r\n\r\n"), ""},
+         Utf16Export("Windows Registry Editor Version 5.00\r\n\r\n[" + kKey + "]\r\n\r\n"), ""},
         {"an absent key", "REGEDIT4\r\n", ""},
         {"left empty by a full disk", "", "is empty"},
         {"cut short", kHeader + "[" + kKey + "]\r\n\"a\"=\"b\"\r\n",

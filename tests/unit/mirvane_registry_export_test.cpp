@@ -6,26 +6,13 @@
 
 #include "mirvane/backup_files.h"
 #include "mirvane/registry_export.h"
+#include "support/utf16.h"
 
 namespace {
 
 const std::string kAnsi = "REGEDIT4\r\n\r\n";
 const std::string kUnicodeHeader = "Windows Registry Editor Version 5.00\r\n\r\n";
 const std::string kKey = "HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer";
-
-// UTF-16LE with its byte-order mark, as the editor writes version 5 files.
-std::string Utf16(const std::u16string& text) {
-    std::string bytes = "\xFF\xFE";
-    for (char16_t c : text) {
-        bytes += static_cast<char>(c & 0xFF);
-        bytes += static_cast<char>(c >> 8);
-    }
-    return bytes;
-}
-
-std::string Utf16(const std::string& ascii) {
-    return Utf16(std::u16string(ascii.begin(), ascii.end()));
-}
 
 // One line per key and value, in file order: "[path]", "[-path]", "name=data".
 std::string Summary(const RegistryExport& content) {
@@ -74,9 +61,9 @@ TEST(ReadRegistryExportTest, ReadsEveryKindOfLineTheEditorWrites) {
         kKey + "\\Main]\nOld=-\n[-" + kKey + "\\Gone]\n";
     ExpectReadings({
         {"ANSI", kAnsi + values, summary},
-        {"UTF-16", Utf16(kUnicodeHeader + values), summary},
+        {"UTF-16", Utf16Export(kUnicodeHeader + values), summary},
         {"no key at all: an absent key's export", "REGEDIT4\r\n", ""},
-        {"UTF-16, no key", Utf16(kUnicodeHeader), ""},
+        {"UTF-16, no key", Utf16Export(kUnicodeHeader), ""},
         {"a key named with a \"]\"", kAnsi + "[" + kKey + "\\a]b]\r\n\r\n",
          "[" + kKey + "\\a]b]\n"},
         {"a name with escapes", kAnsi + "[" + kKey + "]\r\n\"a\\\"b\\\\\"=\"\"\r\n\r\n",
@@ -100,8 +87,8 @@ TEST(ReadRegistryExportTest, ReadsEveryKindOfLineTheEditorWrites) {
              "]\nt=hex(2):41,00,00,00,42,00,00,00\nm=hex(7):41,00,00,00,00,00,00,00\n"
              "s=\"A\"\n"},
         {"UTF-16 text kinds get their end",
-         Utf16(kUnicodeHeader + "[" + kKey +
-               "]\r\n\"t\"=hex(2):41,00\r\n\"u\"=hex(2):41,00,00,00\r\n\r\n"),
+         Utf16Export(kUnicodeHeader + "[" + kKey +
+                     "]\r\n\"t\"=hex(2):41,00\r\n\"u\"=hex(2):41,00,00,00\r\n\r\n"),
          "[" + kKey + "]\nt=hex(2):41,00,00,00\nu=hex(2):41,00,00,00\n"},
     });
 }
@@ -110,7 +97,7 @@ TEST(ReadRegistryExportTest, KeepsWhatIsNotAscii) {
     std::u16string text =
         u"Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Ż\xD800]\r\n"
         u"\"Ł\"=\"\U0001F600\"\r\n\r\n";
-    ExportReading reading = ReadRegistryExport(Utf16(text));
+    ExportReading reading = ReadRegistryExport(Utf16Export(text));
     ASSERT_FALSE(reading.fault) << reading.fault.problem;
     ASSERT_EQ(reading.content.keys.size(), 1u);
     EXPECT_EQ(reading.content.keys[0].path, "HKEY_CURRENT_USER\\\xC5\xBB\xED\xA0\x80");
@@ -130,9 +117,9 @@ TEST(ReadRegistryExportTest, NamesTheLineOfAnythingTheEditorWouldReadOtherwise) 
          "is not the header of the registry editor's export"},
         {"version 5 header in ANSI", kUnicodeHeader + key + "\r\n", "", 1,
          "is not the header of the registry editor's export"},
-        {"ANSI header in UTF-16", Utf16(kAnsi + key + "\r\n"), "", 1,
+        {"ANSI header in UTF-16", Utf16Export(kAnsi + key + "\r\n"), "", 1,
          "is not the header of the registry editor's export"},
-        {"UTF-16 cut in a character", Utf16(kUnicodeHeader + key + "\r\n") + "x", "", 4,
+        {"UTF-16 cut in a character", Utf16Export(kUnicodeHeader + key + "\r\n") + "x", "", 4,
          "ends in the middle of a character: cut short"},
         {"no empty line after the last key", kAnsi + key + "\"a\"=\"b\"\r\n", "", 4,
          "ends before its last key does: cut short"},
@@ -259,8 +246,8 @@ TEST(CompareExportsTest, NamesTheFirstKeyAndValueThatDifferAndHow) {
     } cases[] = {
         {"the same", backup, std::nullopt},
         {"as UTF-16, other letter case, other order, a text as bytes",
-         Utf16(kUnicodeHeader + "[" + kKey + "\\MAIN]\r\n@=hex:01,02\r\n\r\n[" + kKey +
-               "]\r\n\"B\"=dword:1\r\n\"a\"=hex(1):78,00,00,00\r\n\r\n"),
+         Utf16Export(kUnicodeHeader + "[" + kKey + "\\MAIN]\r\n@=hex:01,02\r\n\r\n[" + kKey +
+                     "]\r\n\"B\"=dword:1\r\n\"a\"=hex(1):78,00,00,00\r\n\r\n"),
          std::nullopt},
         {"a later line wins, a deletion takes its value",
          kAnsi + "[" + kKey +

@@ -14,6 +14,7 @@
 #include "mirvane/win/keldor_ports_win.h"
 #include "mirvane/win/process_runner_win.h"
 #include "mirvane/win/registry_win.h"
+#include "support/utf16.h"
 
 using namespace mirvane;
 
@@ -42,12 +43,6 @@ class InTempDirectory {
 };
 
 using e2e::ReadAll;
-
-std::string Utf16(const std::string& text) {
-    std::string wide;
-    for (char c : text) wide += {c, '\0'};
-    return wide;
-}
 
 constexpr char kWineKey[] = "/e wine.reg \"HKEY_CURRENT_USER\\Software\\Wine\"";
 

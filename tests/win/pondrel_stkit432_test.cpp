@@ -12,6 +12,7 @@
 #include "common/win/unique_handle.h"
 #include "e2e/driver.h"
 #include "e2e/what_stays.h"
+#include "support/shell_link.h"
 
 // Stkit432.dll as the installer uses it: loaded from the built kit and called by
 // name, its shortcuts read back through the shell.
@@ -75,32 +76,19 @@ struct Link {
 
 // The shortcut as the shell reads it when the user opens it.
 std::optional<Link> ReadLink(const std::string& file) {
-    HRESULT init = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    std::optional<Link> result;
-    {
-        IShellLinkA* rawLink = nullptr;
-        if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                                    reinterpret_cast<void**>(&rawLink)))) {
-            return result;
-        }
-        ComPtr<IShellLinkA> link(rawLink);
-        IPersistFile* rawFile = nullptr;
-        link.get()->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&rawFile));
-        ComPtr<IPersistFile> persist(rawFile);
-        wchar_t wide[MAX_PATH] = L"";
-        MultiByteToWideChar(CP_ACP, 0, file.c_str(), -1, wide, MAX_PATH);
-        char path[MAX_PATH] = "";
-        char folder[MAX_PATH] = "";
-        char arguments[INFOTIPSIZE] = "";
-        if (persist && SUCCEEDED(persist.get()->Load(wide, STGM_READ)) &&
-            SUCCEEDED(link.get()->GetPath(path, MAX_PATH, nullptr, SLGP_RAWPATH)) &&
-            SUCCEEDED(link.get()->GetWorkingDirectory(folder, MAX_PATH)) &&
-            SUCCEEDED(link.get()->GetArguments(arguments, INFOTIPSIZE))) {
-            result = Link{path, folder, arguments};
-        }
+    ComApartment com;
+    wchar_t wide[MAX_PATH] = L"";
+    MultiByteToWideChar(CP_ACP, 0, file.c_str(), -1, wide, MAX_PATH);
+    auto link = LoadShellLink<IShellLinkA>(wide);
+    char path[MAX_PATH] = "";
+    char folder[MAX_PATH] = "";
+    char arguments[INFOTIPSIZE] = "";
+    if (!link || FAILED(link.get()->GetPath(path, MAX_PATH, nullptr, SLGP_RAWPATH)) ||
+        FAILED(link.get()->GetWorkingDirectory(folder, MAX_PATH)) ||
+        FAILED(link.get()->GetArguments(arguments, INFOTIPSIZE))) {
+        return std::nullopt;
     }
-    if (SUCCEEDED(init)) CoUninitialize();
-    return result;
+    return Link{path, folder, arguments};
 }
 
 class Stkit432Test : public ::testing::Test {

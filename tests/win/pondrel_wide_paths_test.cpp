@@ -19,6 +19,7 @@
 #include "install_log_writer.h"
 #include "pondrel_system_win.h"
 #include "shell_link_routine_win.h"
+#include "support/shell_link.h"
 
 namespace {
 
@@ -28,13 +29,6 @@ using CreateShellLinkW = int(WINAPI*)(const wchar_t*, wchar_t*, const wchar_t*, 
 const std::string kGreek = "\xCE\x95\xCE\xBB\xCE\xAD\xCE\xBD\xCE\xB7";  // Ελένη
 const std::string kCafe = "Caf\xC3\xA9";
 const std::string kMark = "\xEF\xBB\xBF";
-
-template <typename T>
-void Release(T* object) {
-    object->Release();
-}
-template <typename T>
-using ComPtr = Unique<T*, Release<T>>;
 
 std::string WideShellFolder(int csidl) {
     wchar_t path[MAX_PATH];
@@ -74,29 +68,17 @@ struct Link {
 // taken from the shortcut's item list, as the shell opens it: Wine keeps the
 // path beside it only in the ANSI code page.
 std::optional<Link> ReadLink(const std::string& file) {
-    HRESULT init = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    std::optional<Link> result;
-    {
-        IShellLinkW* rawLink = nullptr;
-        if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
-                                       IID_IShellLinkW, reinterpret_cast<void**>(&rawLink)))) {
-            ComPtr<IShellLinkW> link(rawLink);
-            IPersistFile* rawFile = nullptr;
-            link.get()->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&rawFile));
-            ComPtr<IPersistFile> persist(rawFile);
-            wchar_t path[MAX_PATH] = L"";
-            wchar_t folder[MAX_PATH] = L"";
-            PIDLIST_ABSOLUTE items = nullptr;
-            if (persist && SUCCEEDED(persist.get()->Load(Wide(file).c_str(), STGM_READ)) &&
-                SUCCEEDED(link.get()->GetIDList(&items)) && SHGetPathFromIDListW(items, path) &&
-                SUCCEEDED(link.get()->GetWorkingDirectory(folder, MAX_PATH))) {
-                result = Link{Utf8(path), Utf8(folder)};
-            }
-            CoTaskMemFree(items);
-        }
-    }
-    if (SUCCEEDED(init)) CoUninitialize();
-    return result;
+    ComApartment com;
+    auto link = LoadShellLink<IShellLinkW>(Wide(file));
+    wchar_t path[MAX_PATH] = L"";
+    wchar_t folder[MAX_PATH] = L"";
+    PIDLIST_ABSOLUTE items = nullptr;
+    const bool read = link && SUCCEEDED(link.get()->GetIDList(&items)) &&
+                      SHGetPathFromIDListW(items, path) &&
+                      SUCCEEDED(link.get()->GetWorkingDirectory(folder, MAX_PATH));
+    CoTaskMemFree(items);
+    if (!read) return std::nullopt;
+    return Link{Utf8(path), Utf8(folder)};
 }
 
 std::string Temp() {

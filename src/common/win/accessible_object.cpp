@@ -1,44 +1,9 @@
 #include "accessible_object.h"
 
 #include "callback_guard.h"
+#include "oleacc_late.h"
 
 namespace {
-
-template <typename Function>
-Function Find(HMODULE module, const char* name) {
-    if (!module) return nullptr;
-    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
-
-// Bound by name when first asked for, so that no program loads oleacc, and COM
-// with it, at start-up.
-struct Oleacc {
-    decltype(&LresultFromObject) lresultFromObject = nullptr;
-    decltype(&CreateStdAccessibleObject) createStdAccessibleObject = nullptr;
-    decltype(&SysAllocStringLen) sysAllocStringLen = nullptr;
-};
-
-const Oleacc& TheOleacc() {
-    static const Oleacc oleacc = [] {
-        // Both stay loaded: marshalled objects and their strings live on in them.
-        HMODULE library = LoadLibraryW(L"oleacc.dll");
-        HMODULE automation = LoadLibraryW(L"oleaut32.dll");
-        // The window's thread joins a single-threaded apartment, so that every
-        // question from another process comes in on it, between its messages.
-        auto initialize =
-            Find<decltype(&CoInitializeEx)>(LoadLibraryW(L"ole32.dll"), "CoInitializeEx");
-        if (initialize) initialize(nullptr, COINIT_APARTMENTTHREADED);
-        Oleacc found;
-        found.lresultFromObject =
-            Find<decltype(found.lresultFromObject)>(library, "LresultFromObject");
-        found.createStdAccessibleObject =
-            Find<decltype(found.createStdAccessibleObject)>(library, "CreateStdAccessibleObject");
-        found.sysAllocStringLen =
-            Find<decltype(found.sysAllocStringLen)>(automation, "SysAllocStringLen");
-        return found;
-    }();
-    return oleacc;
-}
 
 HRESULT GiveText(const std::wstring& text, BSTR* out) {
     if (!out) return E_POINTER;
@@ -62,15 +27,6 @@ void GiveLong(VARIANT* out, long value) {
 }
 
 }  // namespace
-
-LRESULT ReturnAccessible(IAccessible* object, WPARAM wParam) {
-    auto lresultFromObject = TheOleacc().lresultFromObject;
-    LRESULT result =
-        lresultFromObject ? lresultFromObject(__uuidof(IAccessible), wParam, object) : 0;
-    object->Release();
-    // A failure is a negative HRESULT; Windows then answers with its own object.
-    return result < 0 ? 0 : result;
-}
 
 HRESULT AccessibleObject::QueryInterface(REFIID iid, void** object) {
     if (!object) return E_POINTER;

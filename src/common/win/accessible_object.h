@@ -6,8 +6,7 @@
 
 // What screen readers ask a control of ours: an IAccessible for its client area,
 // made afresh for each question and holding only the window, so that it always
-// tells what the control shows now. Oleacc is loaded at the first question, never
-// at start-up: programs nobody asks start as fast as before.
+// tells what the control shows now (see oleacc_late.h for the answer itself).
 //
 // Child 0 is the object itself; children 1 to ChildCount() are simple elements.
 class AccessibleObject : public IAccessible {
@@ -84,17 +83,3 @@ class AccessibleObject : public IAccessible {
     LONG references_ = 1;
     HWND hwnd_;
 };
-
-// The answer to WM_GETOBJECT: for OBJID_CLIENT the object (taken over, made only
-// then), for any other object 0, which leaves the answer to Windows.
-template <typename Make>
-LRESULT AnswerGetObject(WPARAM wParam, LPARAM lParam, Make make);
-
-// The parts of oleacc that the answer needs, loaded once.
-LRESULT ReturnAccessible(IAccessible* object, WPARAM wParam);
-
-template <typename Make>
-LRESULT AnswerGetObject(WPARAM wParam, LPARAM lParam, Make make) {
-    if (static_cast<DWORD>(lParam) != static_cast<DWORD>(OBJID_CLIENT)) return 0;
-    return ReturnAccessible(make(), wParam);
-}

@@ -2,6 +2,7 @@
 
 #include "check_list.h"
 #include "common/win/accessible_object.h"
+#include "common/win/oleacc_late.h"
 
 namespace mirvane {
 

@@ -1,6 +1,7 @@
 #include "picture_accessible.h"
 
 #include "common/win/accessible_object.h"
+#include "common/win/oleacc_late.h"
 #include "common/win/wide_text.h"
 #include "picture_control.h"
 

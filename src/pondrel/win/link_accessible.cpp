@@ -2,6 +2,7 @@
 
 #include "common/win/accessible_object.h"
 #include "common/win/callback_guard.h"
+#include "common/win/oleacc_late.h"
 
 namespace {
 

@@ -1,6 +1,9 @@
-#include "registry_export.h"
+#include "export_reader.h"
 
-#include <map>
+#include <optional>
+
+#include "letter_case.h"
+#include "utf16_text.h"
 
 namespace {
 
@@ -26,24 +29,6 @@ unsigned HexValue(char16_t c) {
     return (c | 0x20) - u'a' + 10;
 }
 
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-}
-
-std::string Folded(std::string_view text) {
-    std::string folded(text);
-    for (char& c : folded) c = Lower(c);
-    return folded;
-}
-
-bool SameFolded(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    }
-    return true;
-}
-
 Text SkipBlanks(Text text) {
     std::size_t i = 0;
     while (i < text.size() && IsBlank(text[i])) ++i;
@@ -56,46 +41,10 @@ bool OnlyComment(Text rest) {
     return rest.empty() || rest.front() == u';';
 }
 
-// UTF-8, with a lone surrogate kept as its own three bytes so that nothing is lost.
-std::string Utf8(Text text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        std::uint32_t c = text[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] < 0xE000) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        }
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | c >> 6);
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | c >> 12);
-            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | c >> 18);
-            out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
-void AppendUtf16Le(std::string& bytes, Text text) {
-    for (char16_t c : text) {
-        bytes += static_cast<char>(c & 0xFF);
-        bytes += static_cast<char>(c >> 8);
-    }
-}
-
 std::u16string ByteWise(std::string_view bytes) {
-    std::u16string text;
-    text.reserve(bytes.size());
-    for (char c : bytes) text += static_cast<char16_t>(static_cast<unsigned char>(c));
+    std::u16string text(bytes.size(), u'\0');
+    for (std::size_t i = 0; i < text.size(); ++i)
+        text[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[i]));
     return text;
 }
 
@@ -128,7 +77,7 @@ Lines SplitLines(Text text) {
 
 // A string in double quotation marks, its escapes undone as the editor undoes them.
 // Gives the rest of the line after the closing mark, or nullopt with the problem set.
-std::optional<Text> Unescape(Text text, std::u16string& out, std::string& problem) {
+std::optional<Text> Unescape(Text text, std::u16string& out, const char*& problem) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         char16_t c = text[i];
         if (c == u'"') return text.substr(i + 1);
@@ -240,7 +189,7 @@ class Reader {
         if (text.front() == u'@') return ReadValue(line, {}, text.substr(1));
         if (text.front() == u'"') {
             std::u16string name;
-            std::string problem;
+            const char* problem = nullptr;
             auto rest = Unescape(text.substr(1), name, problem);
             if (!rest) return Fault(line, problem);
             return ReadValue(line, name, *rest);
@@ -266,15 +215,10 @@ class Reader {
         if (name.empty() || IsBlank(name.front())) {
             return Fault(line, "has a key name the registry editor passes over");
         }
-        key.path = Utf8(name);
+        key.path = Utf8Of(name);
         std::string_view path = key.path;
         bool rooted = false;
-        for (std::string_view root : kRoots) {
-            if (path.size() >= root.size() && SameFolded(path.substr(0, root.size()), root) &&
-                (path.size() == root.size() || path[root.size()] == '\\')) {
-                rooted = true;
-            }
-        }
+        for (std::string_view root : kRoots) rooted = rooted || KeyWithin(path, root);
         if (!rooted) return Fault(line, "has a key outside the registry's root keys");
         if (path.back() == '\\' || path.find("\\\\") != std::string_view::npos) {
             return Fault(line, "has a key name with an empty part");
@@ -293,7 +237,7 @@ class Reader {
         rest = SkipBlanks(rest.substr(1));
 
         value_ = {};
-        value_.name = Utf8(name);
+        value_.name = Utf8Of(name);
         value_.line = line.number;
         if (!rest.empty() && rest.front() == u'-') {
             if (!OnlyComment(rest.substr(1))) return Fault(line, "has text after a deletion");
@@ -302,7 +246,7 @@ class Reader {
         }
         if (!rest.empty() && rest.front() == u'"') {
             std::u16string text;
-            std::string problem;
+            const char* problem = nullptr;
             auto after = Unescape(rest.substr(1), text, problem);
             if (!after) return Fault(line, problem);
             if (!OnlyComment(*after)) return Fault(line, "has text after the value");
@@ -391,64 +335,17 @@ class Reader {
     bool continued_ = false;
 };
 
-// Keys and values once the whole file is imported: later lines win, deletions take
-// a key with everything below it.
-struct KeyState {
-    std::string path;
-    std::map<std::string, const RegistryValue*> values;  // by folded name
-};
-using State = std::map<std::string, KeyState>;  // by folded path
-
-State Imported(const RegistryExport& content) {
-    State state;
-    for (const RegistryKey& key : content.keys) {
-        std::string folded = Folded(key.path);
-        if (key.deleted) {
-            // "\" and "]" are neighbours, so the keys below form one range.
-            state.erase(folded);
-            state.erase(state.lower_bound(folded + "\\"), state.lower_bound(folded + "]"));
-            continue;
-        }
-        KeyState& target = state[folded];
-        if (target.path.empty()) target.path = key.path;
-        for (const RegistryValue& value : key.values) {
-            std::string name = Folded(value.name);
-            if (value.deleted) {
-                target.values.erase(name);
-            } else {
-                target.values[name] = &value;
-            }
-        }
-    }
-    return state;
-}
-
-std::string Hex2(unsigned char byte) {
-    constexpr char kDigits[] = "0123456789abcdef";
-    return {kDigits[byte >> 4], kDigits[byte & 15]};
-}
-
 }  // namespace
 
 ExportReading ReadRegistryExport(std::string_view bytes, AnsiToUtf16 ansi) {
     if (bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE') {
+        const std::u16string text = Utf16OfLe(bytes.substr(2));
         if (bytes.size() % 2) {
             ExportReading reading;
-            std::u16string text;
-            for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
-                text += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                              static_cast<unsigned char>(bytes[i + 1]) << 8);
-            }
             auto split = SplitLines(text);
             reading.fault = {split.lines.empty() ? 1 : split.lines.back().number,
                              "ends in the middle of a character: cut short"};
             return reading;
-        }
-        std::u16string text;
-        text.reserve(bytes.size() / 2);
-        for (std::size_t i = 2; i < bytes.size(); i += 2) {
-            text += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                          static_cast<unsigned char>(bytes[i + 1]) << 8);
         }
         return Reader(ExportForm::kUnicode, ansi).Read(SplitLines(text));
     }
@@ -469,130 +366,4 @@ const RegistryKey* FirstKeyOutside(const RegistryExport& content,
         if (!within) return &key;
     }
     return nullptr;
-}
-
-std::string ExportDataText(const RegistryValue& value) {
-    const std::string& data = value.data;
-    if (value.type == kRegSz && data.size() >= 2 && data.size() % 2 == 0 &&
-        data[data.size() - 2] == 0 && data[data.size() - 1] == 0) {
-        std::u16string text;
-        for (std::size_t i = 0; i + 2 < data.size(); i += 2) {
-            text += static_cast<char16_t>(static_cast<unsigned char>(data[i]) |
-                                          static_cast<unsigned char>(data[i + 1]) << 8);
-        }
-        std::string escaped;
-        for (char c : Utf8(text)) {
-            if (c == '\\' || c == '"') escaped += '\\';
-            if (c == '\n' || c == '\r') {
-                escaped += c == '\n' ? "\\n" : "\\r";
-                continue;
-            }
-            escaped += c;
-        }
-        return "\"" + escaped + "\"";
-    }
-    if (value.type == kRegDword && data.size() == 4) {
-        std::string text = "dword:";
-        for (int i = 3; i >= 0; --i) text += Hex2(static_cast<unsigned char>(data[i]));
-        return text;
-    }
-    std::string text = "hex";
-    if (value.type != kRegBinary) {
-        constexpr char kDigits[] = "0123456789abcdef";
-        std::string kind;
-        for (std::uint32_t type = value.type; type; type >>= 4)
-            kind.insert(kind.begin(), kDigits[type & 15]);
-        text += "(" + (kind.empty() ? std::string("0") : kind) + ")";
-    }
-    text += ":";
-    for (std::size_t i = 0; i < data.size(); ++i) {
-        if (i) text += ",";
-        text += Hex2(static_cast<unsigned char>(data[i]));
-    }
-    return text;
-}
-
-std::vector<ImportedKey> ImportedKeys(const RegistryExport& content) {
-    std::vector<ImportedKey> keys;
-    for (const auto& [folded, key] : Imported(content)) {
-        ImportedKey each{key.path, {}};
-        for (const auto& [name, value] : key.values) each.values.push_back(value);
-        keys.push_back(std::move(each));
-    }
-    return keys;
-}
-
-std::optional<ExportDifference> CompareExports(const RegistryExport& expected,
-                                               const RegistryExport& found) {
-    State want = Imported(expected);
-    State have = Imported(found);
-    using Kind = ExportDifference::Kind;
-    auto w = want.begin();
-    auto h = have.begin();
-    while (w != want.end() || h != have.end()) {
-        if (h == have.end() || (w != want.end() && w->first < h->first)) {
-            return ExportDifference{Kind::kKeyMissing, w->second.path, {}, {}, {}};
-        }
-        if (w == want.end() || h->first < w->first) {
-            return ExportDifference{Kind::kKeyAdded, h->second.path, {}, {}, {}};
-        }
-        const auto& a = w->second.values;
-        const auto& b = h->second.values;
-        auto x = a.begin();
-        auto y = b.begin();
-        while (x != a.end() || y != b.end()) {
-            if (y == b.end() || (x != a.end() && x->first < y->first)) {
-                return ExportDifference{Kind::kValueMissing,
-                                        w->second.path,
-                                        x->second->name,
-                                        ExportDataText(*x->second),
-                                        {}};
-            }
-            if (x == a.end() || y->first < x->first) {
-                return ExportDifference{Kind::kValueAdded,
-                                        w->second.path,
-                                        y->second->name,
-                                        {},
-                                        ExportDataText(*y->second)};
-            }
-            if (x->second->type != y->second->type || x->second->data != y->second->data) {
-                return ExportDifference{Kind::kValueChanged, w->second.path, x->second->name,
-                                        ExportDataText(*x->second), ExportDataText(*y->second)};
-            }
-            ++x;
-            ++y;
-        }
-        ++w;
-        ++h;
-    }
-    return std::nullopt;
-}
-
-std::string DescribeDifference(const ExportDifference& difference) {
-    constexpr std::size_t kShown = 60;
-    auto shown = [](const std::string& data) {
-        if (data.size() <= kShown) return data;
-        std::size_t end = kShown;
-        while (end > 0 && (static_cast<unsigned char>(data[end]) & 0xC0) == 0x80) --end;
-        return data.substr(0, end) + "... (cut)";
-    };
-    std::string key = "the key \"" + difference.key + "\"";
-    std::string value = (difference.value.empty() ? "the default value"
-                                                  : "the value \"" + difference.value + "\"") +
-                        " of " + key;
-    using Kind = ExportDifference::Kind;
-    switch (difference.kind) {
-        case Kind::kKeyMissing:
-            return key + " is missing";
-        case Kind::kKeyAdded:
-            return key + " is there but should not be";
-        case Kind::kValueMissing:
-            return value + " is missing: it should be " + shown(difference.expected);
-        case Kind::kValueAdded:
-            return value + " is there but should not be: it is " + shown(difference.found);
-        case Kind::kValueChanged:
-            return value + " is " + shown(difference.found) + " instead of " +
-                   shown(difference.expected);
-    }
-    return {};
 }
