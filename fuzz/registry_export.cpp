@@ -1,7 +1,8 @@
 // A restore lets the registry editor import what the reader accepts. Whatever the
 // file holds, every line the editor takes for a key must be a key of the reader's
 // model, at the same line, so that no key escapes the check of where keys lie.
-#include "mirvane/registry_export.h"
+#include "mirvane/export_comparison.h"
+#include "mirvane/export_reader.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,16 +1,12 @@
 #include "backup_comparison.h"
 
+#include "export_comparison.h"
+#include "letter_case.h"
+
 namespace {
 
-// Paths and names compare in any letter case, as the registry's do, and in the
-// order ImportedKeys gives them.
-std::string Folded(std::string_view text) {
-    std::string folded(text);
-    for (char& c : folded) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    }
-    return folded;
-}
+// Paths and names compare in any letter case (Folded), as the registry's do, and
+// in the order ImportedKeys gives them.
 
 // The keys within `key` once the export is imported onto nothing.
 std::vector<ImportedKey> Within(const RegistryExport* content, const std::string& key) {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "registry_export.h"
+#include "export_reader.h"
 
 // What restoring a backup would change in its five keys. The restore's reset file
 // deletes each key whole and its export then makes it again, so after a restore a

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "registry.h"
-#include "registry_export.h"
+#include "export_reader.h"
 
 // A key as the registry holds it now, with every key below it, read without
 // changing anything and put in the shape of an export, so that a backup's files

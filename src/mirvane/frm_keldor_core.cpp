@@ -8,8 +8,7 @@
 #include "restore_command.h"
 
 KeldorCore::KeldorCore(Ports ports)
-    : ui_(ports.ui),
-      fs_(ports.fs),
+    : fs_(ports.fs),
       registry_(ports.registry),
       side_(ports.side),
       store_(ports.fs, ports.runner, ports.registry, ports.clock, ports.ansi, ports.programFolder,

@@ -78,7 +78,6 @@ class KeldorCore {
     template <typename Event>
     void Run(Event event);
 
-    KeldorUi& ui_;
     FileSystem& fs_;
     Registry& registry_;
     SideWork& side_;

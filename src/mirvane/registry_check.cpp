@@ -2,17 +2,7 @@
 
 #include <map>
 
-namespace {
-
-std::string Folded(const std::string& text) {
-    std::string folded = text;
-    for (char& c : folded) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    }
-    return folded;
-}
-
-}  // namespace
+#include "letter_case.h"
 
 KeyTest TestKey(Registry& registry, const std::string& path) {
     RegistryKeyContent content;

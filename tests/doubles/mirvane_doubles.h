@@ -16,7 +16,8 @@
 #include "mirvane/backup_texts.h"
 #include "mirvane/frm_keldor_core.h"
 #include "mirvane/registry.h"
-#include "mirvane/registry_export.h"
+#include "mirvane/export_comparison.h"
+#include "mirvane/export_reader.h"
 
 // Doubles of Mirvane's ports: the registry as a tree of keys, a registry editor
 // that writes exports and imports files into that tree, a clock that is set by the

@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "mirvane/backup_files.h"
-#include "mirvane/registry_export.h"
+#include "mirvane/export_comparison.h"
+#include "mirvane/export_reader.h"
 #include "support/utf16.h"
 
 namespace {
