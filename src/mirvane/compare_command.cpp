@@ -34,6 +34,14 @@ struct KeysNow {
             if (now.readings[i].state == KeyReading::State::Failed) return;
         }
     }
+
+    // The key that could not be read, once the reading has ended; null for none.
+    const KeyReading* Failed() const {
+        for (const KeyReading& reading : readings) {
+            if (reading.state == KeyReading::State::Failed) return &reading;
+        }
+        return nullptr;
+    }
 };
 
 }  // namespace
@@ -82,11 +90,10 @@ void CompareWithCurrentSettings(KeldorContext& k, FileSystem& fs, Registry& regi
 
         std::optional<ComparisonTable> Take() override {
             side.Wait();
+            if (now.Failed()) return std::nullopt;
             std::vector<KeyContents> contents;
             for (std::size_t i = 0; i < kKeys.size(); ++i) {
-                const KeyReading& reading = now.readings[i];
-                if (reading.state == KeyReading::State::Failed) return std::nullopt;
-                contents.push_back({kKeys[i], &backup[i], &reading.content});
+                contents.push_back({kKeys[i], &backup[i], &now.readings[i].content});
             }
             return ComparisonTableOf(label, CompareBackupWithNow(contents));
         }
@@ -95,9 +102,8 @@ void CompareWithCurrentSettings(KeldorContext& k, FileSystem& fs, Registry& regi
     k.ui.Refresh();
     if (k.ui.ShowComparison(ComparisonCaption(label), source)) return;
     side.Wait();
-    for (const KeyReading& reading : now.readings) {
-        if (reading.state != KeyReading::State::Failed) continue;
-        return k.Report(refused + "the registry key \"" + reading.failedKey +
-                        "\" could not be read: " + k.store.Reason(reading.error) + ".");
+    if (const KeyReading* failed = now.Failed()) {
+        k.Report(refused + "the registry key \"" + failed->failedKey +
+                 "\" could not be read: " + k.store.Reason(failed->error) + ".");
     }
 }
