@@ -222,6 +222,11 @@ std::string RefusalOf(const Options& options, const std::vector<std::string>& fi
         return "the Start Menu folder \"" + folder +
                "\" is a name Windows keeps for a device; give another with --folder";
     }
+    if (EndsInDotOrBlank(folder)) {
+        return "the Start Menu folder \"" + folder +
+               "\" ends in a dot or a blank, which Windows drops from a name; give another "
+               "with --folder";
+    }
     for (const auto& link : links) {
         if (pondrel::HasIllegalFolderCharacter(link.name) ||
             !uninstal::IsSafeLinkName(link.name + std::string(install_log::kLinkExtension))) {
@@ -240,13 +245,26 @@ std::string RefusalOf(const Options& options, const std::vector<std::string>& fi
         for (std::size_t j = 0; j < i; ++j) {
             const std::string& first = options.links[j].name;
             const std::string& second = options.links[i].name;
-            if (!SameWindowsName(first, second)) continue;
+            // Compared as the files they make: "Tool." is "Tool..lnk", not "Tool.lnk".
+            const std::string_view lnk = install_log::kLinkExtension;
+            if (!SameWindowsName(first + std::string(lnk), second + std::string(lnk))) continue;
             if (first == second) return "the shortcut name " + Quoted(first) + " is given twice";
             return "the shortcut names " + Quoted(first) + " and " + Quoted(second) +
-                   " differ only in letter case, which Windows does not tell apart";
+                   HowNamesMeet(first, second);
         }
     }
     for (const auto& file : files) {
+        // The uninstaller deletes exactly the name its log gives: it has to be one
+        // Windows can hold, or the file would go under another name, or a wildcard
+        // would match the user's own files.
+        if (const char c = CharacterWindowsRefuses(file)) {
+            return "the file name " + Quoted(file) + " holds \"" + c +
+                   "\", which Windows does not allow in a file name";
+        }
+        if (EndsInDotOrBlank(file)) {
+            return "the file name " + Quoted(file) +
+                   " ends in a dot or a blank, which Windows drops from a file name";
+        }
         if (!uninstal::IsSafeDeleteFile(file)) {
             return "the file name \"" + file + "\" is not one the uninstaller would delete";
         }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <iterator>
 
+#include "windows_names.h"
+
 namespace kitpack {
 
 namespace {
@@ -129,7 +131,13 @@ std::size_t PlaneCharacter(std::string_view text, std::size_t at, char32_t& c) {
 
 }  // namespace
 
-std::string NameKey(std::string_view utf8) {
+std::string_view WithoutTrailingDotsAndBlanks(std::string_view name) {
+    const auto last = name.find_last_not_of(". ");
+    return name.substr(0, last == std::string_view::npos ? 0 : last + 1);
+}
+
+std::string NameKey(std::string_view name) {
+    const std::string_view utf8 = WithoutTrailingDotsAndBlanks(name);
     std::string key;
     for (std::size_t at = 0; at < utf8.size();) {
         const auto byte = static_cast<unsigned char>(utf8[at]);
@@ -144,6 +152,15 @@ std::string NameKey(std::string_view utf8) {
         at += length;
     }
     return key;
+}
+
+std::string HowNamesMeet(std::string_view a, std::string_view b) {
+    if (WithoutTrailingDotsAndBlanks(a) == WithoutTrailingDotsAndBlanks(b))
+        return " differ only in dots or blanks at the end, which Windows drops from a name";
+    if (!EndsInDotOrBlank(a) && !EndsInDotOrBlank(b))
+        return " differ only in letter case, which Windows does not tell apart";
+    return " differ only in letter case and in dots or blanks at the end, which Windows does not "
+           "tell apart";
 }
 
 }  // namespace kitpack

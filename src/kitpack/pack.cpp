@@ -159,6 +159,9 @@ int Packer::Gather(const fs::path& kitFolder) {
         const fs::file_status status = fs::status(path, error);
         if (fs::is_symlink(link) && !fs::exists(status))
             return Refuse(name + " in --from is a broken link");
+        // The kit ships what --from holds, never a file elsewhere that a link reaches.
+        if (fs::is_symlink(link) && !IsInside(path, from))
+            return Refuse(name + " in --from is a link that leads out of --from");
         if (fs::is_directory(status))
             return Refuse(name + " in --from is a folder; a kit is one flat folder");
         if (!fs::is_regular_file(status)) return Refuse(name + " in --from is not a plain file");
@@ -168,9 +171,8 @@ int Packer::Gather(const fs::path& kitFolder) {
             if (!SameWindowsName(sources_[i].name, name)) continue;
             if (i < kitCount)
                 return Refuse(name + " in --from has the name of one of the kit's own files");
-            return Refuse(name + " and " + sources_[i].name +
-                          " in --from differ only in letter case, which Windows does not tell "
-                          "apart");
+            return Refuse(name + " and " + sources_[i].name + " in --from" +
+                          HowNamesMeet(name, sources_[i].name));
         }
         sources_.push_back({name, path, fs::file_size(path, error)});
     }

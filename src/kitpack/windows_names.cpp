@@ -58,6 +58,11 @@ bool IsUtf8(std::string_view text) {
     return EachCodePoint(text, [](unsigned) { return true; });
 }
 
+char CharacterWindowsRefuses(std::string_view name) {
+    const auto at = name.find_first_of("<>:\"/\\|?*");
+    return at == std::string_view::npos ? '\0' : name[at];
+}
+
 bool IsAscii(std::string_view text) {
     for (unsigned char c : text) {
         if (c >= 0x80) return false;

@@ -16,4 +16,14 @@ bool IsUtf8(std::string_view text);
 
 bool IsAscii(std::string_view text);
 
+// The first character of a file name that Windows does not allow in one, or a
+// NUL when there is none: the file finder's wildcards, ":" and "|", and the
+// separators. Control characters are ControlCharacterIn's.
+char CharacterWindowsRefuses(std::string_view name);
+
+// Windows drops these from the end of a name: "notes.txt " is "notes.txt".
+inline bool EndsInDotOrBlank(std::string_view name) {
+    return !name.empty() && (name.back() == '.' || name.back() == ' ');
+}
+
 }  // namespace kitpack

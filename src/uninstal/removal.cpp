@@ -18,16 +18,12 @@ bool IsUninstaller(const std::string& name) {
 
 }  // namespace
 
-// Attributes first, so that read-only, hidden and system files go too; on a
-// pattern the clearing fails and every file that matches is still deleted.
+// Attributes first, so that read-only, hidden and system files go too. The path
+// names one file, and only that one goes: the names were checked to hold no
+// wildcard, and none is looked up as a pattern.
 void FrontPage::ClearAndDelete(const std::string& path) {
     fs_.TrySetAttributes(path, 0);
-    std::vector<DirEntry> entries;
-    if (fs_.TryList(path, entries)) return;
-    const std::string folder = path.substr(0, path.find_last_of("\\/") + 1);
-    for (const auto& entry : entries) {
-        if (!(entry.attributes & attr::kDirectory)) fs_.TryRemoveFile(folder + entry.name);
-    }
+    fs_.TryRemoveFile(path);
 }
 
 // A shortcut the installer made: a shell link to a file in the program folder.
@@ -87,7 +83,7 @@ void FrontPage::RemoveInstallation() {
               "rights:\r\n" +
                   programFolder_
             : std::string();
-    const std::string left = LinksLeft();
+    const std::string left = FilesSkipped() + LinksLeft();
     if (FilesRemain()) {
         boxes_.Show({"Unable to remove all files. Program folder not deleted." + left + byHand,
                      "Some files still remain", Buttons::Ok, Icon::Warning, false, true});
@@ -104,6 +100,20 @@ void FrontPage::RemoveInstallation() {
         return;
     }
     StartSelfRemoval(fs_, system_, removal);
+}
+
+// The log's file names that were skipped, as one sentence for the last box;
+// empty when none.
+std::string FrontPage::FilesSkipped() const {
+    std::string sentence;
+    for (std::size_t i = 0; i < log_.deleteFiles.size(); ++i) {
+        if (fileSafe_[i] || log_.deleteFiles[i].empty()) continue;
+        sentence += (sentence.empty() ? "" : ", ") + log_.deleteFiles[i];
+    }
+    if (sentence.empty()) return {};
+    return "\r\n\r\nThese names in the install log were skipped, as each must name one file "
+           "of the program folder: " +
+           sentence + ".";
 }
 
 // The shortcuts still there that the log placed outside the folders the

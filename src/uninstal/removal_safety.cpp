@@ -67,7 +67,7 @@ bool IsSafeDeleteFile(std::string_view value) {
         if ((part.empty() || part == ".") && !last) continue;
         if (IsDotsAndBlanks(part)) return false;
         for (char c : part) {
-            if (IsForbidden(c) || (!last && IsWildcard(c))) return false;
+            if (IsForbidden(c) || IsWildcard(c)) return false;
         }
     }
     return true;

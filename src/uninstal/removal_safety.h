@@ -6,8 +6,9 @@
 // never touched.
 namespace uninstal {
 
-// A file or pattern inside the program folder: a relative path without drive,
-// stream, leading separator or parent part; a wildcard only in the last part.
+// One file inside the program folder: a relative path without drive, stream,
+// leading separator, parent part or wildcard. A log line names a file, never a
+// pattern that could match the user's own.
 bool IsSafeDeleteFile(std::string_view value);
 
 // A shortcut file name: one plain name ending in ".lnk", no separator, no wildcard.

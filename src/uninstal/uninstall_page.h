@@ -73,6 +73,7 @@ class FrontPage {
     void RemoveInstallation();
     void ClearAndDelete(const std::string& path);
     bool FilesRemain();
+    std::string FilesSkipped() const;
     std::string LinksLeft();
 
     FileSystem& fs_;

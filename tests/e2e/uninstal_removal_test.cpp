@@ -249,6 +249,38 @@ TEST(UninstalRemovalTest, AFileLeftBehindGivesTheFilesWarningAndTheFolderStays) 
     EXPECT_TRUE(folder.Has("Readme.txt"));
 }
 
+// A log edited by hand, its trailer recounted, gives a wildcard where a file name
+// goes: the line names no one file, so it deletes nothing, and the user's notes
+// in the program folder stay.
+TEST(UninstalRemovalTest, AWildcardInTheLogDeletesNothing) {
+    TempFolder folder;
+    folder.CopyKitFile("Uninstal.exe");
+    folder.Write("Mirvane.exe", "MZ");
+    folder.Write("MyNotes.txt", "the user's notes");
+    folder.Write("Instal.log",
+                 Sealed(kHeader + "\r\nMirvane<Caption\r\nMirvane.exe<DeleteFile\r\n" +
+                        "*.txt<DeleteFile\r\nInstal.log<DeleteFile\r\n"));
+    Uninstalling run(folder, folder.path());
+    ASSERT_TRUE(run.window) << Screenshot("uninstal-wildcard-nopage");
+    EXPECT_EQ(ListItems(GetDlgItem(run.window, page::lstFiles)),
+              (std::vector<std::string>{"Mirvane.exe", "(skipped) *.txt", "Instal.log"}));
+    Box box = run.Confirm();
+    ASSERT_TRUE(box) << Screenshot("uninstal-wildcard-nobox");
+    Drawn(box.hwnd);
+    Screenshot("uninstal-wildcard-box");
+    EXPECT_EQ(box.title, "Some files still remain");
+    EXPECT_EQ(box.text,
+              "Unable to remove all files. Program folder not deleted.\r\n\r\nThese names in the "
+              "install log were skipped, as each must name one file of the program folder: "
+              "*.txt.");
+    EXPECT_FALSE(folder.Has("Mirvane.exe"));
+    EXPECT_EQ(folder.Read("MyNotes.txt"), "the user's notes");
+    Answer(box, IDOK);
+    EXPECT_TRUE(run.app.WaitExit());
+    EXPECT_TRUE(WaitFor([&] { return !folder.Has("Uninstal.exe"); }, 30000));
+    EXPECT_EQ(folder.Read("MyNotes.txt"), "the user's notes");
+}
+
 TEST(UninstalRemovalTest, ALogWithOneByteAddedGivesTheFatalBoxAndRemovesNothing) {
     TempFolder folder;
     folder.CopyKitFile("Uninstal.exe");

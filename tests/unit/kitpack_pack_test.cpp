@@ -1,9 +1,11 @@
 // The packer's tool on real folders: it refuses before it makes anything, leaves
 // nothing behind when it fails, and puts a kit and a zip in place only whole.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -108,6 +110,30 @@ TEST_F(PackTest, EachRefusalSaysWhyAndLeavesEverythingAsItWas) {
          [] { fs::create_symlink("../gone.txt", "own/gone.txt"); },
          {"--out", "kit2"},
          "gone.txt in --from is a broken link"},
+        {"a link out of --from",
+         [] { fs::create_symlink("../Letter.doc", "own/letter.doc"); },
+         {"--out", "kit2"},
+         "letter.doc in --from is a link that leads out of --from"},
+        {"a link out of --from by its full path",
+         [] { fs::create_symlink("/proc/self/clear_refs", "own/zz.bin"); },
+         {"--out", "kit2", "--zip", "kit.zip"},
+         "zz.bin in --from is a link that leads out of --from"},
+        {"a link out of --from through a link in it",
+         [] {
+             fs::create_symlink("../Letter.doc", "own/.hop");
+             fs::create_symlink(".hop", "own/letter.doc");
+         },
+         {"--out", "kit2"},
+         ".hop in --from is a link that leads out of --from"},
+        {"a wildcard in a file name",
+         [] { Write("own/*.txt", "x"); },
+         {"--out", "kit2"},
+         "the file name \"*.txt\" holds \"*\", which Windows does not allow in a file name"},
+        {"a trailing dot in a file name",
+         [] { Write("own/readme.txt.", "x"); },
+         {"--out", "kit2", "--zip", "kit.zip"},
+         "the file name \"readme.txt.\" ends in a dot or a blank, which Windows drops from a "
+         "file name"},
         {"a pipe in --from",
          [] { mkfifo("own/pipe", 0600); },
          {"--out", "kit2"},
@@ -256,7 +282,25 @@ TEST_F(PackTest, NamesWindowsHoldsAsOneAreRefusedAndOthersPack) {
          {},
          {"--link", "Tool.exe=Tool", "--link", "Tool.exe=Tool"},
          "the shortcut name \"Tool\" is given twice"},
+        {"a trailing dot",
+         {"readme.txt", "readme.txt."},
+         {},
+         "readme.txt. and readme.txt in --from differ only in dots or blanks at the end, which "
+         "Windows drops from a name"},
+        {"a trailing blank and letter case",
+         {"Notes.txt", "notes.txt "},
+         {},
+         "notes.txt  and Notes.txt in --from differ only in letter case and in dots or blanks at "
+         "the end, which Windows does not tell apart"},
+        {"the log's name with a trailing dot",
+         {"Instal.log."},
+         {},
+         "Instal.log. is written by kitpack itself"},
         {"names that differ by an accent", {"Été.txt", "Ete.txt"}, {}, ""},
+        {"shortcuts whose files differ by a dot",
+         {},
+         {"--link", "Tool.exe=Tool", "--link", "Tool.exe=Tool."},
+         ""},
         {"sharp s against double s", {"Straße.txt", "STRASSE.txt"}, {}, ""},
         {"beyond the plane Windows upper-cases", {"\U00010400.txt", "\U00010428.txt"}, {}, ""},
         {"shortcut names that differ",
@@ -340,17 +384,51 @@ TEST_F(PackTest, AnEmptyOutGivesWayAndAPartialNameInUseIsLeftAlone) {
     EXPECT_FALSE(fs::exists("kit2.partial-2"));
 }
 
+// Files may not grow past a size while it lives: a write beyond fails, and does
+// not end the process.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        signal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, signal_);
+    }
+
+  private:
+    rlimit old_{};
+    void (*signal_)(int) = SIG_DFL;
+};
+
 TEST_F(PackTest, AFailedCopyTakesTheHalfKitAndTheFoldersItMadeAway) {
-    // Readable by name, unreadable in fact: the read fails after other files
+    // The last file cannot be written whole: the copy fails after other files
     // were copied.
-    ASSERT_TRUE(fs::exists("/proc/self/clear_refs"));
-    fs::create_symlink("/proc/self/clear_refs", "own/zz.bin");
+    Write("own/zz.bin", std::string(64 * 1024, 'z'));
     const auto before = Tree(base_);
-    EXPECT_EQ(Run({"--out", "new/deep/kit", "--zip", "kit.zip"}), 1);
+    int code = 0;
+    {
+        FileSizeLimit limit(32 * 1024);
+        code = Run({"--out", "new/deep/kit", "--zip", "kit.zip"});
+    }
+    EXPECT_EQ(code, 1);
     EXPECT_EQ(complained_.str(), "kitpack: cannot copy own/zz.bin\n");
     EXPECT_NE(said_.str().find("copied Tool.exe\n"), std::string::npos);
     EXPECT_EQ(said_.str().find("kit ready"), std::string::npos);
     EXPECT_EQ(Tree(base_), before);
+}
+
+// A link to another file of --from stays inside the kit's files: the kit holds a
+// copy of the file it names.
+TEST_F(PackTest, ALinkInsideFromPacksACopyOfItsFile) {
+    fs::create_symlink("Tool.exe", "own/Tool Copy.exe");
+    ASSERT_EQ(Run({"--out", "kit2"}), 0) << complained_.str();
+    EXPECT_FALSE(fs::is_symlink("kit2/Tool Copy.exe"));
+    EXPECT_EQ(Read("kit2/Tool Copy.exe"), "MZ tool");
 }
 
 TEST_F(PackTest, AKitOrAZipThatCannotBePutInPlaceTakesBothAway) {

@@ -74,6 +74,12 @@ TEST(KitPlanTest, RefusesWhatTheProgramsWouldRefuseLater) {
         {"folder with a refused character", {"--folder", "Tools;Extras"}, "the Start Menu folder"},
         {"name as folder with a slash", {"--name", "A/B"}, "the Start Menu folder"},
         {"folder with a leading blank", {"--folder", " Tools"}, "the Start Menu folder"},
+        {"folder with a trailing dot",
+         {"--folder", "Tools."},
+         "the Start Menu folder \"Tools.\" ends in a dot or a blank"},
+        {"folder with a trailing blank",
+         {"--folder", "Tools "},
+         "the Start Menu folder \"Tools \" ends in a dot or a blank"},
         {"a \"<\" in the name", {"--name", "A<B", "--folder", "AB"}, "the name holds a \"<\""},
         {"a \"<\" in a shortcut name",
          {"--link", "Tool.exe=A<B"},
@@ -119,6 +125,38 @@ TEST(KitPlanTest, RefusesWhatTheProgramsWouldRefuseLater) {
         ASSERT_TRUE(options) << c.name << ": " << error;
         EXPECT_EQ(RefusalOf(*options, Files()).rfind(c.refusal, 0), 0u)
             << c.name << ": " << RefusalOf(*options, Files());
+    }
+}
+
+// The uninstaller deletes exactly the name its log gives: a name Windows cannot
+// hold would be a pattern that takes the user's files (*.txt), or another file
+// once Windows has trimmed it (readme.txt.).
+TEST(KitPlanTest, RefusesFileNamesWindowsCannotHold) {
+    const std::string notAllowed = ", which Windows does not allow in a file name";
+    const std::string drops = " ends in a dot or a blank, which Windows drops from a file name";
+    const std::pair<const char*, std::string> cases[] = {
+        {"*.txt", "the file name \"*.txt\" holds \"*\"" + notAllowed},
+        {"*.*", "the file name \"*.*\" holds \"*\"" + notAllowed},
+        {"?.txt", "the file name \"?.txt\" holds \"?\"" + notAllowed},
+        {"My>Notes.txt", "the file name \"My>Notes.txt\" holds \">\"" + notAllowed},
+        {"My\"Notes.txt", "the file name \"My\"Notes.txt\" holds \"\"\"" + notAllowed},
+        {"a:b.txt", "the file name \"a:b.txt\" holds \":\"" + notAllowed},
+        {"a|b.txt", "the file name \"a|b.txt\" holds \"|\"" + notAllowed},
+        {"a\\b.txt", "the file name \"a\\b.txt\" holds \"\\\"" + notAllowed},
+        {"My<Notes.txt", "the file name \"My<Notes.txt\" holds a \"<\", which ends a value"},
+        {"a\x01.txt", "the file name \"a\\x01.txt\" holds a control character (code 1)"},
+        {"readme.txt.", "the file name \"readme.txt.\"" + drops},
+        {"notes.txt ", "the file name \"notes.txt \"" + drops},
+        {"notes. . ", "the file name \"notes. . \"" + drops},
+        {" leading blank.txt", ""},
+        {".hidden", ""},
+        {"R\xC3\xA9sum\xC3\xA9 v1.0.txt", ""},
+    };
+    const Options options = Packed();
+    for (const auto& [name, refusal] : cases) {
+        std::vector<std::string> files = Files();
+        files.push_back(name);
+        EXPECT_EQ(RefusalOf(options, files), refusal) << '"' << name << '"';
     }
 }
 

@@ -150,16 +150,43 @@ TEST_F(RemovalTest, OnlyOrdinaryFilesOtherThanTheUninstallerCountAsRemaining) {
     }
 }
 
-TEST_F(RemovalTest, PatternsDeleteWhatTheyMatchInTheProgramFolder) {
-    fs.AddFile(kFolder + "\\a.tmp");
-    fs.AddFile(kFolder + "\\b.tmp", "", attr::kReadOnly);
-    fs.AddFile(kFolder + "\\200901011200\\c.tmp");
-    Uninstal(Log("*.tmp<DeleteFile\r\n200901011200\\*.tmp<DeleteFile\r\n"));
-    // The attributes of a pattern cannot be cleared: the read-only match stays.
-    EXPECT_FALSE(fs.Has(kFolder + "\\a.tmp"));
-    EXPECT_TRUE(fs.Has(kFolder + "\\b.tmp"));
-    EXPECT_FALSE(fs.Has(kFolder + "\\200901011200\\c.tmp"));
-    EXPECT_EQ(boxes.shown.back(), kFilesWarning);
+// A log edited by hand, its trailer recounted, may give a wildcard: the line names
+// no one file, so it deletes nothing, is listed as skipped and named in the last
+// box; the user's own files stay.
+TEST_F(RemovalTest, ALineWithAWildcardDeletesNothing) {
+    const char* const lines[] = {"*.*",         "*.txt",      "?yNotes.txt", "MyNotes.tx?",
+                                 "Data\\*.txt", "MyNotes<txt", "MyNotes\"txt", "MyNotes>txt"};
+    for (const char* line : lines) {
+        SCOPED_TRACE(line);
+        EventLog caseEvents;
+        MemoryFileSystem caseFs;
+        ScriptedBoxes caseBoxes(caseEvents);
+        FakeUninstalSystem caseSystem(caseEvents);
+        caseFs.AddFolder("C:\\Temp");
+        caseFs.AddFile(kFolder + "\\Uninstal.exe");
+        caseFs.AddFile(kFolder + "\\Mirvane.exe");
+        caseFs.AddFile(kFolder + "\\MyNotes.txt", "the user's notes");
+        caseFs.AddFile(kFolder + "\\Data\\Old.txt", "the user's old notes");
+        caseFs.AddFile(kFolder + "\\Instal.log",
+                       Sealed(kHeader + "\r\nMirvane<Caption\r\nMirvane.exe<DeleteFile\r\n" + line +
+                              "<DeleteFile\r\nInstal.log<DeleteFile\r\n"));
+        FrontPage casePage(caseFs, caseBoxes, caseSystem);
+        ASSERT_TRUE(casePage.Open());
+        EXPECT_EQ(casePage.lstFiles.items,
+                  (std::vector<std::string>{"Mirvane.exe", std::string("(skipped) ") + line,
+                                            "Instal.log"}));
+        caseBoxes.answers = {kAnswerYes};
+        casePage.OnUninstalClick();
+        EXPECT_EQ(caseFs.Content(kFolder + "\\MyNotes.txt"), "the user's notes");
+        EXPECT_EQ(caseFs.Content(kFolder + "\\Data\\Old.txt"), "the user's old notes");
+        EXPECT_FALSE(caseFs.Has(kFolder + "\\Mirvane.exe"));
+        EXPECT_FALSE(caseFs.Has(kFolder + "\\Instal.log"));
+        MessageBoxSpec last = kFilesWarning;
+        last.text += std::string("\r\n\r\nThese names in the install log were skipped, as each "
+                                 "must name one file of the program folder: ") +
+                     line + ".";
+        EXPECT_EQ(caseBoxes.shown.back(), last);
+    }
 }
 
 TEST_F(RemovalTest, ValuesThatReachOutsideTheirPlaceAreNeverTouched) {
@@ -180,7 +207,11 @@ TEST_F(RemovalTest, ValuesThatReachOutsideTheirPlaceAreNeverTouched) {
     EXPECT_TRUE(fs.Has(kPrograms));
     EXPECT_FALSE(fs.Has(kFolder + "\\Instal.log"));
     // A skipped folder is not looked at again: no folder warning.
-    EXPECT_EQ(boxes.shown.back(), kFilesWarning);
+    MessageBoxSpec last = kFilesWarning;
+    last.text +=
+        "\r\n\r\nThese names in the install log were skipped, as each must name one file of "
+        "the program folder: ..\\outside.txt, C:\\victim.txt, \\victim.txt.";
+    EXPECT_EQ(boxes.shown.back(), last);
     EXPECT_EQ(boxes.shown.size(), 2u);
 }
 
