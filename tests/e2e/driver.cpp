@@ -55,28 +55,43 @@ std::string FailureShot(const char* what) {
     return Screenshot(name);
 }
 
+// The folder the variable names, or the one of that name beside the test
+// program's own folder.
+std::string GivenFolder(const wchar_t* variable, const char* besideName) {
+    std::wstring buffer(32768, L'\0');
+    DWORD length = GetEnvironmentVariableW(variable, buffer.data(), 32768);
+    if (length && length < 32768) {
+        std::string folder = Utf8(buffer.substr(0, length));
+        while (!folder.empty() && folder.back() == '\\') folder.pop_back();
+        return folder;
+    }
+    length = GetModuleFileNameW(nullptr, buffer.data(), 32768);
+    std::string program = Utf8(buffer.substr(0, length));
+    std::string folder = program.substr(0, program.find_last_of('\\'));
+    return folder.substr(0, folder.find_last_of('\\') + 1) + besideName;
+}
+
 std::string ArtifactsFolder() {
-    wchar_t buffer[MAX_PATH];
-    DWORD length = GetEnvironmentVariableW(L"KIT_ARTIFACTS", buffer, MAX_PATH);
-    std::string folder =
-        length && length < MAX_PATH ? Utf8({buffer, length}) : WindowsPath(KIT_ARTIFACTS_DIR);
+    std::string folder = GivenFolder(L"KIT_ARTIFACTS", "artifacts");
     CreateDirectoryW(Wide(folder).c_str(), nullptr);
     return folder;
 }
 
 }  // namespace
 
-std::string WindowsPath(const std::string& path) {
-    std::string result = path;
-    for (char& c : result) {
-        if (c == '/') c = '\\';
-    }
-    if (!result.empty() && result[0] == '\\') result = "Z:" + result;
-    return result;
+std::string KitFile(const std::string& name) {
+    static const std::string folder = GivenFolder(L"KIT_DIR", "kit");
+    return folder + "\\" + name;
 }
 
-std::string KitFile(const std::string& name) {
-    return WindowsPath(KIT_BINARY_DIR) + "\\" + name;
+std::string TestDataFile(const std::string& name) {
+    static const std::string folder = GivenFolder(L"KIT_TEST_DATA", "test-data");
+    return folder + "\\" + name;
+}
+
+bool UnderWine() {
+    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
 }
 
 std::string TempPath() {

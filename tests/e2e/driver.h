@@ -11,10 +11,18 @@
 // answers message boxes.
 namespace e2e {
 
-// A path of the build (a Unix path under Wine) as Windows sees it.
-std::string WindowsPath(const std::string& path);
+// The folders a test reads from and writes to are given by whoever runs it
+// (tools/wine-run under Wine, tools/run-windows-tests.cmd on Windows): KIT_DIR,
+// KIT_TEST_DATA and KIT_ARTIFACTS. Unset, each is the folder "kit", "test-data"
+// or "artifacts" beside the test program's own folder, as the build lays them.
+
 // The kit's built binaries: Mirvane.exe, Pondrel.exe, Uninstal.exe, Stkit432.dll.
 std::string KitFile(const std::string& name);
+// The tests' own helper programs and libraries: fake_regedit.exe,
+// regedit_wrapper.exe, stkit432_ansi_only.dll.
+std::string TestDataFile(const std::string& name);
+// Whether this runs under Wine rather than Windows: ntdll tells by its exports.
+bool UnderWine();
 
 // A fresh, empty folder in the temporary folder, removed with all it holds.
 class TempFolder {

@@ -166,8 +166,8 @@ TEST(MirvaneBackupTest, TheBackupButtonStoresTheTypedNoteAndShowsTheDonePanel) {
 TEST(MirvaneBackupTest, ARegeditInTheProgramFolderIsNotRun) {
     TempFolder folder;
     folder.CopyKitFile("Mirvane.exe");
-    ASSERT_TRUE(
-        CopyFileA(WindowsPath(KIT_FAKE_REGEDIT).c_str(), (folder / "regedit.exe").c_str(), FALSE));
+    ASSERT_TRUE(CopyFileA(TestDataFile("fake_regedit.exe").c_str(),
+                          (folder / "regedit.exe").c_str(), FALSE));
     App app(folder / "Mirvane.exe", folder.path());
     HWND window = app.WaitWindow(kCaption);
     ASSERT_TRUE(window) << Screenshot("mirvane-fake-regedit-nowindow");

@@ -301,8 +301,9 @@ class WrappedRegistryEditor {
         if (GetFileAttributesA(real_.c_str()) == INVALID_FILE_ATTRIBUTES) {
             CopyFileA(editor_.c_str(), real_.c_str(), TRUE);
         }
-        placed = GetFileAttributesA(real_.c_str()) != INVALID_FILE_ATTRIBUTES &&
-                 CopyFileA(e2e::WindowsPath(KIT_REGEDIT_WRAPPER).c_str(), editor_.c_str(), FALSE);
+        placed =
+            GetFileAttributesA(real_.c_str()) != INVALID_FILE_ATTRIBUTES &&
+            CopyFileA(e2e::TestDataFile("regedit_wrapper.exe").c_str(), editor_.c_str(), FALSE);
         SetEnvironmentVariableA("MIRVANE_WRAPPER", wish.empty() ? nullptr : wish.c_str());
     }
     ~WrappedRegistryEditor() {

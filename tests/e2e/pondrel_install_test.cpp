@@ -171,7 +171,7 @@ TEST_F(PondrelInstallTest, AnOlderLibraryMakesTheShortcutsThroughItsAnsiRoutine)
         "Mirvane.exe<StartMenu>Caf\xE9\r\nMirvane.exe<Desktop>Kit Mirvane\r\n"
         "Kit Tools<StartMenuFolder\r\n",
         /*withLibrary=*/false);
-    ASSERT_TRUE(CopyFileA(WindowsPath(KIT_ANSI_ONLY_LIBRARY).c_str(),
+    ASSERT_TRUE(CopyFileA(TestDataFile("stkit432_ansi_only.dll").c_str(),
                           (kit.folder + "\\Stkit432.dll").c_str(), FALSE));
     const std::string cafe = startMenu + "\\Caf\xC3\xA9.lnk";  // the driver's paths are UTF-8
     {

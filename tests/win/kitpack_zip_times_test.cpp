@@ -1,7 +1,8 @@
-// kitpack.exe under Windows, in a zone with summer time (ctest sets it): each
-// file's own time goes into the zip in local time, and a file unpacked as
-// Windows' unzippers do (the local time read through the zone's rules for that
-// day) gets its own time back, to the two seconds the form keeps.
+// kitpack.exe under Windows, in a zone with summer time (ctest sets it under Wine,
+// the CI job on Windows): each file's own time goes into the zip in local time,
+// and a file unpacked as Windows' unzippers do (the local time read through the
+// zone's rules for that day) gets its own time back, to the two seconds the form
+// keeps.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -92,6 +93,11 @@ TEST(KitpackZipTimesTest, UnpackedEveryFileHasItsOwnTime) {
     // winter and two in summer.
     TIME_ZONE_INFORMATION zone;
     GetTimeZoneInformation(&zone);
+    // Wine takes the zone from TZ; Windows only from its own setting.
+    if (zone.Bias != -60 && !e2e::UnderWine()) {
+        GTEST_SKIP() << "this machine's time zone is not Central Europe's (the CI job sets it: "
+                        "tzutil /s \"W. Europe Standard Time\")";
+    }
     ASSERT_EQ(zone.Bias, -60) << "the test runs with TZ=CET-1CEST (see tests/CMakeLists.txt)";
 
     TempFolder base;

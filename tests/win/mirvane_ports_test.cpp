@@ -33,7 +33,7 @@ class InTempDirectory {
     }
     ~InTempDirectory() {
         SetCurrentDirectoryA(old);
-        for (const char* file : {"wine.reg", "regedit.exe", "fake-regedit-ran.txt"}) {
+        for (const char* file : {"export.reg", "regedit.exe", "fake-regedit-ran.txt"}) {
             DeleteFileA((path + "\\" + file).c_str());
         }
         RemoveDirectoryA(path.c_str());
@@ -44,13 +44,26 @@ class InTempDirectory {
 
 using e2e::ReadAll;
 
-constexpr char kWineKey[] = "/e wine.reg \"HKEY_CURRENT_USER\\Software\\Wine\"";
+// A small key of the test program's own to export, the same under Wine and Windows.
+constexpr char kExportKey[] = "HKEY_CURRENT_USER\\Software\\Mirvane Ports Export";
+constexpr char kExport[] = "/e export.reg \"HKEY_CURRENT_USER\\Software\\Mirvane Ports Export\"";
+const struct ExportKey {
+    ExportKey() {
+        HKEY key = nullptr;
+        if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Mirvane Ports Export", 0, nullptr, 0,
+                            KEY_SET_VALUE, nullptr, &key, nullptr) == ERROR_SUCCESS) {
+            RegSetValueExA(key, "Exported", 0, REG_SZ, reinterpret_cast<const BYTE*>("yes"), 4);
+            RegCloseKey(key);
+        }
+    }
+    ~ExportKey() { RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Mirvane Ports Export"); }
+} exportKey;
 
 TEST(ProcessRunnerWinTest, AProgramThatDoesNotExistIsNotStartedAndSaysWhy) {
     ProcessRunnerWin runner;
     EXPECT_EQ(runner.RunHidden("mirvane-no-such-program", "/e x.dat", ""), ERROR_FILE_NOT_FOUND);
     EXPECT_NE(runner.RunHidden("", "", ""), 0u);
-    EXPECT_NE(runner.RunHidden("regedit", kWineKey, "C:\\mirvane no such folder"), 0u);
+    EXPECT_NE(runner.RunHidden("regedit", kExport, "C:\\mirvane no such folder"), 0u);
 }
 
 // The export lands in the working folder given; the program's own current
@@ -60,17 +73,17 @@ TEST(ProcessRunnerWinTest, AnExportIsCompleteInItsWorkingFolderWhenItReturns) {
     std::string folder = here.path + "\\work";
     CreateDirectoryA(folder.c_str(), nullptr);
     ProcessRunnerWin runner;
-    ASSERT_EQ(runner.RunHidden("regedit", kWineKey, folder), 0u);
+    ASSERT_EQ(runner.RunHidden("regedit", kExport, folder), 0u);
     char current[MAX_PATH];
     GetCurrentDirectoryA(sizeof current, current);
     EXPECT_EQ(std::string(current), here.path);
-    std::string exported = ReadAll(folder + "\\wine.reg");
-    DeleteFileA((folder + "\\wine.reg").c_str());
+    std::string exported = ReadAll(folder + "\\export.reg");
+    DeleteFileA((folder + "\\export.reg").c_str());
     RemoveDirectoryA(folder.c_str());
     ASSERT_FALSE(exported.empty());
-    EXPECT_NE(exported.find(Utf16("[HKEY_CURRENT_USER\\Software\\Wine]")), std::string::npos);
+    EXPECT_NE(exported.find(Utf16(std::string("[") + kExportKey + "]")), std::string::npos);
     EXPECT_EQ(exported.substr(exported.size() - 4), Utf16("\r\n"));
-    EXPECT_EQ(GetFileAttributesA((here.path + "\\wine.reg").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetFileAttributesA((here.path + "\\export.reg").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 // Started side by side, the exports are all complete once WaitStarted returns;
@@ -80,18 +93,16 @@ TEST(ProcessRunnerWinTest, ProgramsStartedSideBySideHaveAllEndedWhenTheWaitRetur
     ProcessRunnerWin runner;
     const char* names[] = {"side1.reg", "side2.reg", "side3.reg"};
     for (const char* name : names) {
-        ASSERT_EQ(
-            runner.StartHidden("regedit",
-                               std::string("/e ") + name + " \"HKEY_CURRENT_USER\\Software\\Wine\"",
-                               here.path),
-            0u);
+        ASSERT_EQ(runner.StartHidden(
+                      "regedit", std::string("/e ") + name + " \"" + kExportKey + "\"", here.path),
+                  0u);
     }
     EXPECT_EQ(runner.StartHidden("mirvane-no-such-program", "", here.path), ERROR_FILE_NOT_FOUND);
     runner.WaitStarted();
     for (const char* name : names) {
         std::string exported = ReadAll(here.path + "\\" + name);
         DeleteFileA((here.path + "\\" + name).c_str());
-        EXPECT_NE(exported.find(Utf16("[HKEY_CURRENT_USER\\Software\\Wine]")), std::string::npos)
+        EXPECT_NE(exported.find(Utf16(std::string("[") + kExportKey + "]")), std::string::npos)
             << name;
         EXPECT_EQ(exported.substr(exported.size() < 4 ? 0 : exported.size() - 4), Utf16("\r\n"))
             << name;
@@ -117,7 +128,7 @@ TEST(ProcessRunnerWinTest, TheWaitHandlesTheWindowsMessages) {
     PostMessageA(window, WM_APP, 0, 0);
     PostQuitMessage(3);
     ProcessRunnerWin runner;
-    ASSERT_EQ(runner.RunHidden("regedit", kWineKey, here.path), 0u);
+    ASSERT_EQ(runner.RunHidden("regedit", kExport, here.path), 0u);
     EXPECT_EQ(handled, 1);
     MSG msg;
     ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
@@ -125,23 +136,15 @@ TEST(ProcessRunnerWinTest, TheWaitHandlesTheWindowsMessages) {
     DestroyWindow(window);
 }
 
-// Our stand-in for the registry editor, as Windows names the build's file.
-std::string FakeRegedit() {
-    std::string path = KIT_FAKE_REGEDIT;
-    for (char& c : path) {
-        if (c == '/') c = '\\';
-    }
-    return path[0] == '\\' ? "Z:" + path : path;
-}
-
 TEST(ProcessRunnerWinTest, TheRegistryEditorIsTheWindowsFoldersNotOneInTheWorkingFolder) {
     InTempDirectory here;
-    ASSERT_TRUE(CopyFileA(FakeRegedit().c_str(), (here.path + "\\regedit.exe").c_str(), FALSE));
+    ASSERT_TRUE(CopyFileA(e2e::TestDataFile("fake_regedit.exe").c_str(),
+                          (here.path + "\\regedit.exe").c_str(), FALSE));
     ProcessRunnerWin runner;
-    ASSERT_EQ(runner.RunHidden("regedit", kWineKey, here.path), 0u);
+    ASSERT_EQ(runner.RunHidden("regedit", kExport, here.path), 0u);
     EXPECT_EQ(GetFileAttributesA((here.path + "\\fake-regedit-ran.txt").c_str()),
               INVALID_FILE_ATTRIBUTES);
-    EXPECT_NE(ReadAll(here.path + "\\wine.reg").find(Utf16("[HKEY_CURRENT_USER\\Software\\Wine]")),
+    EXPECT_NE(ReadAll(here.path + "\\export.reg").find(Utf16(std::string("[") + kExportKey + "]")),
               std::string::npos);
 }
 
@@ -151,15 +154,15 @@ TEST(RegistryWinTest, TestKeyTellsPresentFromAbsentFromFailed) {
         const char* path;
         State state;
     } cases[] = {
-        {"HKEY_CURRENT_USER\\Software\\Wine", State::Present},
+        {"HKEY_CURRENT_USER\\Software", State::Present},
         {"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft", State::Present},
         {"HKEY_USERS\\.DEFAULT", State::Present},
-        {"hkey_current_user\\software\\wine", State::Present},
+        {"hkey_current_user\\software", State::Present},
         {"HKEY_CURRENT_USER\\Software\\Mirvane No Such Key", State::Absent},
         {"HKEY_LOCAL_MACHINE\\SOFTWARE\\Mirvane No Such Key\\Below", State::Absent},
         {"HKEY_CLASSES_ROOT\\txtfile", State::Present},
         {"HKEY_CURRENT_CONFIG\\Software", State::Failed},  // a root Mirvane never reads
-        {"HKCU\\Software\\Wine", State::Failed},
+        {"HKCU\\Software", State::Failed},
         {"", State::Failed},
     };
     RegistryWin registry;
@@ -245,7 +248,7 @@ TEST(RegistryWinTest, ReadsBackWhatTheRegistryEditorImportedAndTheCheckFindsItAl
     std::string bytes = "\xFF\xFE";
     for (wchar_t c : Wide(text)) bytes += {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
     {
-        HANDLE file = CreateFileA((here.path + "\\wine.reg").c_str(), GENERIC_WRITE, 0, nullptr,
+        HANDLE file = CreateFileA((here.path + "\\export.reg").c_str(), GENERIC_WRITE, 0, nullptr,
                                   CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         ASSERT_NE(file, INVALID_HANDLE_VALUE);
         DWORD written = 0;
@@ -253,7 +256,7 @@ TEST(RegistryWinTest, ReadsBackWhatTheRegistryEditorImportedAndTheCheckFindsItAl
         CloseHandle(file);
     }
     RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Mirvane Read Back");
-    ASSERT_EQ(ProcessRunnerWin().RunHidden("regedit", "/s wine.reg", here.path), 0u);
+    ASSERT_EQ(ProcessRunnerWin().RunHidden("regedit", "/s export.reg", here.path), 0u);
 
     ExportReading backup = ReadRegistryExport(bytes);
     ASSERT_FALSE(backup.fault) << backup.fault.line << " " << backup.fault.problem;

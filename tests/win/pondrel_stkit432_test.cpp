@@ -21,18 +21,10 @@ namespace {
 
 using e2e::Exists;
 using e2e::Get;
+using e2e::KitFile;
 using e2e::Put;
 
 using CreateShellLink = int(WINAPI*)(const char*, char*, const char*, const char*);
-
-std::string KitFile(const char* name) {
-    std::string path = KIT_BINARY_DIR;
-    for (char& c : path) {
-        if (c == '/') c = '\\';
-    }
-    if (!path.empty() && path[0] == '\\') path = "Z:" + path;
-    return path + "\\" + name;
-}
 
 std::string ShellFolder(int csidl) {
     char path[MAX_PATH];

@@ -160,7 +160,7 @@ TEST_F(WidePathsTest, TheTwinMakesTheShortcutInAGreekFolderAndTakesTheNextFreeNa
 // the ANSI code page, and what does not fit there is not made.
 TEST_F(WidePathsTest, TheInstallerBindsTheTwinFirstAndFallsBackToTheAnsiRoutine) {
     const std::string full = e2e::KitFile("Stkit432.dll");
-    const std::string ansiOnly = e2e::WindowsPath(KIT_ANSI_ONLY_LIBRARY);
+    const std::string ansiOnly = e2e::TestDataFile("stkit432_ansi_only.dll");
     struct Case {
         const char* why;
         std::string library;

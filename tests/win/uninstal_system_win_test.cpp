@@ -115,7 +115,7 @@ TEST(UninstalSystemWinTest, ARunningExecutableInAFolderOfOursCanBeRemovedAndNoPr
 
 TEST(UninstalSystemWinTest, StartingAMissingBatchFailsQuietly) {
     UninstalSystemWin system;
-    EXPECT_FALSE(system.StartHidden("Z:\\no such folder\\~eraseme.bat"));
+    EXPECT_FALSE(system.StartHidden(e2e::TempPath() + "\\no such folder\\~eraseme.bat"));
 }
 
 }  // namespace
