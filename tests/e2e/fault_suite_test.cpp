@@ -411,6 +411,19 @@ const Row kRows[] = {
                   "Stkit432.dll from the program folder by hand:\r\n" +
                       s.program}});
      }},
+    // With delayed expansion on (Wine's cmd never turns it on by itself), the
+    // batch would read "Apps!" as "Apps" and delete the neighbour's uninstaller.
+    {"AFolderNamedWithABangRemovesOnlyItsOwnUninstaller", "Apps!",
+     [](Scene& s) {
+         Install(s);
+         s.parent.MakeFolder("Apps");
+         Put(s.parent / "Apps\\Uninstal.exe", "MZ");
+     },
+     [](Scene& s) {
+         Files atEnd = RunUninstal(s, {{"Successfully removed", kSuccess}});
+         EXPECT_EQ(Get(s.parent / "Apps\\Uninstal.exe"), "MZ");
+         return atEnd;
+     }},
     {"AnUninstallerThatCannotBeDeletedIsLeftToTheUser", "Kit",
      [](Scene& s) {
          Install(s);
