@@ -168,8 +168,8 @@ TEST_F(SelfRemovalWinTest, TwoBatchesAtOnceNeverShareAFile) {
 // The command line a process was started with, read from its parameters.
 std::wstring CommandLineOf(DWORD pid) {
     using Query = LONG(WINAPI*)(HANDLE, PROCESSINFOCLASS, void*, ULONG, ULONG*);
-    auto query = reinterpret_cast<Query>(
-        GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationProcess"));
+    auto query = reinterpret_cast<Query>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationProcess")));
     UniqueHandle process(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid));
     PROCESS_BASIC_INFORMATION basic{};
     PEB peb{};
