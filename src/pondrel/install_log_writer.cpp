@@ -113,8 +113,8 @@ bool IsSealedLog(std::string_view log) {
     return number == log.size();
 }
 
-LogWriteResult CheckLogSealable(FileSystem& fs, const std::string& path,
-                                const std::string& records, const CodePage& ansi) {
+LogWriteResult CheckLogSealable(FileSystem& fs, const std::string& path, const std::string& records,
+                                const CodePage& ansi) {
     std::string log;
     if (fs.TryRead(path, log) || !HasHeader(log)) return {LogWrite::NoHeader};
     if (IsSealedLog(log)) return {LogWrite::AlreadySealed};

@@ -173,9 +173,9 @@ TEST_F(PondrelInstallTest, ALogThatTakesNoWriteStopsTheInstallationBeforeAnythin
     EXPECT_FALSE(Exists(startMenu));
     EXPECT_FALSE(Exists(desktop + "\\Kit Mirvane.lnk"));
     EXPECT_EQ(kit.Read("Instal.log"), kPackedLog);
-    EXPECT_EQ(Names(kit.folder), (std::vector<std::string>{"Instal.log", "Links.lst",
-                                                           "Mirvane.exe", "Pondrel.exe",
-                                                           "Stkit432.dll", "Uninstal.exe"}));
+    EXPECT_EQ(Names(kit.folder),
+              (std::vector<std::string>{"Instal.log", "Links.lst", "Mirvane.exe", "Pondrel.exe",
+                                        "Stkit432.dll", "Uninstal.exe"}));
 }
 
 TEST_F(PondrelInstallTest, WithoutTheLibraryTheFailureBoxComesAndTheFolderIsRecorded) {

@@ -92,10 +92,8 @@ TEST_F(FinishTest, ABatchThatCannotBeWrittenOrStartedGivesTheRemoveByHandBox) {
         const char* what;
         std::function<void(MemoryFileSystem&, FakePondrelSystem&)> fault;
     } cases[] = {
-        {"a full Temp",
-         [](MemoryFileSystem& fs, FakePondrelSystem&) {
-             fs.failures["C:\\Temp\\~eraseme.bat"] = 112;
-         }},
+        {"a full Temp", [](MemoryFileSystem& fs,
+                           FakePondrelSystem&) { fs.failures["C:\\Temp\\~eraseme.bat"] = 112; }},
         {"a Temp that is not there",
          [](MemoryFileSystem&, FakePondrelSystem& system) {
              system.environment["Temp"] = "C:\\Gone";

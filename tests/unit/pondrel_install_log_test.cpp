@@ -238,7 +238,8 @@ TEST(InstallLogWriterTest, TheCheckBeforeAnythingIsMadeKnowsTheLimitAndTheHeader
     for (const auto& c : cases) {
         MemoryFileSystem fs;
         if (c.log) fs.AddFile(kLog, *c.log);
-        EXPECT_EQ(CheckLogSealable(fs, kLog, records, WesternCodePage()).outcome, c.result) << c.name;
+        EXPECT_EQ(CheckLogSealable(fs, kLog, records, WesternCodePage()).outcome, c.result)
+            << c.name;
         EXPECT_EQ(fs.Has(kLog), c.log.has_value()) << c.name;
         if (c.result == LogWrite::Sealed) {
             EXPECT_EQ(AppendShortcutRecords(fs, kLog, records, WesternCodePage()).outcome,

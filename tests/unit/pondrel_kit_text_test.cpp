@@ -80,7 +80,8 @@ TEST(KitTextLogTest, EachLogTakesTheRecordsInTheFormItCan) {
         SCOPED_TRACE(c.name);
         MemoryFileSystem fs;
         fs.AddFile(kLogPath, c.log);
-        EXPECT_EQ(CheckLogSealable(fs, kLogPath, c.records, WesternCodePage()).outcome, LogWrite::Sealed);
+        EXPECT_EQ(CheckLogSealable(fs, kLogPath, c.records, WesternCodePage()).outcome,
+                  LogWrite::Sealed);
         ASSERT_EQ(AppendShortcutRecords(fs, kLogPath, c.records, WesternCodePage()).outcome,
                   LogWrite::Sealed);
         // The trailer counts the bytes written, the mark included.

@@ -311,10 +311,8 @@ TEST_F(RemovalTest, ABatchThatCannotBeWrittenOrStartedLeavesTheFolderToTheUser) 
     } cases[] = {
         {"a Temp that takes no file",
          [](MemoryFileSystem& fs, FakeUninstalSystem&) { fs.readOnlyFolders.insert("C:\\Temp"); }},
-        {"a full Temp",
-         [](MemoryFileSystem& fs, FakeUninstalSystem&) {
-             fs.failures["C:\\Temp\\~eraseme.bat"] = 112;
-         }},
+        {"a full Temp", [](MemoryFileSystem& fs,
+                           FakeUninstalSystem&) { fs.failures["C:\\Temp\\~eraseme.bat"] = 112; }},
         {"a Temp that is not there",
          [](MemoryFileSystem&, FakeUninstalSystem& system) {
              system.environment["Temp"] = "C:\\Gone";
@@ -338,7 +336,8 @@ TEST_F(RemovalTest, ABatchThatCannotBeWrittenOrStartedLeavesTheFolderToTheUser) 
         EXPECT_EQ(casePage.OnUninstalClick(), Ending::End);
         EXPECT_EQ(caseBoxes.shown,
                   (std::vector<MessageBoxSpec>{
-                      kConfirmBox, kSuccessBox,
+                      kConfirmBox,
+                      kSuccessBox,
                       {"The uninstaller could not remove itself. Please delete the program "
                        "folder by hand:\r\n" +
                            kFolder,
