@@ -122,8 +122,8 @@ SelfRemovalPlan PlanSelfRemoval(FileSystem& fs, SelfRemovalSystem& system,
 
 // A batch still running must keep its file: cmd reads it line by line, and would
 // run another program's lines from the middle.
-void StartSelfRemoval(FileSystem& fs, SelfRemovalSystem& system, const SelfRemovalPlan& plan) {
-    if (plan.outcome != SelfRemovalPlan::Outcome::Batch) return;
+bool StartSelfRemoval(FileSystem& fs, SelfRemovalSystem& system, const SelfRemovalPlan& plan) {
+    if (plan.outcome != SelfRemovalPlan::Outcome::Batch) return false;
     for (int number = 1; number <= kLastEraseMeNumber; ++number) {
         const std::string name = EraseMeName(number);
         const std::string path = number == 1 ? plan.batchPath : plan.tempFolder + "\\" + name;
@@ -132,12 +132,12 @@ void StartSelfRemoval(FileSystem& fs, SelfRemovalSystem& system, const SelfRemov
                         : EraseMeBatch(plan.kind, plan.oemFolder, plan.oemTemp, plan.wait, name);
         switch (system.WriteBatch(fs, path, text)) {
             case SelfRemovalSystem::BatchWrite::Written:
-                system.StartHidden(path);
-                return;
+                return system.StartHidden(path);
             case SelfRemovalSystem::BatchWrite::Taken:
                 continue;
             case SelfRemovalSystem::BatchWrite::Failed:
-                return;
+                return false;
         }
     }
+    return false;
 }

@@ -101,5 +101,6 @@ SelfRemovalPlan PlanSelfRemoval(FileSystem& fs, SelfRemovalSystem& system,
                                 const std::string& programFolder, EraseMe kind, EraseMeWait wait);
 
 // Writes the planned batch under the first name no running batch holds, and
-// starts it; best effort.
-void StartSelfRemoval(FileSystem& fs, SelfRemovalSystem& system, const SelfRemovalPlan& plan);
+// starts it. False when no batch could be written or started: the executable
+// then stays, and the user is to be told.
+bool StartSelfRemoval(FileSystem& fs, SelfRemovalSystem& system, const SelfRemovalPlan& plan);

@@ -29,7 +29,8 @@ Ending StartMenuPage::Finish() {
         case SelfRemovalPlan::Outcome::NeedsRights:
             return RemoveByHand(", with administrator rights");
         case SelfRemovalPlan::Outcome::Batch:
-            StartSelfRemoval(ports_.fs, ports_.system, plan);
+            // A full or missing Temp, or a batch that cannot be started.
+            if (!StartSelfRemoval(ports_.fs, ports_.system, plan)) return RemoveByHand("");
             break;
     }
     visible = false;

@@ -113,16 +113,18 @@ bool IsSealedLog(std::string_view log) {
     return number == log.size();
 }
 
-LogWrite CheckLogSealable(FileSystem& fs, const std::string& path, const std::string& records,
-                          const CodePage& ansi) {
+LogWriteResult CheckLogSealable(FileSystem& fs, const std::string& path, const std::string& records,
+                                const CodePage& ansi) {
     std::string log;
-    if (fs.TryRead(path, log) || !HasHeader(log)) return LogWrite::NoHeader;
-    if (IsSealedLog(log)) return LogWrite::AlreadySealed;
+    if (fs.TryRead(path, log) || !HasHeader(log)) return {LogWrite::NoHeader};
+    if (IsSealedLog(log)) return {LogWrite::AlreadySealed};
     const std::string block = records + std::string(kCrLf);
     if (Grow(log, block, ansi).Length(log) > install_log::kLongestUnsealedLog) {
-        return LogWrite::TooLong;
+        return {LogWrite::TooLong};
     }
-    return LogWrite::Sealed;
+    // A log that reads but takes no write (read-only, on read-only media, or no
+    // rights) would leave shortcuts no log names: opened for writing, nothing added.
+    return Written(fs.TryAppend(path, ""), LogWrite::Sealed);
 }
 
 std::string LengthTrailer(std::size_t lengthBeforeSealing) {

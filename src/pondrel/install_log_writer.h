@@ -58,9 +58,10 @@ bool IsSealedLog(std::string_view log);
 
 // Whether the log at path can take records as long as these and be sealed,
 // without writing anything: Sealed when it can. The limit counts the bytes as
-// they would be written.
-LogWrite CheckLogSealable(FileSystem& fs, const std::string& path, const std::string& records,
-                          const CodePage& ansi);
+// they would be written. A log that cannot be opened for writing is Failed, with
+// Windows' reason.
+LogWriteResult CheckLogSealable(FileSystem& fs, const std::string& path, const std::string& records,
+                                const CodePage& ansi);
 
 // Appends the length trailer to the log at path, when its first line is the
 // header, it is not sealed yet and the sealed log stays within the limit.

@@ -166,8 +166,8 @@ Ending StartMenuPage::CreateShortcutClick() {
         return Ending::Stay;
     }
     // Whether the log can take the records is known before anything is made.
-    if (!ReportLogWrite({CheckLogSealable(ports_.fs, LogPath(),
-                                          LongestShortcutRecords(state_, name), ports_.ansi)})) {
+    if (!ReportLogWrite(CheckLogSealable(ports_.fs, LogPath(), LongestShortcutRecords(state_, name),
+                                         ports_.ansi))) {
         return Ending::End;
     }
     if (ErrorCode error = ports_.fs.TryMakeFolder(path)) {

@@ -91,15 +91,18 @@ void FrontPage::RemoveInstallation() {
         boxes_.Show({log_.displayName + " program files successfully uninstalled." + left + byHand,
                      "Successfully removed", Buttons::Ok, Icon::None, false, true});
     }
-    if (removal.outcome == SelfRemovalPlan::Outcome::Unwritable) {
-        boxes_.Show(
-            {"The uninstaller could not remove itself. Please delete the program folder "
-             "by hand:\r\n" +
-                 programFolder_,
-             "Remove by hand", Buttons::Ok, Icon::Warning, false, true});
+    // Started after the box, or the batch would give up while the box is up. A
+    // batch that cannot be written (a full or missing Temp) or started leaves the
+    // uninstaller in place: the user hears so last.
+    if (removal.outcome == SelfRemovalPlan::Outcome::NeedsRights ||
+        StartSelfRemoval(fs_, system_, removal)) {
         return;
     }
-    StartSelfRemoval(fs_, system_, removal);
+    boxes_.Show(
+        {"The uninstaller could not remove itself. Please delete the program folder "
+         "by hand:\r\n" +
+             programFolder_,
+         "Remove by hand", Buttons::Ok, Icon::Warning, false, true});
 }
 
 // The log's file names that were skipped, as one sentence for the last box;

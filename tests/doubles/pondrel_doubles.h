@@ -46,7 +46,7 @@ class FakePondrelSystem final : public pondrel::PondrelSystem {
     }
     bool StartHidden(const std::string& batchPath) override {
         events_.push_back("start " + batchPath);
-        return true;
+        return startSucceeds;
     }
     bool SelfRemovable() override { return selfRemovable; }
     std::uint64_t MonotonicMilliseconds() override { return now; }
@@ -66,6 +66,7 @@ class FakePondrelSystem final : public pondrel::PondrelSystem {
     std::map<std::string, std::string> shortPaths;
     std::set<std::string> runningBatches;
     bool selfRemovable = true;
+    bool startSucceeds = true;
     pondrel::KitClaim kitClaim = pondrel::KitClaim::Claimed;
     std::vector<std::string> keptFolders{
         "C:\\users\\ann\\Start Menu\\Programs\\Startup",

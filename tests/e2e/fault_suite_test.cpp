@@ -198,6 +198,25 @@ Files LeaveWithoutShortcuts(Scene& s, const std::vector<Expected>& expected) {
     return atEnd;
 }
 
+// Temp as the programs started next see it, until the row ends.
+class TempSetTo {
+  public:
+    explicit TempSetTo(const std::string& temp) {
+        wchar_t old[MAX_PATH];
+        const DWORD length = GetEnvironmentVariableW(L"Temp", old, MAX_PATH);
+        if (length && length < MAX_PATH) old_ = old;
+        hadOne_ = length && length < MAX_PATH;
+        SetEnvironmentVariableW(L"Temp", Wide(temp).c_str());
+    }
+    ~TempSetTo() { SetEnvironmentVariableW(L"Temp", hadOne_ ? old_.c_str() : nullptr); }
+    TempSetTo(const TempSetTo&) = delete;
+    TempSetTo& operator=(const TempSetTo&) = delete;
+
+  private:
+    std::wstring old_;
+    bool hadOne_ = false;
+};
+
 std::string WindowsFolder() {
     char path[MAX_PATH];
     UINT length = GetWindowsDirectoryA(path, sizeof path);
@@ -363,6 +382,47 @@ const Row kRows[] = {
                                  "The uninstaller could not remove itself. Please delete the "
                                  "program folder by hand:\r\n" +
                                      s.program}});
+     }},
+    // A Temp that takes no file (full, gone, or one the user may not write): no
+    // batch, and the last box says that the uninstaller stays, and where.
+    {"ATempThatTakesNoBatchLeavesTheUninstallerToTheUser", "Kit",
+     [](Scene& s) {
+         Install(s);
+         s.batchRuns = false;
+     },
+     [](Scene& s) {
+         TempSetTo temp(s.parent / "No Temp");
+         return RunUninstal(s, {{"Successfully removed", kSuccess},
+                                {"Remove by hand",
+                                 "The uninstaller could not remove itself. Please delete the "
+                                 "program folder by hand:\r\n" +
+                                     s.program}});
+     }},
+    {"ATempThatTakesNoBatchLeavesTheInstallerToTheUser", "Kit",
+     [](Scene& s) {
+         CopyKit(s);
+         s.batchRuns = false;
+     },
+     [](Scene& s) {
+         TempSetTo temp(s.parent / "No Temp");
+         return LeaveWithoutShortcuts(
+             s, {{"Remove by hand",
+                  "The installer could not remove itself. Please delete Pondrel.exe and "
+                  "Stkit432.dll from the program folder by hand:\r\n" +
+                      s.program}});
+     }},
+    // With delayed expansion on (Wine's cmd never turns it on by itself), the
+    // batch would read "Apps!" as "Apps" and delete the neighbour's uninstaller.
+    {"AFolderNamedWithABangRemovesOnlyItsOwnUninstaller", "Apps!",
+     [](Scene& s) {
+         Install(s);
+         s.parent.MakeFolder("Apps");
+         Put(s.parent / "Apps\\Uninstal.exe", "MZ");
+     },
+     [](Scene& s) {
+         Files atEnd = RunUninstal(s, {{"Successfully removed", kSuccess}});
+         EXPECT_EQ(Get(s.parent / "Apps\\Uninstal.exe"), "MZ");
+         return atEnd;
      }},
     {"AnUninstallerThatCannotBeDeletedIsLeftToTheUser", "Kit",
      [](Scene& s) {

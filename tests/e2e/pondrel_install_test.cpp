@@ -1,5 +1,7 @@
 // A whole installation as a user makes it: Pondrel makes the shortcuts, records
 // them and removes itself; Uninstal then takes the shortcuts away again.
+#include "common/win/process_win.h"
+#include "common/win/unique_handle.h"
 #include "install_log_reader.h"
 #include "pondrel_e2e.h"
 
@@ -143,6 +145,37 @@ TEST_F(PondrelInstallTest, MakesRecordsAndRemovesItselfThenUninstalTakesTheShort
     for (const auto& link : expected) EXPECT_FALSE(Exists(link.file)) << link.file;
     EXPECT_FALSE(Exists(startMenu));
     EXPECT_TRUE(WaitFor([&] { return !Exists(kit.folder) && !Exists(TempBatch()); }, 30000));
+}
+
+// A log that reads but takes no write: the fatal box, with Windows' reason,
+// comes before the Start Menu folder or any shortcut is made, and nothing is;
+// the kit stays for another try. Wine run as root writes through the read-only
+// attribute, so another program holds the log here, shared for reading only.
+TEST_F(PondrelInstallTest, ALogThatTakesNoWriteStopsTheInstallationBeforeAnythingIsMade) {
+    Kit kit(kScript);
+    UniqueFile held(CreateFileW(Wide(kit.folder + "\\Instal.log").c_str(), GENERIC_READ,
+                                FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(held);
+    {
+        Installer installer(kit);
+        CreateShortcuts(installer);
+        Box fatal = installer.app.WaitBox();
+        EXPECT_EQ(fatal.title, "Error");
+        EXPECT_EQ(fatal.text,
+                  "A fatal error occurred when creating the Instal Log. Cannot continue.\r\n\r\n" +
+                      WindowsErrorText(ERROR_SHARING_VIOLATION));
+        EXPECT_FALSE(Exists(startMenu)) << "the box comes before the folder";
+        EXPECT_FALSE(Exists(desktop + "\\Kit Mirvane.lnk"));
+        installer.AnswerBox(IDOK);
+        ASSERT_TRUE(installer.app.WaitExit());
+    }
+    held.reset();
+    EXPECT_FALSE(Exists(startMenu));
+    EXPECT_FALSE(Exists(desktop + "\\Kit Mirvane.lnk"));
+    EXPECT_EQ(kit.Read("Instal.log"), kPackedLog);
+    EXPECT_EQ(Names(kit.folder),
+              (std::vector<std::string>{"Instal.log", "Links.lst", "Mirvane.exe", "Pondrel.exe",
+                                        "Stkit432.dll", "Uninstal.exe"}));
 }
 
 TEST_F(PondrelInstallTest, WithoutTheLibraryTheFailureBoxComesAndTheFolderIsRecorded) {

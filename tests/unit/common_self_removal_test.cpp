@@ -247,7 +247,7 @@ TEST(StartSelfRemovalTest, ABatchStillRunningKeepsItsNameAndTheNextTakesANumbere
         for (const auto& name : c.ended) fs.AddFile("C:\\Temp\\" + name, "ended " + name);
         const SelfRemovalPlan plan =
             PlanSelfRemoval(fs, system, "C:\\Kit", EraseMe::Uninstaller, kGiveUpAfterTwoMinutes);
-        StartSelfRemoval(fs, system, plan);
+        EXPECT_TRUE(StartSelfRemoval(fs, system, plan));
 
         for (const auto& name : c.running)
             EXPECT_EQ(fs.Content("C:\\Temp\\" + name), "running " + name);
@@ -271,9 +271,9 @@ TEST(StartSelfRemovalTest, ABatchStillRunningKeepsItsNameAndTheNextTakesANumbere
     for (int number = 1; number <= kLastEraseMeNumber; ++number) {
         system.runningBatches.insert("C:\\Temp\\" + EraseMeName(number));
     }
-    StartSelfRemoval(
+    EXPECT_FALSE(StartSelfRemoval(
         fs, system,
-        PlanSelfRemoval(fs, system, "C:\\Kit", EraseMe::Uninstaller, kGiveUpAfterTwoMinutes));
+        PlanSelfRemoval(fs, system, "C:\\Kit", EraseMe::Uninstaller, kGiveUpAfterTwoMinutes)));
     EXPECT_TRUE(system.started.empty());
     EXPECT_TRUE(fs.Names("C:\\Temp").empty());
 }

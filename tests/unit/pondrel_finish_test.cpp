@@ -1,5 +1,7 @@
 // Finish: the kit files go, and the batch that removes the installer once it has
 // ended is written byte for byte and started.
+#include <functional>
+
 #include "common/self_removal.h"
 #include "pondrel_fixture.h"
 
@@ -81,6 +83,40 @@ TEST_F(FinishTest, AnExecutableThatCannotBeDeletedGetsNoBatchButABox) {
                         "Remove by hand", Buttons::Ok, Icon::Warning}));
     EXPECT_FALSE(fs.Has("C:\\Temp\\~eraseme.bat"));
     EXPECT_FALSE(fs.Has(folder + "\\Links.lst")) << "the kit files still go";
+}
+
+// A full or missing Temp, or cmd that cannot be started: the installer and its
+// library stay, and the user is told to delete them, where.
+TEST_F(FinishTest, ABatchThatCannotBeWrittenOrStartedGivesTheRemoveByHandBox) {
+    struct Case {
+        const char* what;
+        std::function<void(MemoryFileSystem&, FakePondrelSystem&)> fault;
+    } cases[] = {
+        {"a full Temp", [](MemoryFileSystem& fs,
+                           FakePondrelSystem&) { fs.failures["C:\\Temp\\~eraseme.bat"] = 112; }},
+        {"a Temp that is not there",
+         [](MemoryFileSystem&, FakePondrelSystem& system) {
+             system.environment["Temp"] = "C:\\Gone";
+         }},
+        {"a batch that cannot be started",
+         [](MemoryFileSystem&, FakePondrelSystem& system) { system.startSucceeds = false; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Installer fixture;
+        fixture.OpenFolderPage("Tools<StartMenuFolder\r\n");
+        c.fault(fixture.fs, fixture.system);
+        fixture.boxes.answers = {kAnswerYes};
+        EXPECT_EQ(fixture.folderPage.ExitWithoutShortcutClick(), Ending::End);
+        EXPECT_EQ(fixture.boxes.shown.back(),
+                  (MessageBoxSpec{"The installer could not remove itself. Please delete "
+                                  "Pondrel.exe and Stkit432.dll from the program folder by "
+                                  "hand:\r\n" +
+                                      fixture.folder,
+                                  "Remove by hand", Buttons::Ok, Icon::Warning}));
+        EXPECT_EQ(fixture.events.back(), "box Remove by hand");
+        EXPECT_FALSE(fixture.fs.Has(fixture.folder + "\\Links.lst")) << "the kit files still go";
+    }
 }
 
 TEST_F(FinishTest, RunsOnlyOnce) {

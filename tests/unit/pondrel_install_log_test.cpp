@@ -211,7 +211,7 @@ TEST(InstallLogWriterTest, ASealedLogIsNeverAppendedTo) {
         MemoryFileSystem fs;
         fs.AddFile(kLog, c.log);
         const LogWrite expected = c.sealed ? LogWrite::AlreadySealed : LogWrite::Sealed;
-        EXPECT_EQ(CheckLogSealable(fs, kLog, records, WesternCodePage()), expected);
+        EXPECT_EQ(CheckLogSealable(fs, kLog, records, WesternCodePage()).outcome, expected);
         EXPECT_EQ(fs.Content(kLog), c.log) << "the check writes nothing";
         if (!c.sealed) continue;
         EXPECT_EQ(AppendShortcutRecords(fs, kLog, records, WesternCodePage()).outcome,
@@ -238,7 +238,8 @@ TEST(InstallLogWriterTest, TheCheckBeforeAnythingIsMadeKnowsTheLimitAndTheHeader
     for (const auto& c : cases) {
         MemoryFileSystem fs;
         if (c.log) fs.AddFile(kLog, *c.log);
-        EXPECT_EQ(CheckLogSealable(fs, kLog, records, WesternCodePage()), c.result) << c.name;
+        EXPECT_EQ(CheckLogSealable(fs, kLog, records, WesternCodePage()).outcome, c.result)
+            << c.name;
         EXPECT_EQ(fs.Has(kLog), c.log.has_value()) << c.name;
         if (c.result == LogWrite::Sealed) {
             EXPECT_EQ(AppendShortcutRecords(fs, kLog, records, WesternCodePage()).outcome,

@@ -80,7 +80,8 @@ TEST(KitTextLogTest, EachLogTakesTheRecordsInTheFormItCan) {
         SCOPED_TRACE(c.name);
         MemoryFileSystem fs;
         fs.AddFile(kLogPath, c.log);
-        EXPECT_EQ(CheckLogSealable(fs, kLogPath, c.records, WesternCodePage()), LogWrite::Sealed);
+        EXPECT_EQ(CheckLogSealable(fs, kLogPath, c.records, WesternCodePage()).outcome,
+                  LogWrite::Sealed);
         ASSERT_EQ(AppendShortcutRecords(fs, kLogPath, c.records, WesternCodePage()).outcome,
                   LogWrite::Sealed);
         // The trailer counts the bytes written, the mark included.
@@ -117,7 +118,7 @@ TEST(KitTextLogTest, TheSealingLimitCountsTheBytesAsWritten) {
         // As ANSI bytes the log and its records would fit either way.
         ASSERT_LT(log.size() + records.size() + 2, 99989u - 100);
         fs.AddFile(kLogPath, log);
-        EXPECT_EQ(CheckLogSealable(fs, kLogPath, records, WesternCodePage()), c.result);
+        EXPECT_EQ(CheckLogSealable(fs, kLogPath, records, WesternCodePage()).outcome, c.result);
         EXPECT_EQ(AppendShortcutRecords(fs, kLogPath, records, WesternCodePage()).outcome,
                   c.result);
         if (c.result == LogWrite::Sealed) {

@@ -186,28 +186,43 @@ TEST_F(ShortcutsTest, ALogThatCannotBeSealedStopsTheInstallationBeforeAnythingIs
     // the library may give them.
     const std::string full =
         packedLog + std::string(99989 - 1 - packedLog.size() - records.size() - 2, 'x') + "\r\n";
+    const std::string fatal =
+        "A fatal error occurred when creating the Instal Log. Cannot continue.\r\n\r\n";
     struct Case {
         const char* name;
         std::optional<std::string> log;
         std::string title;
+        std::uint32_t attributes = attr::kArchive;
+        bool held = false;  // another program holds it, shared for reading
+        std::string text;   // the box's text, where it gives Windows' reason
     } cases[] = {
-        {"no header", std::string("Mirvane<Caption\r\n"), "Error"},
-        {"no log", std::nullopt, "Error"},
+        {"no header", std::string("Mirvane<Caption\r\n"), "Error", attr::kArchive, false, ""},
+        {"no log", std::nullopt, "Error", attr::kArchive, false, ""},
         // Sealed by another way in after this installer had started.
-        {"already sealed", Sealed(packedLog), "Already installed"},
-        {"too long for the longest records", full, "Error"},
+        {"already sealed", Sealed(packedLog), "Already installed", attr::kArchive, false, ""},
+        {"too long for the longest records", full, "Error", attr::kArchive, false, ""},
+        // Readable, but the records could never be written: read-only media, no
+        // rights under Program Files.
+        {"read-only", packedLog, "Error", attr::kReadOnly, false, fatal + "Access is denied."},
+        {"held by another program", packedLog, "Error", attr::kArchive, true,
+         fatal + "The process cannot access the file because it is being used by another "
+                 "process."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Installer fresh;
         fresh.OpenFolderPage(kScript);
         fresh.fs.Remove(log);
-        if (c.log) fresh.fs.AddFile(log, *c.log);
+        if (c.log) fresh.fs.AddFile(log, *c.log, c.attributes);
+        if (c.held) fresh.fs.heldFiles.insert(log);
         fresh.folderPage.SubFolderChange("New Tools");
         fresh.boxes.answers = {kAnswerYes};
         EXPECT_EQ(fresh.folderPage.CreateShortcutClick(), Ending::End);
         EXPECT_EQ(fresh.boxes.Titles(),
                   (std::vector<std::string>{"Confirm to create folder", c.title}));
+        if (!c.text.empty()) {
+            EXPECT_EQ(fresh.boxes.shown.back().text, c.text);
+        }
         EXPECT_FALSE(fresh.fs.Has(programs + "\\New Tools"));
         EXPECT_TRUE(fresh.links.calls.empty());
         EXPECT_EQ(fresh.fs.Has(log), c.log.has_value());

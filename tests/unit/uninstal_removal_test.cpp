@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 
 #include "common/self_removal.h"
 #include "doubles/memory_file_system.h"
@@ -140,6 +142,7 @@ TEST_F(RemovalTest, OnlyOrdinaryFilesOtherThanTheUninstallerCountAsRemaining) {
         // The running uninstaller is always there.
         if (!caseFs.Has(kFolder + "\\Uninstal.exe")) caseFs.AddFile(kFolder + "\\Uninstal.exe");
         caseFs.AddFolder(kFolder + "\\Backups");
+        caseFs.AddFolder("C:\\Temp");
         caseFs.AddFile(kFolder + "\\Instal.log",
                        Sealed(kHeader + "\r\nMirvane<Caption\r\nInstal.log<DeleteFile\r\n"));
         FrontPage casePage(caseFs, caseBoxes, caseSystem);
@@ -330,28 +333,54 @@ TEST_F(RemovalTest, WithoutTempTheSystemTemporaryFolderTakesTheBatch) {
 }
 
 // A batch that could not be written is not started: an earlier run's batch of
-// that name would run instead.
-TEST_F(RemovalTest, TheProgramEndsEvenWhenTheBatchCannotBeWrittenOrStarted) {
-    fs.AddFile("C:\\Temp\\~eraseme.bat", "an earlier run's batch");
-    fs.readOnlyFolders.insert("C:\\Temp");
-    EXPECT_EQ(Uninstal(Log()), Ending::End);
-    EXPECT_EQ(fs.Content("C:\\Temp\\~eraseme.bat"), "an earlier run's batch");
-    EXPECT_EQ(events.back(), "box Successfully removed");
-
-    fs.readOnlyFolders.clear();
-    EventLog caseEvents;
-    MemoryFileSystem caseFs;
-    ScriptedBoxes caseBoxes(caseEvents);
-    FakeUninstalSystem caseSystem(caseEvents);
-    caseSystem.startSucceeds = false;
-    caseFs.AddFile(kFolder + "\\Uninstal.exe");
-    caseFs.AddFolder("C:\\Temp");
-    caseFs.AddFile(kFolder + "\\Instal.log", Log());
-    FrontPage casePage(caseFs, caseBoxes, caseSystem);
-    ASSERT_TRUE(casePage.Open());
-    caseBoxes.answers = {kAnswerYes};
-    EXPECT_EQ(casePage.OnUninstalClick(), Ending::End);
-    EXPECT_EQ(caseEvents.back(), "start C:\\Temp\\~eraseme.bat");
+// that name would run instead. Whether the write or the start failed, the
+// uninstaller stays, and the last box names the folder to delete by hand.
+TEST_F(RemovalTest, ABatchThatCannotBeWrittenOrStartedLeavesTheFolderToTheUser) {
+    struct Case {
+        const char* what;
+        std::function<void(MemoryFileSystem&, FakeUninstalSystem&)> fault;
+    } cases[] = {
+        {"a Temp that takes no file",
+         [](MemoryFileSystem& fs, FakeUninstalSystem&) { fs.readOnlyFolders.insert("C:\\Temp"); }},
+        {"a full Temp", [](MemoryFileSystem& fs,
+                           FakeUninstalSystem&) { fs.failures["C:\\Temp\\~eraseme.bat"] = 112; }},
+        {"a Temp that is not there",
+         [](MemoryFileSystem&, FakeUninstalSystem& system) {
+             system.environment["Temp"] = "C:\\Gone";
+         }},
+        {"a batch that cannot be started",
+         [](MemoryFileSystem&, FakeUninstalSystem& system) { system.startSucceeds = false; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EventLog caseEvents;
+        MemoryFileSystem caseFs;
+        ScriptedBoxes caseBoxes(caseEvents);
+        FakeUninstalSystem caseSystem(caseEvents);
+        caseFs.AddFile(kFolder + "\\Uninstal.exe");
+        caseFs.AddFile("C:\\Temp\\~eraseme.bat", "an earlier run's batch");
+        caseFs.AddFile(kFolder + "\\Instal.log", Log());
+        c.fault(caseFs, caseSystem);
+        FrontPage casePage(caseFs, caseBoxes, caseSystem);
+        ASSERT_TRUE(casePage.Open());
+        caseBoxes.answers = {kAnswerYes};
+        EXPECT_EQ(casePage.OnUninstalClick(), Ending::End);
+        EXPECT_EQ(caseBoxes.shown,
+                  (std::vector<MessageBoxSpec>{
+                      kConfirmBox,
+                      kSuccessBox,
+                      {"The uninstaller could not remove itself. Please delete the program "
+                       "folder by hand:\r\n" +
+                           kFolder,
+                       "Remove by hand", Buttons::Ok, Icon::Warning, false, true}}));
+        EXPECT_EQ(caseEvents.back(), "box Remove by hand");
+        const bool started = std::find(caseEvents.begin(), caseEvents.end(),
+                                       "start C:\\Temp\\~eraseme.bat") != caseEvents.end();
+        EXPECT_EQ(started, !caseSystem.startSucceeds) << "only a written batch is started";
+        if (caseSystem.startSucceeds) {
+            EXPECT_EQ(caseFs.Content("C:\\Temp\\~eraseme.bat"), "an earlier run's batch");
+        }
+    }
 }
 
 }  // namespace

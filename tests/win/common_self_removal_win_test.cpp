@@ -2,6 +2,8 @@
 // them: each waits between its tries, and gives up in time on an executable that
 // never lets go.
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <winternl.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -161,6 +163,85 @@ TEST_F(SelfRemovalWinTest, TwoBatchesAtOnceNeverShareAFile) {
     held.reset();
     EXPECT_TRUE(WaitFor([&] { return !Exists(first); }, 30000)) << "the first batch ran";
     EXPECT_TRUE(WaitFor([&] { return !Exists(batch); }, 30000));
+}
+
+// The command line a process was started with, read from its parameters.
+std::wstring CommandLineOf(DWORD pid) {
+    using Query = LONG(WINAPI*)(HANDLE, PROCESSINFOCLASS, void*, ULONG, ULONG*);
+    auto query = reinterpret_cast<Query>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationProcess")));
+    UniqueHandle process(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid));
+    PROCESS_BASIC_INFORMATION basic{};
+    PEB peb{};
+    RTL_USER_PROCESS_PARAMETERS parameters{};
+    if (!query || !process ||
+        query(process.get(), ProcessBasicInformation, &basic, sizeof basic, nullptr) != 0 ||
+        !ReadProcessMemory(process.get(), basic.PebBaseAddress, &peb, sizeof peb, nullptr) ||
+        !ReadProcessMemory(process.get(), peb.ProcessParameters, &parameters, sizeof parameters,
+                           nullptr)) {
+        return {};
+    }
+    std::wstring line(parameters.CommandLine.Length / sizeof(wchar_t), L'\0');
+    if (!ReadProcessMemory(process.get(), parameters.CommandLine.Buffer, line.data(),
+                           parameters.CommandLine.Length, nullptr)) {
+        return {};
+    }
+    return line;
+}
+
+// A "!" in the program folder's name, and a Temp whose name holds blanks, "&",
+// "!" and a "%" pair that names a variable. With delayed expansion on (a user's
+// setting that Wine's cmd does not read) "C:\Apps!" would be read as "C:\Apps",
+// and an AutoRun (which Wine's cmd does not run either) may change the folder:
+// the batch is started with both turned off, named relative to its own folder.
+// Only the program's own executable goes, never its neighbour's.
+TEST(SelfRemovalCommandTest, ABangFolderAndAnOddTempRemoveOnlyTheProgramsOwnFiles) {
+    FileSystemWin fs;
+    const std::string base =
+        SystemTempFolder() + "\\kit-bang-" + std::to_string(GetCurrentProcessId());
+    const std::string program = base + "\\Apps!";
+    const std::string neighbour = base + "\\Apps";
+    const std::string temp = base + "\\Temp 100%OS% & Co!";
+    for (const std::string& folder : {base, program, neighbour, temp}) {
+        ASSERT_EQ(fs.TryMakeFolder(folder), 0u) << folder;
+    }
+    struct CleanUp {
+        std::string base;
+        ~CleanUp() { e2e::RemoveTree(base); }
+    } cleanUp{base};
+    ASSERT_EQ(fs.TryWrite(program + "\\Uninstal.exe", "MZ"), 0u);
+    ASSERT_EQ(fs.TryWrite(neighbour + "\\Uninstal.exe", "MZ"), 0u);
+
+    const std::string oldTemp = EnvironmentVariable("Temp");
+    ASSERT_TRUE(SetEnvironmentVariableW(L"Temp", Wide(temp).c_str()));
+    auto system = std::make_unique<SelfRemovalWin<SelfRemovalSystem>>("~kittest");
+    const SelfRemovalPlan plan =
+        PlanSelfRemoval(fs, *system, program, EraseMe::Uninstaller, kGiveUpAfterTwoMinutes);
+    SetEnvironmentVariableW(L"Temp", oldTemp.empty() ? nullptr : Wide(oldTemp).c_str());
+    ASSERT_EQ(plan.outcome, SelfRemovalPlan::Outcome::Batch);
+
+    UniqueFile held(CreateFileW(Wide(program + "\\Uninstal.exe").c_str(), GENERIC_READ,
+                                FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(held);
+    ASSERT_TRUE(StartSelfRemoval(fs, *system, plan));
+    system.reset();
+    ASSERT_TRUE(WaitFor(Pausing, 20000)) << "the batch never paused";
+
+    wchar_t folder[MAX_PATH];
+    GetSystemDirectoryW(folder, MAX_PATH);
+    const std::wstring expected =
+        L"\"" + std::wstring(folder) + L"\\cmd.exe\" /D /V:OFF /C \"\".\\~eraseme.bat\"\"";
+    std::vector<std::wstring> lines;
+    for (DWORD child : e2e::ChildProcesses(GetCurrentProcessId())) {
+        lines.push_back(CommandLineOf(child));
+    }
+    EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end())
+        << "cmd's command line: " << (lines.empty() ? "(none)" : Utf8(lines.front()));
+
+    held.reset();
+    EXPECT_TRUE(WaitFor([&] { return !Exists(program); }, 30000));
+    EXPECT_TRUE(WaitFor([&] { return !Exists(plan.batchPath); }, 30000));
+    EXPECT_TRUE(Exists(neighbour + "\\Uninstal.exe")) << "the neighbour's file stays";
 }
 
 // A Greek program folder and a Polish Temp: neither fits the OEM code page, so the

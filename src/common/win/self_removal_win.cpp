@@ -92,8 +92,11 @@ BatchWrite WriteHeldBatch(const std::string& path, const std::string& text, Uniq
     return BatchWrite::Taken;
 }
 
-// cmd runs in the batch's own folder, which it named by its bare name: a "%" in the
-// folder's path never reaches cmd's command line, where it would be expanded.
+// cmd runs in the batch's own folder and is handed the batch relative to it: cmd
+// expands "%" in its command line even between quotes, so the folder's path never
+// goes there. /D keeps the user's AutoRun from running first (it may change the
+// folder), and /V:OFF delayed expansion, which would eat a "!" in a path the
+// batch names and delete another folder's file.
 bool StartHiddenBatch(const std::string& batchPath, HANDLE held) {
     auto slash = batchPath.find_last_of('\\');
     std::string folder =
@@ -104,7 +107,7 @@ bool StartHiddenBatch(const std::string& batchPath, HANDLE held) {
     });
     if (!system) return false;
     const std::wstring cmd = *system + L"\\cmd.exe";
-    std::wstring commandLine = L"\"" + cmd + L"\" /c \"\"" + Wide(name) + L"\"\"";
+    std::wstring commandLine = L"\"" + cmd + L"\" /D /V:OFF /C \"\".\\" + Wide(name) + L"\"\"";
     const std::wstring wideFolder = Wide(folder);
 
     STARTUPINFOW startup{};
