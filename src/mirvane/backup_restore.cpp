@@ -1,7 +1,5 @@
 #include "backup_restore.h"
 
-#include <set>
-
 #include "backup_texts.h"
 #include "box_text.h"
 #include "common/kit_text.h"
@@ -152,35 +150,39 @@ std::string BackupRestore::CheckReset(const Held& held) {
     // values back into Connections, ZoneMap and Wpad once the key exists. A value
     // the backup holds may stay too (the system keeps some of those as well): its
     // import puts it back, and the check after it reads it.
-    const std::string nothingImported =
-        " None of the backup was imported: the settings are as they were before, less what the "
-        "reset could delete.";
-    for (std::size_t i = 0; i < kImportFiles.size(); ++i) {
+    std::string problem;
+    for (std::size_t i = 0; i < kImportFiles.size() && problem.empty(); ++i) {
         const BackupFile& file = kImportFiles[i];
         if (file.IsReset()) continue;
         RegistryKeyContent found;
         if (ErrorCode code = registry_.ReadKey(file.key, found)) {
             if (code == error_code::kFileNotFound) continue;
-            return WithLineBreaks("The Internet Explorer keys may not have been reset: the key \"" +
-                                  std::string(file.key) + "\" could not be read to check it: " +
-                                  store_.Reason(code) + "." + nothingImported);
+            problem = "may not have been reset: the key \"" + std::string(file.key) +
+                      "\" could not be read to check it: " + store_.Reason(code);
+            break;
         }
-        std::set<std::string> backedUp;
-        ExportReading backup = ReadRegistryExport(held.files[i]);
-        for (const ImportedKey& key : ImportedKeys(backup.content)) {
-            if (!SameFolded(key.path, file.key)) continue;
-            for (const RegistryValue* value : key.values) backedUp.insert(Folded(value->name));
-        }
+        const ExportReading reading = ReadRegistryExport(held.files[i]);
+        const std::vector<ImportedKey> backup = ImportedKeys(reading.content);  // into `reading`
         for (const RegistryValue& value : found.values) {
-            if (backedUp.count(Folded(value.name))) continue;
-            return WithLineBreaks("The Internet Explorer keys could not be reset: " +
-                                  (value.name.empty() ? std::string("the default value")
-                                                      : "the value \"" + value.name + "\"") +
-                                  " of the key \"" + file.key + "\" is still there." +
-                                  nothingImported);
+            bool backedUp = false;
+            for (const ImportedKey& key : backup) {
+                if (!SameFolded(key.path, file.key)) continue;
+                for (const RegistryValue* each : key.values) {
+                    backedUp = backedUp || SameFolded(each->name, value.name);
+                }
+            }
+            if (backedUp) continue;
+            problem = "could not be reset: " +
+                      (value.name.empty() ? std::string("the default value")
+                                          : "the value \"" + value.name + "\"") +
+                      " of the key \"" + file.key + "\" is still there";
+            break;
         }
     }
-    return {};
+    if (problem.empty()) return {};
+    return WithLineBreaks("The Internet Explorer keys " + problem +
+                          ". None of the backup was imported: the settings are as they were "
+                          "before, less what the reset could delete.");
 }
 
 std::string BackupRestore::CheckRestoredKey(const BackupFile& key, const std::string& saved) {
