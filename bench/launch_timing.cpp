@@ -28,8 +28,8 @@ std::string ExportCommand(const BackupFile& key) {
     return std::string(kRegistryEditor) + " " + ExportArguments(key);
 }
 
-std::string ImportCommand(const std::string& folderName, const BackupFile& file) {
-    return std::string(kRegistryEditor) + " " + ImportArguments(folderName, file);
+std::string ImportCommand(const std::string& path) {
+    return std::string(kRegistryEditor) + " " + ImportArguments(path);
 }
 
 }  // namespace
@@ -117,6 +117,8 @@ Outcome TimeRegistryExports(const std::string& folder) {
 
 Outcome TimeRegistryImports(const std::string& folder, const std::string& name) {
     std::vector<std::string> commands;
-    for (const auto& file : kImportFiles) commands.push_back(ImportCommand(name, file));
+    for (const auto& file : kImportFiles) {
+        commands.push_back(ImportCommand(folder + "\\" + name + "\\" + file.name));
+    }
     return TimeCommands(commands, folder);
 }

@@ -2,6 +2,8 @@
 
 #include "backup_texts.h"
 #include "box_text.h"
+#include "common/kit_text.h"
+#include "letter_case.h"
 #include "registry_check.h"
 
 BackupRestore::BackupRestore(BackupStore& store, FileSystem& fs, Registry& registry, FileHold& hold)
@@ -16,11 +18,11 @@ const BackupRestore::Held* BackupRestore::FindHeld(const std::string& name) cons
 
 BackupFault BackupRestore::Hold(const std::string& name) {
     if (FindHeld(name)) return {};
-    Held held{name, {}};
+    Held held{name, {}, {}};
     for (std::size_t i = 0; i < kImportFiles.size(); ++i) {
         const BackupFile& file = kImportFiles[i];
-        if (ErrorCode code =
-                hold_.HoldAndRead(store_.PathOf(name) + "\\" + file.name, held.files[i])) {
+        if (ErrorCode code = hold_.HoldAndRead(store_.PathOf(name) + "\\" + file.name,
+                                               held.files[i], held.paths[i])) {
             return {file.name, ReadProblem(fs_, code)};
         }
         if (BackupFault fault = CheckBackupFile(file, held.files[i])) return fault;
@@ -90,23 +92,29 @@ BackupRestore::Restored BackupRestore::Restore(const std::string& name, const st
             RemoveRestoreNote();
         }
     };
-    if (ErrorCode code = fs_.TryWrite(note, RestoreNoteText({name, before}))) {
+    if (ErrorCode code = WriteRestoreNote({name, before, {}})) {
         putNoteBack();
         return {
             Because("The restore note \"" + note + "\" could not be written", store_.Reason(code)) +
                 unchanged,
             afterReset};
     }
-    // The registry editor says nothing of what it imported: each key is read as
-    // soon as its own import has ended, before the next import starts, and must
-    // hold what the backup holds.
+    // Told to the user from here on, the keys may have changed: the note keeps
+    // what was told for the next start.
+    auto told = [&](std::string failure) {
+        WriteRestoreNote({name, before, failure});
+        return Restored{std::move(failure), true};
+    };
+    // The registry editor says nothing of what it imported: the keys are read once
+    // the reset has ended, and each key as soon as its own import has ended,
+    // before the next import starts, and must hold what the backup holds.
     std::string failure;
     const Held* held = FindHeld(name);
     for (std::size_t i = 0; i < kImportFiles.size(); ++i) {
         const BackupFile& file = kImportFiles[i];
-        // The commands name the backup's files relative to the program folder.
+        // Each file by the path its held handle has: the editor reads what was checked.
         if (ErrorCode code =
-                store_.RunRegistryEditor(ImportArguments(name, file), store_.programFolder())) {
+                store_.RunRegistryEditor(ImportArguments(held->paths[i]), store_.programFolder())) {
             if (file.IsReset()) {
                 putNoteBack();
                 return {Because("The registry editor could not be started", store_.Reason(code)) +
@@ -117,17 +125,64 @@ BackupRestore::Restored BackupRestore::Restore(const std::string& name, const st
             for (std::size_t j = i; j < kImportFiles.size(); ++j) {
                 missing.push_back(kImportFiles[j].key);
             }
-            return {Because("The registry editor could not be started to import \"" +
-                                std::string(file.name) + "\"",
-                            store_.Reason(code)) +
-                        " " + PartlyPutBack(Listed(missing) + " were not put back"),
-                    true};
+            return told(Because("The registry editor could not be started to import \"" +
+                                    std::string(file.name) + "\"",
+                                store_.Reason(code)) +
+                        " " + PartlyPutBack(Listed(missing) + " were not put back"));
         }
-        if (failure.empty() && !file.IsReset()) failure = CheckRestoredKey(file, held->files[i]);
+        if (file.IsReset()) {
+            // A reset stopped half way would leave what the backup lacks in place,
+            // and the imports would not take it away: nothing is imported then.
+            std::string stayed = CheckReset(*held);
+            if (!stayed.empty()) return told(stayed);
+        } else if (failure.empty()) {
+            failure = CheckRestoredKey(file, held->files[i]);
+        }
     }
-    if (!failure.empty()) return {failure, true};
+    if (!failure.empty()) return told(failure);
     RemoveRestoreNote();
     return {{}, true};
+}
+
+std::string BackupRestore::CheckReset(const Held& held) {
+    // Only the five keys' own values count. Their subkeys may stay, values and
+    // all: the system keeps some under HKEY_LOCAL_MACHINE, and Windows writes
+    // values back into Connections, ZoneMap and Wpad once the key exists. A value
+    // the backup holds may stay too (the system keeps some of those as well): its
+    // import puts it back, and the check after it reads it.
+    std::string problem;
+    for (std::size_t i = 0; i < kImportFiles.size() && problem.empty(); ++i) {
+        const BackupFile& file = kImportFiles[i];
+        if (file.IsReset()) continue;
+        RegistryKeyContent found;
+        if (ErrorCode code = registry_.ReadKey(file.key, found)) {
+            if (code == error_code::kFileNotFound) continue;
+            problem = "may not have been reset: the key \"" + std::string(file.key) +
+                      "\" could not be read to check it: " + store_.Reason(code);
+            break;
+        }
+        const ExportReading reading = ReadRegistryExport(held.files[i]);
+        const std::vector<ImportedKey> backup = ImportedKeys(reading.content);  // into `reading`
+        for (const RegistryValue& value : found.values) {
+            bool backedUp = false;
+            for (const ImportedKey& key : backup) {
+                if (!SameFolded(key.path, file.key)) continue;
+                for (const RegistryValue* each : key.values) {
+                    backedUp = backedUp || SameFolded(each->name, value.name);
+                }
+            }
+            if (backedUp) continue;
+            problem = "could not be reset: " +
+                      (value.name.empty() ? std::string("the default value")
+                                          : "the value \"" + value.name + "\"") +
+                      " of the key \"" + file.key + "\" is still there";
+            break;
+        }
+    }
+    if (problem.empty()) return {};
+    return WithLineBreaks("The Internet Explorer keys " + problem +
+                          ". None of the backup was imported: the settings are as they were "
+                          "before, less what the reset could delete.");
 }
 
 std::string BackupRestore::CheckRestoredKey(const BackupFile& key, const std::string& saved) {
@@ -156,8 +211,13 @@ std::optional<RestoreNote> BackupRestore::FindRestoreNote() {
     ErrorCode code = fs_.TryRead(RestoreNotePath(), bytes);
     if (code == error_code::kFileNotFound) return std::nullopt;
     if (code) return RestoreNote{};
-    auto note = ReadRestoreNote(bytes);
+    auto note = ReadRestoreNote(DecodeKitText(bytes, store_.ansi()));
     return note ? *note : RestoreNote{};
+}
+
+ErrorCode BackupRestore::WriteRestoreNote(const RestoreNote& note) {
+    // What was told may name a key in any script: kept as the backups' notes are.
+    return fs_.TryWrite(RestoreNotePath(), EncodeKitText(RestoreNoteText(note), store_.ansi()));
 }
 
 void BackupRestore::RemoveRestoreNote() {

@@ -35,10 +35,12 @@ class BackupRestore {
     };
     // Holds the backup first (a backup that cannot be held or is unsound is
     // refused before anything changes), leaves the restore note naming the backup
-    // and the one made just before (may be empty), imports the reset file, then
-    // the five exports, and reads each key as soon as its import has ended: every
-    // key and value of the backup must be there. The note goes once that is
-    // proved. `afterReset`: the keys are reset already, by a restore cut off or
+    // and the one made just before (may be empty), imports the reset file and
+    // reads the five keys (no value the backup lacks may be left in them), then
+    // imports the five exports and reads each key as soon as its import has
+    // ended: every key and value of the backup must be there. The note goes once
+    // that is proved; a failure told once the keys may have changed is written
+    // into it. `afterReset`: the keys are reset already, by a restore cut off or
     // one that did not end as asked, so nothing the restore refuses leaves them
     // unchanged.
     Restored Restore(const std::string& name, const std::string& before, bool afterReset = false);
@@ -50,19 +52,25 @@ class BackupRestore {
     void RemoveRestoreNote();
 
   private:
+    // What a held backup's files hold, read once, in the order they are imported,
+    // and the path of each as its handle has it.
+    struct Held {
+        std::string name;
+        std::array<std::string, kImportFiles.size()> files;
+        std::array<std::string, kImportFiles.size()> paths;
+    };
+    // Reads the five keys once the reset file is imported: empty when none holds
+    // a value of its own that the backup lacks.
+    std::string CheckReset(const Held& held);
     // Reads a key of the backup whose import has just ended: empty when the
     // registry holds what the backup's export of it holds.
     std::string CheckRestoredKey(const BackupFile& key, const std::string& saved);
+    ErrorCode WriteRestoreNote(const RestoreNote& note);
 
     BackupStore& store_;
     FileSystem& fs_;
     Registry& registry_;
     FileHold& hold_;
-    // What a held backup's files hold, read once, in the order they are imported.
-    struct Held {
-        std::string name;
-        std::array<std::string, kImportFiles.size()> files;
-    };
     std::vector<Held> held_;  // a few at the most: the restored one and those to go back to
     const Held* FindHeld(const std::string& name) const;
 };

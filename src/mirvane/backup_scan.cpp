@@ -16,44 +16,17 @@ bool IsDigit(char c) {
 
 }  // namespace
 
-bool IsNumeric(const std::string& text) {
-    // Blanks around, a sign, digits with thousands separators, one decimal point,
-    // an exponent.
-    std::size_t i = 0;
-    std::size_t n = text.size();
-    while (i < n && text[i] == ' ') ++i;
-    while (n > i && text[n - 1] == ' ') --n;
-    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
-    bool digits = false;
-    bool point = false;
-    for (; i < n; ++i) {
-        char c = text[i];
-        if (IsDigit(c)) {
-            digits = true;
-        } else if (c == ',' && !point && digits) {
-        } else if (c == '.' && !point) {
-            point = true;
-        } else {
-            break;
-        }
+bool IsBackupFolderName(const std::string& name) {
+    if (name.size() != 12) return false;
+    for (char c : name) {
+        if (!IsDigit(c)) return false;
     }
-    if (!digits) return false;
-    if (i < n && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D')) {
-        ++i;
-        if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
-        bool exponentDigits = false;
-        while (i < n && IsDigit(text[i])) {
-            ++i;
-            exponentDigits = true;
-        }
-        if (!exponentDigits) return false;
-    }
-    return i == n;
+    return true;
 }
 
 bool IsCandidate(const DirEntry& entry) {
     return (entry.attributes & attr::kDirectory) && !(entry.attributes & ~kOrdinaryFolderBits) &&
-           entry.name.size() == 12 && IsNumeric(entry.name);
+           IsBackupFolderName(entry.name);
 }
 
 std::vector<std::string> ScanBackupFolders(FileSystem& fs, const std::string& programFolder) {

@@ -10,11 +10,12 @@
 // Finding the backup folders of the program folder: twelve-digit names
 // YYMMDDhhmmss, each a plain folder directly in it, with all six backup files.
 
-// Whether the whole text reads as a number by the general number parse.
-bool IsNumeric(const std::string& text);
+// Whether a name is twelve decimal digits and nothing else. The name goes into the
+// registry editor's command line, so a blank, sign or separator never passes.
+bool IsBackupFolderName(const std::string& name);
 
 // Whether an entry of the program folder is a candidate: a plain folder (no link,
-// hidden or system folder) with a twelve-character numeric name.
+// hidden or system folder) with a backup folder's name.
 bool IsCandidate(const DirEntry& entry);
 
 // The candidate folder names of the program folder, in enumeration order.

@@ -25,6 +25,7 @@ class BackupStore {
 
     const std::string& programFolder() const { return programFolder_; }
     const MonthNames& months() const { return months_; }
+    const CodePage& ansi() const { return ansi_; }
     std::string PathOf(const std::string& name) const { return programFolder_ + "\\" + name; }
 
     // Every candidate in enumeration order, each checked.

@@ -28,8 +28,8 @@ std::string ExportArguments(const BackupFile& key) {
     return std::string("/e ") + key.name + " \"" + key.key + "\"";
 }
 
-std::string ImportArguments(const std::string& folderName, const BackupFile& file) {
-    return "/s " + folderName + "\\" + file.name;
+std::string ImportArguments(const std::string& path) {
+    return "/s \"" + path + "\"";
 }
 
 std::string BackupFolderName(const LocalTime& time) {

@@ -24,7 +24,8 @@ std::string CleanIeText();
 // The registry editor, a program of the Windows folder, and what it is given.
 inline constexpr char kRegistryEditor[] = "regedit";
 std::string ExportArguments(const BackupFile& key);
-std::string ImportArguments(const std::string& folderName, const BackupFile& file);
+// The silent import of a file by its full path, quoted: the file's name is data.
+std::string ImportArguments(const std::string& path);
 
 // YYMMDDhhmmss.
 std::string BackupFolderName(const LocalTime& time);

@@ -81,8 +81,11 @@ class FileHold {
   public:
     virtual ~FileHold() = default;
     // Opens a file shared for reading alone, reads it whole through that handle and
-    // keeps it open until ReleaseAll. 0, or Windows' error.
-    virtual ErrorCode HoldAndRead(const std::string& path, std::string& bytes) = 0;
+    // keeps it open until ReleaseAll. `heldPath` is the full path that handle has,
+    // as Windows gives it: what another program is handed to reach the very file
+    // that was read. 0, or Windows' error.
+    virtual ErrorCode HoldAndRead(const std::string& path, std::string& bytes,
+                                  std::string& heldPath) = 0;
     virtual void ReleaseAll() = 0;
     // Whether a program holds the file open so that it cannot be deleted now.
     virtual bool HeldElsewhere(const std::string& path) = 0;

@@ -134,9 +134,15 @@ void OfferCutOffRestore(KeldorContext& k) {
     const std::string restoring = k.store.Label(note->restoring);
     const bool canFinish = k.store.IsComplete(note->restoring);
     const bool canGoBack = !note->before.empty() && k.store.IsComplete(note->before);
-    std::string text = "A restore of the backup \"" + restoring +
-                       "\" was cut off before its result was checked. The Internet Explorer "
-                       "settings may be only partly restored.\r\n\r\n";
+    // A restore whose end was told is named by what was told; only one that left
+    // no word (its note written by an older copy too) was cut off.
+    std::string text =
+        note->reported.empty()
+            ? "A restore of the backup \"" + restoring +
+                  "\" was cut off before its result was checked. The Internet Explorer "
+                  "settings may be only partly restored.\r\n\r\n"
+            : "A restore of the backup \"" + restoring + "\" did not end as asked. " +
+                  note->reported + "\r\n\r\n";
     const std::string later = "you will be asked again at the next start.";
     int answer = kAnswerCancel;
     k.ui.Refresh();

@@ -14,10 +14,10 @@
 #include "doubles/memory_file_system.h"
 #include "mirvane/backup_comparison.h"
 #include "mirvane/backup_texts.h"
-#include "mirvane/frm_keldor_core.h"
-#include "mirvane/registry.h"
 #include "mirvane/export_comparison.h"
 #include "mirvane/export_reader.h"
+#include "mirvane/frm_keldor_core.h"
+#include "mirvane/registry.h"
 
 // Doubles of Mirvane's ports: the registry as a tree of keys, a registry editor
 // that writes exports and imports files into that tree, a clock that is set by the
@@ -32,6 +32,9 @@ class FakeRegistry final : public Registry {
     std::map<std::string, Key> keys;              // by path in lower case
     std::map<std::string, ErrorCode> unreadable;  // keys that cannot be read, and why
     std::vector<std::string> reads;               // every key read, in order
+    // Keys that only the system may delete: a deletion leaves each whole, and the
+    // keys above it without their values.
+    std::set<std::string> kept;
 
     static std::string Folded(std::string path) {
         for (char& c : path) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
@@ -43,11 +46,27 @@ class FakeRegistry final : public Registry {
         if (key.path.empty()) key.path = path;
         return key;
     }
-    // A key with everything below it.
+    // A key with everything below it, but for what the system keeps.
     void Delete(const std::string& path) {
         std::string folded = Folded(path);
-        keys.erase(folded);
-        keys.erase(keys.lower_bound(folded + "\\"), keys.lower_bound(folded + "]"));
+        auto within = [](const std::string& key, const std::string& top) {
+            return key == top || key.rfind(top + "\\", 0) == 0;
+        };
+        for (auto it = keys.begin(); it != keys.end();) {
+            bool keptWhole = false, above = false;
+            for (const std::string& each : kept) {
+                keptWhole = keptWhole || within(it->first, Folded(each));
+                above = above || within(Folded(each), it->first);
+            }
+            if (!within(it->first, folded) || keptWhole) {
+                ++it;
+            } else if (above) {
+                it->second.values.clear();
+                ++it;
+            } else {
+                it = keys.erase(it);
+            }
+        }
     }
     void Set(const std::string& path, RegistryValue value) {
         auto& values = Make(path).values;
@@ -114,11 +133,15 @@ class FakeRegistryEditor final : public ProcessRunner {
     // as the editor sees it. An import puts a file's text here, the reset file
     // takes the five keys away.
     std::map<std::string, std::string> exportTexts;
-    // Imports the editor takes only in part: the file as the command names it
-    // (folder and name), and the text that the key's export holds afterwards.
+    // Imports the editor takes only in part: the end of the file's path (folder
+    // and name), and the text that the key's export holds afterwards.
     std::map<std::string, std::string> partialImports;
-    // What else happens while the editor runs (another program at work).
+    // What else happens while the editor runs (another program at work), and just
+    // after it has ended (Windows writing into the keys).
     std::function<void(const Call&)> whileRunning;
+    std::function<void(const Call&)> afterRunning;
+    // Every file an import read, by its full path.
+    std::vector<std::string> imported;
 
     ErrorCode RunHidden(const std::string& program, const std::string& arguments,
                         const std::string& workingFolder) override {
@@ -127,8 +150,12 @@ class FakeRegistryEditor final : public ProcessRunner {
         calls.push_back({commandLine, workingFolder});
         if (whileRunning) whileRunning(calls.back());
         if (startFails || failingStarts.count(index)) return startError;
-        const std::string importSwitch = "regedit /s ";
-        if (commandLine.rfind(importSwitch, 0) == 0) Import(workingFolder, arguments.substr(3));
+        const std::vector<std::string> words = Words(arguments);
+        if (!words.empty() && words[0] == "/s") {
+            // Each file after the switch, as the editor finds it.
+            for (std::size_t i = 1; i < words.size(); ++i)
+                Import(FullPath(workingFolder, words[i]));
+        }
         const std::string exportSwitch = "regedit /e ";
         if (commandLine.rfind(exportSwitch, 0) == 0 && !writesNothing) {
             auto blank = commandLine.find(' ', exportSwitch.size());
@@ -142,6 +169,7 @@ class FakeRegistryEditor final : public ProcessRunner {
                                  : "REGEDIT4\r\n\r\n[" + key + "]\r\n\r\n");
             }
         }
+        if (afterRunning) afterRunning(calls.back());
         return 0;
     }
     std::vector<std::string> CommandLines() const {
@@ -151,9 +179,40 @@ class FakeRegistryEditor final : public ProcessRunner {
     }
 
   private:
-    void Import(const std::string& folder, const std::string& path) {
+    // The arguments as a program's start-up code parts them: at blanks outside
+    // double quotes, the quotes dropped.
+    static std::vector<std::string> Words(const std::string& arguments) {
+        std::vector<std::string> words;
+        std::string word;
+        bool quoted = false, any = false;
+        for (char c : arguments) {
+            if (c == '"') {
+                quoted = !quoted;
+                any = true;
+            } else if (c == ' ' && !quoted) {
+                if (any) words.push_back(word);
+                word.clear();
+                any = false;
+            } else {
+                word += c;
+                any = true;
+            }
+        }
+        if (any) words.push_back(word);
+        return words;
+    }
+    // A file named on the command line: a relative name is taken in the working
+    // folder, one that starts with a backslash at the root of its drive.
+    static std::string FullPath(const std::string& folder, const std::string& file) {
+        if (file.size() >= 2 && (file[1] == ':' || file.rfind("\\\\", 0) == 0)) return file;
+        if (file.rfind('\\', 0) == 0) return folder.substr(0, 2) + file;
+        return folder + "\\" + file;
+    }
+
+    void Import(const std::string& path) {
         std::string text;
-        if (fs_.TryRead(folder + "\\" + path, text)) return;
+        if (fs_.TryRead(path, text)) return;
+        imported.push_back(path);
         std::string file = path.substr(path.find_last_of('\\') + 1);
         for (const auto& entry : kBackupFileTable) {
             std::string key = entry.key;
@@ -161,8 +220,13 @@ class FakeRegistryEditor final : public ProcessRunner {
                 registry.Delete(key);
                 exportTexts.erase(key);
             } else if (file == entry.name && !key.empty()) {
-                auto partial = partialImports.find(path);
-                std::string held = partial != partialImports.end() ? partial->second : text;
+                std::string held = text;
+                for (const auto& [end, taken] : partialImports) {
+                    if (path.size() > end.size() && path.compare(path.size() - end.size() - 1,
+                                                                 end.size() + 1, "\\" + end) == 0) {
+                        held = taken;
+                    }
+                }
                 registry.Import(ReadRegistryExport(held).content);
                 if (held.find('[') == std::string::npos) {
                     exportTexts.erase(key);
@@ -278,9 +342,15 @@ class FakeFileHold final : public FileHold {
     explicit FakeFileHold(MemoryFileSystem& fs) : fs_(fs) {}
     std::vector<std::string> held;  // by this copy
     int reads = 0;
-    ErrorCode HoldAndRead(const std::string& path, std::string& bytes) override {
+    // The path a held file's handle has, where it is not the one it was opened by
+    // (a link on the way).
+    std::map<std::string, std::string> finalPaths;
+    ErrorCode HoldAndRead(const std::string& path, std::string& bytes,
+                          std::string& heldPath) override {
         ++reads;
         if (ErrorCode code = fs_.TryRead(path, bytes)) return code;
+        auto final = finalPaths.find(path);
+        heldPath = final != finalPaths.end() ? final->second : path;
         held.push_back(path);
         fs_.heldFiles.insert(path);
         return 0;

@@ -339,4 +339,84 @@ TEST(MirvaneRestoreCheckTest, ABoxNamingALongValueFitsOnTheScreen) {
     WaitFor([&] { return !IsWindow(told.hwnd); });
 }
 
+const std::string kHkcuSettings =
+    "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings";
+
+// A proxy set after the backup, taken away again whatever the test left.
+struct ProxySince {
+    ProxySince() {
+        EXPECT_TRUE(Reg("add \"" + kHkcuSettings + "\" /v ProxyServer /d evil:8080 /f"));
+    }
+    ~ProxySince() { Reg("delete \"" + kHkcuSettings + "\" /v ProxyServer /f"); }
+};
+
+// A reset the editor did not make leaves the proxy set after the backup: the box
+// says the keys could not be reset and names the value, nothing is imported, and
+// the next start says the same and finishes the restore when asked.
+TEST(MirvaneRestoreCheckTest, AResetThatDidNothingIsToldAndTheNextStartSaysSo) {
+    Reg("delete \"" + kHkcuTestKey + "\" /f");
+    ASSERT_TRUE(Reg("add \"" + kHkcuTestKey + "\" /v Colour /d before /f"));
+    TempFolder folder;
+    folder.CopyKitFile("Mirvane.exe");
+    ASSERT_TRUE(StartAndClose(folder));  // the backup, made at start-up
+    const std::vector<std::string> names = BackupFolders(folder);
+    ASSERT_EQ(names.size(), 1u);
+    ASSERT_TRUE(Reg("add \"" + kHkcuTestKey + "\" /v Colour /d after /f"));
+    ProxySince proxy;
+
+    const std::string told =
+        "The Internet Explorer keys could not be reset: the value \"ProxyServer\" of the key "
+        "\"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\\r\nCurrentVersion\\Internet "
+        "Settings\" is still there. None of the backup was imported: the settings are as they "
+        "were before, less what the reset could delete.";
+    {
+        WrappedRegistryEditor wrapped("skip:CleanIE.dat");
+        ASSERT_TRUE(wrapped.placed);
+        App app(folder / "Mirvane.exe", folder.path());
+        HWND window = app.WaitWindow(kCaption, 30000);
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(StartRestore(app, window, IDNO));
+        Box box = app.WaitBox(60000);
+        ASSERT_TRUE(box) << Screenshot("mirvane-reset-nobox");
+        EXPECT_EQ(box.title, "Mirvane");
+        EXPECT_EQ(box.text, told);
+        RedrawWindow(box.hwnd, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        Screenshot("mirvane-reset-told");
+        Answer(box, IDOK);
+        ASSERT_TRUE(WaitFor([&] { return !IsWindow(box.hwnd); }));
+        EXPECT_TRUE(WaitFor([&] { return IsEnabled(window, cmdExit); }));
+        EXPECT_EQ(PictureLook(window, imgComputer), 0) << "no done look";
+        EXPECT_EQ(HkcuString(kTestKey, "Colour"), "after") << "nothing imported";
+        EXPECT_TRUE(folder.Has("Restoring.txt"));
+        Press(window, cmdExit);
+        ASSERT_TRUE(app.WaitExit());
+    }
+
+    // The next start, with the editor as it is: the same words, and the restore
+    // finished when asked.
+    App app(folder / "Mirvane.exe", folder.path());
+    Box asked = app.WaitBox(30000);
+    ASSERT_TRUE(asked) << Screenshot("mirvane-reset-next-nobox");
+    EXPECT_EQ(asked.text, "A restore of the backup \"" + Label(names[0]) +
+                              "\" did not end as asked. " + told + "\r\n\r\nFinish restoring \"" +
+                              Label(names[0]) +
+                              "\" now? If you answer No, you will be asked again at the next "
+                              "start.");
+    Drawn(asked.hwnd);
+    Screenshot("mirvane-reset-next-asked");
+    Answer(asked, IDYES);
+    HWND window = app.WaitWindow(kCaption, 60000);
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(WaitFor([&] { return !folder.Has("Restoring.txt"); }, 30000));
+    EXPECT_EQ(app.Windows().size(), 1u) << "no further box";
+    EXPECT_EQ(HkcuString(kTestKey, "Colour"), "before");
+    EXPECT_EQ(HkcuString("Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings",
+                         "ProxyServer"),
+              std::nullopt);
+    Reg("delete \"" + kHkcuTestKey + "\" /f");
+    Press(window, cmdExit);
+    EXPECT_TRUE(app.WaitExit());
+}
+
 }  // namespace

@@ -87,8 +87,9 @@ TEST(MirvaneRestoreHeldTest, AnotherCopyCannotDeleteTheBackupBeingRestored) {
 }
 
 // An import the editor skipped leaves the current user's key reset: the box says
-// so and the note stays. The next start finishes the restore, whatever the
-// temporary folder holds (ten check folders of an earlier version here).
+// so and the note stays with it. The next start says it again and finishes the
+// restore, whatever the temporary folder holds (ten check folders of an earlier
+// version here).
 TEST(MirvaneRestoreHeldTest, ARestoreLeftPartlyDoneIsFinishedAtTheNextStart) {
     Reg("delete \"" + kHkcuTestKey + "\" /f");
     ASSERT_TRUE(Reg("add \"" + kHkcuTestKey + "\" /v Colour /d before /f"));
@@ -127,9 +128,11 @@ TEST(MirvaneRestoreHeldTest, ARestoreLeftPartlyDoneIsFinishedAtTheNextStart) {
     App app(folder / "Mirvane.exe", folder.path());
     Box asked = app.WaitBox(30000);
     ASSERT_TRUE(asked) << Screenshot("mirvane-finish-nobox");
+    // The restore was told, so the next start says what was told, not a cut-off.
     EXPECT_EQ(asked.text, "A restore of the backup \"" + Label(names[0]) +
-                              "\" was cut off before its result was checked. The Internet "
-                              "Explorer settings may be only partly restored.\r\n\r\nFinish "
+                              "\" did not end as asked. The settings were not restored as the "
+                              "backup holds them: the key \"HKEY_CURRENT_USER\\Software\\"
+                              "Microsoft\\Internet Explorer\" is missing.\r\n\r\nFinish "
                               "restoring \"" +
                               Label(names[0]) +
                               "\" now? If you answer No, you will be asked again at the next "

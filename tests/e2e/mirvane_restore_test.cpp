@@ -158,4 +158,65 @@ TEST(MirvaneRestoreTest, ABackupWhoseExportHoldsAnotherKeyIsRefusedAndNoKeyIsTou
     EXPECT_TRUE(app.WaitExit());
 }
 
+// A folder named like a backup but for a leading blank, beside the folder the
+// blank would make the registry editor read instead, whose reset deletes a key
+// outside the five. Only the real backup is listed; its restore hands the editor
+// the full paths of the files it held, quoted, and nothing outside is touched.
+TEST(MirvaneRestoreTest, AFolderNamedWithABlankIsNoBackupAndTheEditorGetsQuotedFullPaths) {
+    const std::string outside = "HKCU\\Software\\Mirvane E2E Outside";
+    Reg("delete \"" + kHkcuTestKey + "\" /f");
+    ASSERT_TRUE(Reg("add \"" + kHkcuTestKey + "\" /v Colour /d before /f"));
+    ASSERT_TRUE(Reg("add \"" + outside + "\" /v Kept /d x /f"));
+    TempFolder folder;
+    folder.CopyKitFile("Mirvane.exe");
+    ASSERT_TRUE(StartAndClose(folder));  // the first backup, made at start-up
+    const std::vector<std::string> names = BackupFolders(folder);
+    ASSERT_EQ(names.size(), 1u);
+    const std::string reset =
+        "REGEDIT4\r\n\r\n[-HKEY_CURRENT_USER\\Software\\Mirvane E2E Outside]\r\n\r\n";
+    for (const std::string name : {" 10112345678", "10112345678"}) {
+        folder.MakeFolder(name);
+        for (const char* file : kBackupFiles) {
+            folder.Write(name + "\\" + file, folder.Read(names[0] + "\\" + file));
+        }
+    }
+    folder.Write("10112345678\\CleanIE.dat", reset);
+    ASSERT_TRUE(Reg("add \"" + kHkcuTestKey + "\" /v Colour /d after /f"));
+
+    WrappedRegistryEditor editor;
+    ASSERT_TRUE(editor.placed);
+    const std::string log = folder / "editor.log";
+    SetEnvironmentVariableW(L"MIRVANE_WRAPPER_LOG", Wide(log).c_str());
+    App app(folder / "Mirvane.exe", folder.path());
+    SetEnvironmentVariableW(L"MIRVANE_WRAPPER_LOG", nullptr);
+    HWND window = app.WaitWindow(kCaption, 30000);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(ListItems(List(window)), std::vector<std::string>{Label(names[0])});
+    ASSERT_TRUE(StartRestore(app, window, IDNO));
+    auto looks =
+        Observe([&] { return PictureLook(window, imgComputer); },
+                [](const std::vector<int>& seen) {
+                    return std::find(seen.begin(), seen.end(), 1) != seen.end() && seen.back() == 0;
+                },
+                60000);
+    EXPECT_NE(std::find(looks.begin(), looks.end(), 1), looks.end())
+        << Screenshot("mirvane-restore-blank-nodone");
+    EXPECT_EQ(app.Windows().size(), 1u) << "no box";
+    EXPECT_EQ(HkcuString(kTestKey, "Colour"), "before");
+    EXPECT_EQ(HkcuString("Software\\Mirvane E2E Outside", "Kept"), "x");
+
+    // The six imports, each file by its full path in quotes, as the held handle has it.
+    std::string expected;
+    for (const char* file : {"CleanIE.dat", "IE_hkcu_settings.dat", "IE_hklm_settings.dat",
+                             "IEhkcu.dat", "IEhklm.dat", "IEhkus.dat"}) {
+        expected += "/s \"" + (folder / names[0]) + "\\" + file + "\"\r\n";
+    }
+    EXPECT_EQ(ReadAll(log), expected);
+
+    Reg("delete \"" + kHkcuTestKey + "\" /f");
+    Reg("delete \"" + outside + "\" /f");
+    Press(window, cmdExit);
+    EXPECT_TRUE(app.WaitExit());
+}
+
 }  // namespace

@@ -7,6 +7,8 @@
 //   MIRVANE_WRAPPER=change:FILE  after it, the test key's value "Colour" is changed
 //   MIRVANE_WRAPPER=big:FILE     after it, the test key's 4 KB value "Big" is changed
 // FILE is the file's name, or the backup folder, a backslash and the name.
+// MIRVANE_WRAPPER_LOG=PATH: each command's arguments are added to the file PATH,
+// one line each, in UTF-8.
 // While the test's event "MirvaneWrapperGo" exists and is not set, every import
 // waits for it, and says so by setting "MirvaneWrapperWaiting": a slow machine.
 #include <windows.h>
@@ -35,14 +37,30 @@ std::wstring Arguments() {
     return line;
 }
 
-// Whether the command names the file: its whole last part or parts.
-bool Names(const std::wstring& arguments, const std::wstring& file) {
+// Whether the command names the file: its whole last part or parts, quoted or not.
+bool Names(std::wstring arguments, const std::wstring& file) {
+    if (!arguments.empty() && arguments.back() == L'"') arguments.pop_back();
     if (file.empty() || arguments.size() <= file.size()) return false;
     std::size_t start = arguments.size() - file.size();
     wchar_t before = arguments[start - 1];
-    return (before == L' ' || before == L'\\') &&
+    return (before == L' ' || before == L'\\' || before == L'"') &&
            CompareStringOrdinal(arguments.c_str() + start, -1, file.c_str(), -1, TRUE) ==
                CSTR_EQUAL;
+}
+
+void Log(const std::wstring& arguments) {
+    std::wstring path = Variable(L"MIRVANE_WRAPPER_LOG");
+    if (path.empty()) return;
+    HANDLE log = CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (log == INVALID_HANDLE_VALUE) return;
+    std::wstring line = arguments + L"\r\n";
+    char bytes[4096];
+    int size = WideCharToMultiByte(CP_UTF8, 0, line.c_str(), static_cast<int>(line.size()), bytes,
+                                   sizeof bytes, nullptr, nullptr);
+    DWORD written = 0;
+    if (size > 0) WriteFile(log, bytes, static_cast<DWORD>(size), &written, nullptr);
+    CloseHandle(log);
 }
 
 DWORD RunRealEditor(const std::wstring& arguments) {
@@ -111,6 +129,7 @@ void WaitForTheTest() {
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     const std::wstring arguments = Arguments();
+    Log(arguments);
     const bool import = arguments.rfind(L"/s ", 0) == 0;
     if (import) WaitForTheTest();
     std::wstring wish = Variable(L"MIRVANE_WRAPPER");

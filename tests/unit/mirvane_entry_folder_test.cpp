@@ -45,7 +45,8 @@ TEST_F(EntryFolderTest, ARestoreImportsTheFolderOfTheCheckedEntry) {
     for (const auto& call : rig.editor.calls) {
         if (!call.commandLine.starts_with("regedit /s ")) continue;
         ++imports;
-        EXPECT_TRUE(call.commandLine.starts_with("regedit /s 230215143022\\")) << call.commandLine;
+        EXPECT_TRUE(call.commandLine.starts_with("regedit /s \"" + rig.Path("230215143022\\")))
+            << call.commandLine;
     }
     EXPECT_EQ(imports, 6);
 }

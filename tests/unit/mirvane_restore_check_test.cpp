@@ -46,9 +46,9 @@ TEST_F(RestoreCheckTest, AnImportTakenInPartIsToldAndTheSettingsOfJustBeforeAreP
     EXPECT_EQ(ui.boxes[2].icon, Icon::Warning);
     // Put back: the registry holds what it held before the restore.
     EXPECT_EQ(editor.exportTexts[kHkcu], Export("[" + kHkcu + "]\r\n\"Start Page\"=\"b\"\r\n"));
-    EXPECT_EQ(editor.CommandLines().back(), "regedit /s " + kBefore + "\\IEhkus.dat");
+    EXPECT_EQ(editor.CommandLines().back(), "regedit /s \"" + Path(kBefore + "\\IEhkus.dat\""));
     EXPECT_EQ(editor.calls.size(), 5u + 6u + 6u);
-    EXPECT_EQ(editor.calls[11].commandLine, "regedit /s " + kBefore + "\\CleanIE.dat");
+    EXPECT_EQ(editor.calls[11].commandLine, "regedit /s \"" + Path(kBefore + "\\CleanIE.dat\""));
     EXPECT_EQ(c().tmrDone.interval, 1);
     EXPECT_FALSE(fs.Has(Path("Restoring.txt")));
     EXPECT_TRUE(fs.Names(kTemp).empty());
@@ -65,8 +65,9 @@ TEST_F(RestoreCheckTest, WithoutABackupJustBeforeTheDifferenceIsToldAndNothingOf
     EXPECT_EQ(editor.calls.size(), 6u);
     EXPECT_EQ(c().tmrDone.interval, 0);
     EXPECT_TRUE(c().cmdExit.enabled);
-    // Not proved: the note stays, and the next start offers to finish.
-    EXPECT_EQ(fs.Content(Path("Restoring.txt")), "230101000000\r\n\r\n");
+    // Not proved: the note stays with what was told, and the next start offers to finish.
+    EXPECT_EQ(fs.Content(Path("Restoring.txt")),
+              "230101000000\r\n\r\nReported:\r\n" + kDifference + "\r\n");
 }
 
 TEST_F(RestoreCheckTest, AValueTheImportChangedIsNamedWithBothItsData) {
@@ -82,43 +83,44 @@ TEST_F(RestoreCheckTest, AValueTheImportChangedIsNamedWithBothItsData) {
                   kHkcu + "\\Main\" is dword:00000002 instead of dword:00000001.");
 }
 
-TEST_F(RestoreCheckTest, AnImportCutOffLeavesTheNoteThatTheNextStartFinds) {
+TEST_F(RestoreCheckTest, AnImportThatCouldNotStartIsNotedAndTheNextStartSaysSo) {
     // The fourth import and its two retries, after the automatic backup's five
     // exports and three imports.
     editor.failingStarts = {8, 9, 10};
     ui.boxAnswers = {kAnswerOk, kAnswerYes, kAnswerNo};
     core.InstallEarlierBackupClick();
     ASSERT_EQ(ui.boxes.size(), 3u);
-    EXPECT_EQ(ui.boxes[2].text.find("The registry editor could not be started to import "
-                                    "\"IEhkcu.dat\": The system cannot find the file specified. "
-                                    "The Internet Explorer keys were reset and only partly put "
-                                    "back: \"" +
-                                    kHkcu +
-                                    "\", \"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Internet "
-                                    "Explorer\" and \"HKEY_USERS\\.DEFAULT\\Software\\Microsoft\\"
-                                    "Internet Explorer\" were not put back.\r\n\r\nPut back"),
-              0u)
-        << ui.boxes[2].text;
-    EXPECT_EQ(fs.Content(Path("Restoring.txt")), "230101000000\r\n" + kBefore + "\r\n");
+    const std::string told =
+        "The registry editor could not be started to import \"IEhkcu.dat\": The system cannot "
+        "find the file specified. The Internet Explorer keys were reset and only partly put "
+        "back: \"" +
+        kHkcu +
+        "\", \"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Internet Explorer\" and "
+        "\"HKEY_USERS\\.DEFAULT\\Software\\Microsoft\\Internet Explorer\" were not put back.";
+    EXPECT_EQ(ui.boxes[2].text.find(told + "\r\n\r\nPut back"), 0u) << ui.boxes[2].text;
+    EXPECT_EQ(fs.Content(Path("Restoring.txt")),
+              "230101000000\r\n" + kBefore + "\r\nReported:\r\n" + told + "\r\n");
 
-    // The next start names the restore and offers both ways out.
+    // The next start says what was told and offers both ways out.
     MirvaneRig next;
     next.fs = fs;
     next.editor.registry.keys.clear();
     next.ui.boxAnswers = {kAnswerNo};
     next.core.Load();
     ASSERT_GE(next.ui.boxes.size(), 1u);
-    EXPECT_EQ(next.ui.boxes[0].text,
-              "A restore of the backup \"01 Jan 23 at 00:00:00\" was cut off before its result was "
-              "checked. The Internet Explorer settings may be only partly restored.\r\n\r\n"
-              "Yes: finish restoring \"01 Jan 23 at 00:00:00\".\r\n"
-              "No: put back the settings of just before, from the backup \"01 Jun 23 at "
-              "09:00:00\".\r\n"
-              "Cancel: leave the settings as they are; you will be asked again at the next start.");
+    EXPECT_EQ(
+        next.ui.boxes[0].text,
+        "A restore of the backup \"01 Jan 23 at 00:00:00\" did not end as asked. " + told +
+            "\r\n\r\n"
+            "Yes: finish restoring \"01 Jan 23 at 00:00:00\".\r\n"
+            "No: put back the settings of just before, from the backup \"01 Jun 23 at "
+            "09:00:00\".\r\n"
+            "Cancel: leave the settings as they are; you will be asked again at the next start.");
     EXPECT_EQ(next.ui.boxes[0].buttons, Buttons::YesNoCancel);
     EXPECT_EQ(next.ui.boxes[0].icon, Icon::Warning);
     ASSERT_EQ(next.editor.calls.size(), 6u);
-    EXPECT_EQ(next.editor.calls[0].commandLine, "regedit /s " + kBefore + "\\CleanIE.dat");
+    EXPECT_EQ(next.editor.calls[0].commandLine,
+              "regedit /s \"" + next.Path(kBefore + "\\CleanIE.dat\""));
     EXPECT_FALSE(next.fs.Has(next.Path("Restoring.txt")));
     EXPECT_EQ(next.ui.boxes.size(), 1u);
     EXPECT_EQ(next.c().tmrDone.interval, 1);
@@ -222,7 +224,8 @@ TEST(CutOffRestoreTest, AFailureAfterTheResetSaysTheKeysAreOnlyPartlyPutBackAndK
         const char* what;
         std::string note;
         std::function<void(MirvaneRig&)> arrange;
-        std::string text;  // of the last box
+        std::string text;       // of the last box
+        bool reported = false;  // written into the note, once the keys may have changed
     } cases[] = {
         {"finishing, a file gone", backup + "\r\n\r\n",
          [&](MirvaneRig& rig) { rig.fs.lockedFiles.insert(rig.Path(backup + "\\IEhkcu.dat")); },
@@ -237,12 +240,14 @@ TEST(CutOffRestoreTest, AFailureAfterTheResetSaysTheKeysAreOnlyPartlyPutBackAndK
         {"finishing, a check that cannot be made", backup + "\r\n\r\n",
          [&](MirvaneRig& rig) {
              rig.fs.AddFile(rig.Path(backup + "\\IEhkcu.dat"),
-                            Export("[" + kHkcu + "]\r\n\"Start Page\"=\"a\"\r\n"));
-             rig.editor.registry.unreadable[kHkcu] = error_code::kAccessDenied;
+                            Export("[" + kHkcu + "]\r\n\"Start Page\"=\"a\"\r\n\r\n[" + kHkcu +
+                                   "\\Main]\r\n\"Colour\"=dword:00000001\r\n"));
+             rig.editor.registry.unreadable[kHkcu + "\\Main"] = error_code::kAccessDenied;
          },
          "The Internet Explorer keys were reset and only partly put back as far as can be told: "
          "the key \"" +
-             kHkcu + "\" could not be read to check it: Access is denied."},
+             kHkcu + "\\Main\" could not be read to check it: Access is denied.",
+         true},
     };
     for (const auto& c : cases) {
         MirvaneRig rig;
@@ -254,7 +259,9 @@ TEST(CutOffRestoreTest, AFailureAfterTheResetSaysTheKeysAreOnlyPartlyPutBackAndK
         ASSERT_GE(rig.ui.boxes.size(), 2u) << c.what;
         EXPECT_EQ(rig.ui.boxes.back().text, c.text) << c.what;
         EXPECT_EQ(rig.ui.boxes.back().text.find("not changed"), std::string::npos) << c.what;
-        EXPECT_EQ(rig.fs.Content(rig.Path("Restoring.txt")), c.note) << c.what;
+        EXPECT_EQ(rig.fs.Content(rig.Path("Restoring.txt")),
+                  c.reported ? c.note + "Reported:\r\n" + c.text + "\r\n" : c.note)
+            << c.what;
         EXPECT_EQ(rig.c().tmrDone.interval, 0) << c.what;
     }
 }
@@ -272,7 +279,11 @@ TEST_F(RestoreCheckTest, ACheckThatCannotBeMadeKeepsTheNoteAndOffersTheSettingsO
                   "\\Main\" could not be read to check it: Access is denied.\r\n\r\nPut back the "
                   "settings of just before the restore, from the backup \"01 Jun 23 at "
                   "09:00:00\"?");
-    EXPECT_EQ(fs.Content(Path("Restoring.txt")), "230101000000\r\n" + kBefore + "\r\n");
+    EXPECT_EQ(fs.Content(Path("Restoring.txt")),
+              "230101000000\r\n" + kBefore +
+                  "\r\nReported:\r\nThe Internet Explorer keys were reset and only partly put "
+                  "back as far as can be told: the key \"" +
+                  kHkcu + "\\Main\" could not be read to check it: Access is denied.\r\n");
 }
 
 TEST(ReadBackTest, AnExportLeftEmptyOrCutShortFailsTheBackupAndItsFolderGoes) {

@@ -4,14 +4,15 @@
 
 namespace {
 
-// The six imports in their order; the registry editor runs for nothing else.
+// The six imports in their order, each file by its full path in quotes; the
+// registry editor runs for nothing else.
 const std::vector<std::string> kRestoreLines = {
-    "regedit /s 230102030405\\CleanIE.dat",
-    "regedit /s 230102030405\\IE_hkcu_settings.dat",
-    "regedit /s 230102030405\\IE_hklm_settings.dat",
-    "regedit /s 230102030405\\IEhkcu.dat",
-    "regedit /s 230102030405\\IEhklm.dat",
-    "regedit /s 230102030405\\IEhkus.dat",
+    "regedit /s \"C:\\Program Files\\Mirvane\\230102030405\\CleanIE.dat\"",
+    "regedit /s \"C:\\Program Files\\Mirvane\\230102030405\\IE_hkcu_settings.dat\"",
+    "regedit /s \"C:\\Program Files\\Mirvane\\230102030405\\IE_hklm_settings.dat\"",
+    "regedit /s \"C:\\Program Files\\Mirvane\\230102030405\\IEhkcu.dat\"",
+    "regedit /s \"C:\\Program Files\\Mirvane\\230102030405\\IEhklm.dat\"",
+    "regedit /s \"C:\\Program Files\\Mirvane\\230102030405\\IEhkus.dat\"",
 };
 
 class RestoreTest : public ::testing::Test, protected MirvaneRig {
@@ -130,7 +131,8 @@ TEST_F(RestoreTest, WithSeveralCheckedTheLastIsRestoredAndOnlyItsMarkCleared) {
     Check(2);
     ui.boxAnswers = {kAnswerOk, kAnswerNo};
     core.InstallEarlierBackupClick();
-    EXPECT_EQ(editor.calls.front().commandLine, "regedit /s 230103000000\\CleanIE.dat");
+    EXPECT_EQ(editor.calls.front().commandLine,
+              "regedit /s \"" + Path("230103000000\\CleanIE.dat") + "\"");
     EXPECT_EQ(c().lstPreviousFolders.checked, (std::vector<bool>{false, true, false}));
 }
 
@@ -173,7 +175,12 @@ TEST_F(RestoreTest, EachKeyIsReadOnceItsImportHasEndedBeforeTheNextImport) {
     ui.boxAnswers = {kAnswerOk, kAnswerNo};
     core.InstallEarlierBackupClick();
     ASSERT_EQ(readBefore.size(), 6u);
+    EXPECT_TRUE(readBefore[0].empty());
+    // The reset is checked first: the five keys, in the order of their imports.
     std::vector<std::string> inImportOrder;
+    for (std::size_t i = 1; i < kImportFiles.size(); ++i) {
+        inImportOrder.push_back(kImportFiles[i].key);
+    }
     for (std::size_t i = 1; i < kImportFiles.size(); ++i) {
         EXPECT_EQ(readBefore[i], inImportOrder) << kImportFiles[i].name;
         inImportOrder.push_back(kImportFiles[i].key);

@@ -26,10 +26,10 @@ TEST_F(BackupStoreTest, ScanKeepsTwelveDigitFoldersInEnumerationOrder) {
     fs.AddFolder(Path("2301020304051"));  // 13 characters
     fs.AddFolder(Path("2301020304ab"));
     fs.AddFolder(Path("Backups"));
-    fs.AddFolder(Path("1.0203040506"));  // numeric to the general parse
+    fs.AddFolder(Path("1.0203040506"));  // numeric to the general parse, yet no backup's name
 
     EXPECT_EQ(ScanBackupFolders(fs, kFolder),
-              (std::vector<std::string>{"230301120000", "230115143022", "1.0203040506"}));
+              (std::vector<std::string>{"230301120000", "230115143022"}));
 }
 
 TEST_F(BackupStoreTest, FoldersWithTheBitsWindowsSetsByItselfAreListedOthersPassedOver) {
@@ -66,13 +66,16 @@ TEST_F(BackupStoreTest, FoldersWithTheBitsWindowsSetsByItselfAreListedOthersPass
     }
 }
 
-TEST_F(BackupStoreTest, IsNumericFollowsTheGeneralNumberParse) {
-    for (const char* text :
-         {"230115143022", "+1", "-1.5", "1,000", "1e5", "1.2E-3", " 7 ", "1d2"}) {
-        EXPECT_TRUE(IsNumeric(text)) << text;
-    }
-    for (const char* text : {"", "abc", "12a", "1e", "--1", ".", "1.2.3", ",1"}) {
-        EXPECT_FALSE(IsNumeric(text)) << text;
+// A backup's name goes into the registry editor's command line: twelve digits and
+// nothing else, not whatever the general number parse would take.
+TEST_F(BackupStoreTest, OnlyTwelveDigitsNameABackup) {
+    EXPECT_TRUE(IsBackupFolderName("230115143022"));
+    for (const char* name :
+         {" 10112345678", "10112345678 ", " 1011234567 ", "+10112345678", "-10112345678",
+          "1,0112345678", "10112345678.", "1e0112345678", "1.2E-3456789", "10112345678\t",
+          "1011234567d2", "", "23011514302", "2301151430221"}) {
+        EXPECT_FALSE(IsBackupFolderName(name)) << "\"" << name << "\"";
+        EXPECT_FALSE(IsCandidate(DirEntry{name, attr::kDirectory})) << "\"" << name << "\"";
     }
 }
 

@@ -1,10 +1,39 @@
 #include "file_hold_win.h"
 
+#include "common/win/sized_text.h"
 #include "common/win/wide_text.h"
 
 namespace mirvane {
 
-ErrorCode FileHoldWin::HoldAndRead(const std::string& path, std::string& bytes) {
+namespace {
+
+// The path of the file a handle has open, links resolved, in the form a program
+// takes on its command line: "C:\..." or "\\server\share\...". The one place
+// the registry editor's file names are made.
+ErrorCode HeldPath(HANDLE file, std::string& path) {
+    constexpr DWORD kForm = FILE_NAME_NORMALIZED | VOLUME_NAME_DOS;
+    auto name = SizedText([&](wchar_t* buffer, DWORD size) {
+        return GetFinalPathNameByHandleW(file, buffer, size, kForm);
+    });
+    if (!name) {
+        const DWORD error = GetLastError();
+        return error ? error : ERROR_INVALID_NAME;
+    }
+    std::wstring& text = *name;
+    if (text.rfind(L"\\\\?\\UNC\\", 0) == 0) {
+        text.erase(0, 6);
+        text[0] = L'\\';
+    } else if (text.rfind(L"\\\\?\\", 0) == 0 && text.size() >= 6 && text[5] == L':') {
+        text.erase(0, 4);
+    }
+    path = Utf8(text);
+    return ERROR_SUCCESS;
+}
+
+}  // namespace
+
+ErrorCode FileHoldWin::HoldAndRead(const std::string& path, std::string& bytes,
+                                   std::string& heldPath) {
     UniqueFile file(CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                 OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file) return GetLastError();
@@ -23,6 +52,7 @@ ErrorCode FileHoldWin::HoldAndRead(const std::string& path, std::string& bytes) 
         done += read;
     }
     bytes.resize(done);
+    if (ErrorCode code = HeldPath(file.get(), heldPath)) return code;
     held_.push_back(std::move(file));
     return ERROR_SUCCESS;
 }

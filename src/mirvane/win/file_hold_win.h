@@ -12,7 +12,8 @@ namespace mirvane {
 // no program delete, rename or write them.
 class FileHoldWin final : public FileHold {
   public:
-    ErrorCode HoldAndRead(const std::string& path, std::string& bytes) override;
+    ErrorCode HoldAndRead(const std::string& path, std::string& bytes,
+                          std::string& heldPath) override;
     void ReleaseAll() override { held_.clear(); }
     bool HeldElsewhere(const std::string& path) override;
 
