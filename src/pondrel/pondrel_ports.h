@@ -39,9 +39,8 @@ class PondrelSystem : public SelfRemovalSystem {
     virtual std::optional<std::string> ShellFolder(KnownFolder folder) = 0;
     // One installer at a time for a program folder, however its path is spelt.
     virtual KitClaim ClaimKit() = 0;
-    // The folders that the shell itself keeps in the user's Start Menu (Startup
-    // and the like), as full paths: where they are now and where they are by
-    // default.
+    // The folders that the shell itself keeps in the Start Menu (Startup and the
+    // like), as full paths: where they are now and where they are by default.
     virtual std::vector<std::string> ShellKeptFolders() = 0;
     // A clock that only moves forward, in milliseconds, and a wait on it.
     virtual std::uint64_t MonotonicMilliseconds() = 0;

@@ -71,17 +71,24 @@ std::string FrontPage::Normalised(const std::string& path) {
     return system_.UpperCase(full);
 }
 
-// The log names the folders the shortcuts were made in; only the shell's own
-// Start Menu programs and desktop folders, as they are now, may lose them.
-bool FrontPage::IsShellFolder(const std::string& path, std::initializer_list<ShellPlace> places) {
+// Whether a path the log names is one of the folders, however either is spelt;
+// an empty one is none.
+bool FrontPage::IsOneOf(const std::string& path, const std::vector<std::string>& folders) {
     if (path.empty()) return false;
     const std::string logged = Normalised(path);
     if (logged.empty()) return false;
-    for (ShellPlace place : places) {
-        const std::string shell = system_.ShellFolder(place);
-        if (!shell.empty() && Normalised(shell) == logged) return true;
+    for (const std::string& folder : folders) {
+        if (!folder.empty() && Normalised(folder) == logged) return true;
     }
     return false;
+}
+
+// The log names the folders the shortcuts were made in; only the shell's own
+// Start Menu programs and desktop folders, as they are now, may lose them.
+bool FrontPage::IsShellFolder(const std::string& path, std::initializer_list<ShellPlace> places) {
+    std::vector<std::string> folders;
+    for (ShellPlace place : places) folders.push_back(system_.ShellFolder(place));
+    return IsOneOf(path, folders);
 }
 
 // A folder of the kit's own: a folder the shell keeps (Startup and the like) holds
@@ -89,8 +96,7 @@ bool FrontPage::IsShellFolder(const std::string& path, std::initializer_list<She
 bool FrontPage::IsKitFolder() {
     const std::string folder = log_.startMenuPath + "\\" + log_.startMenuFolder;
     if (IsLink(fs_, folder)) return false;
-    return !IsShellFolder(folder, {ShellPlace::Startup, ShellPlace::CommonStartup,
-                                   ShellPlace::AdminTools, ShellPlace::CommonAdminTools});
+    return !IsOneOf(folder, system_.ShellKeptFolders());
 }
 
 // Whether a relative path passes through a link or junction below its base: what

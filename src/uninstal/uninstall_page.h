@@ -64,6 +64,7 @@ class FrontPage {
     bool Load();
     void Fill();
     std::string Normalised(const std::string& path);
+    bool IsOneOf(const std::string& path, const std::vector<std::string>& folders);
     bool IsShellFolder(const std::string& path, std::initializer_list<ShellPlace> places);
     bool IsKitFolder();
     bool ReachesThroughLink(const std::string& base, const std::string& relative);

@@ -157,6 +157,12 @@ MemoryFileSystem::Node* MemoryFileSystem::Make(const std::string& path, std::uin
     if (parent.empty()) return nullptr;
     if (!nodes_.count(parent)) {
         if (!makeParents) return nullptr;
+        // A test's own files may lie on another drive, whose root is there too.
+        if (parent.size() == 2 && parent[1] == ':') {
+            nodes_[parent].name = path.substr(0, 2);
+            nodes_[parent].attributes = attr::kDirectory;
+            return Make(path, attributes, true);
+        }
         // The display name of a made parent comes from the path as given.
         std::string parentPath = path.substr(0, path.find_last_of("\\/"));
         Make(parentPath, attr::kDirectory, true);

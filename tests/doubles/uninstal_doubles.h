@@ -36,6 +36,7 @@ class FakeUninstalSystem final : public uninstal::UninstalSystem {
         auto it = shellFolders.find(place);
         return it == shellFolders.end() ? std::string() : it->second;
     }
+    std::vector<std::string> ShellKeptFolders() override { return keptFolders; }
     // Relative paths hang off C:\; "." and ".." parts are resolved, a trailing
     // backslash kept, as Windows does.
     std::string FullPath(const std::string& path) override {
@@ -89,13 +90,12 @@ class FakeUninstalSystem final : public uninstal::UninstalSystem {
         {uninstal::ShellPlace::Programs, "C:\\Users\\me\\Start Menu\\Programs"},
         {uninstal::ShellPlace::CommonPrograms, "C:\\ProgramData\\Start Menu\\Programs"},
         {uninstal::ShellPlace::Desktop, "C:\\Users\\me\\Desktop"},
-        {uninstal::ShellPlace::CommonDesktop, "C:\\Users\\Public\\Desktop"},
-        {uninstal::ShellPlace::Startup, "C:\\Users\\me\\Start Menu\\Programs\\Startup"},
-        {uninstal::ShellPlace::CommonStartup, "C:\\ProgramData\\Start Menu\\Programs\\Startup"},
-        {uninstal::ShellPlace::AdminTools,
-         "C:\\Users\\me\\Start Menu\\Programs\\Administrative Tools"},
-        {uninstal::ShellPlace::CommonAdminTools,
-         "C:\\ProgramData\\Start Menu\\Programs\\Administrative Tools"}};
+        {uninstal::ShellPlace::CommonDesktop, "C:\\Users\\Public\\Desktop"}};
+    std::vector<std::string> keptFolders{
+        "C:\\Users\\me\\Start Menu\\Programs\\Startup",
+        "C:\\Users\\me\\Start Menu\\Programs\\Administrative Tools",
+        "C:\\ProgramData\\Start Menu\\Programs\\Startup",
+        "C:\\ProgramData\\Start Menu\\Programs\\Administrative Tools\\"};
     const CodePage* oem = &OemLettersPage();
     // The short forms the volume keeps; a path not here has none.
     std::map<std::string, std::string> shortPaths;

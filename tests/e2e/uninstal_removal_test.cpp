@@ -7,6 +7,7 @@
 
 #include "doubles/sealed_log.h"
 #include "e2e/driver.h"
+#include "e2e/user_folders.h"
 #include "e2e/what_stays.h"
 #include "uninstal/win/frm_front_page_ids.h"
 
@@ -168,6 +169,54 @@ TEST(UninstalRemovalTest, AShortcutAddedByHandGivesTheFolderWarning) {
     EXPECT_FALSE(Exists(menuFolder + "\\Mirvane.lnk"));
     EXPECT_TRUE(Exists(menuFolder + "\\Mine.lnk"));
     RemoveTree(menuFolder);
+}
+
+// Startup moved elsewhere by the user is still the shell's where it lies by
+// default, as the installer holds: the installer's own shortcut that a log names
+// there stays, and so does the folder.
+TEST(UninstalRemovalTest, AFolderTheShellKeepsIsLeftWhereItLiesByDefault) {
+    const std::string programs = ShellFolder(CSIDL_PROGRAMS);
+    char path[MAX_PATH];
+    ASSERT_TRUE(SUCCEEDED(SHGetFolderPathA(nullptr, CSIDL_STARTUP | CSIDL_FLAG_DONT_VERIFY, nullptr,
+                                           SHGFP_TYPE_DEFAULT, path)));
+    const std::string startup = path;
+    ASSERT_EQ(startup.rfind(programs + "\\", 0), 0u) << startup;
+    const std::string startupName = startup.substr(programs.size() + 1);
+    TempFolder elsewhere;
+    MovedShellFolder moved(HKEY_CURRENT_USER, "Startup", elsewhere / "Moved");
+    ASSERT_NE(ShellFolder(CSIDL_STARTUP), startup);
+    CreateDirectoryA(startup.c_str(), nullptr);
+    const std::string mine = "Kit Startup " + std::to_string(GetCurrentProcessId());
+    const std::string link = startup + "\\" + mine + ".lnk";
+
+    TempFolder folder;
+    ASSERT_TRUE(ShellLinks().Make("\\" + startupName, mine, folder / "Mirvane.exe"));
+    ASSERT_TRUE(Exists(link));
+    folder.CopyKitFile("Uninstal.exe");
+    folder.Write("Mirvane.exe", "MZ");
+    folder.Write("Instal.log",
+                 Sealed(kHeader + "\r\nMirvane<Caption\r\nMirvane.exe<DeleteFile\r\n" +
+                        "Instal.log<DeleteFile\r\n" + mine + ".lnk<StartMenuLink\r\n" +
+                        startupName + "<StartMenuFolder\r\n" + programs + "<StartMenuPath\r\n"));
+    {
+        Uninstalling run(folder, folder.path());
+        ASSERT_TRUE(run.window) << Screenshot("uninstal-default-startup-nopage");
+        EXPECT_EQ(ItemText(run.window, page::lblStartMenuFolder), "(skipped) " + startupName);
+        EXPECT_EQ(ListItems(GetDlgItem(run.window, page::lstLinks)),
+                  std::vector<std::string>{"(skipped) " + mine + ".lnk"});
+        Box box = run.Confirm();
+        ASSERT_TRUE(box) << Screenshot("uninstal-default-startup-nobox");
+        EXPECT_EQ(box.title, "Successfully removed");
+        EXPECT_EQ(box.text,
+                  "Mirvane program files successfully uninstalled.\r\n\r\nThese shortcuts "
+                  "were left in place and can be deleted by hand: " +
+                      link + ".");
+        EXPECT_TRUE(Exists(link));
+        EXPECT_FALSE(folder.Has("Mirvane.exe"));
+        Answer(box, IDOK);
+        EXPECT_TRUE(run.app.WaitExit());
+    }
+    DeleteFileA(link.c_str());
 }
 
 // A log edited by hand, its trailer recounted, names the user's notes on the

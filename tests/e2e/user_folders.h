@@ -117,4 +117,56 @@ class UserFolders {
     std::vector<OldVariable> variables_;
 };
 
+// One of the shell's folders moved to PATH for the object's life, as the user
+// (HKEY_CURRENT_USER) or an administrator for all users (HKEY_LOCAL_MACHINE) may
+// move it, and put back as it was at its end. NAME is its value in the registry
+// ("Startup", "Common Administrative Tools").
+class MovedShellFolder {
+  public:
+    MovedShellFolder(HKEY root, const std::string& name, const std::string& path)
+        : name_(Wide(name)) {
+        if (RegOpenKeyExW(root,
+                          L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User "
+                          L"Shell Folders",
+                          0, KEY_QUERY_VALUE | KEY_SET_VALUE, &key_) != ERROR_SUCCESS) {
+            ADD_FAILURE() << "cannot open the shell folders' key for " << name;
+            key_ = nullptr;
+            return;
+        }
+        DWORD size = 0;
+        if (RegQueryValueExW(key_, name_.c_str(), nullptr, &type_, nullptr, &size) ==
+            ERROR_SUCCESS) {
+            old_.emplace(size);
+            RegQueryValueExW(key_, name_.c_str(), nullptr, &type_,
+                             reinterpret_cast<BYTE*>(old_->data()), &size);
+            old_->resize(size);
+        }
+        const std::wstring data = Wide(path);
+        EXPECT_EQ(RegSetValueExW(key_, name_.c_str(), 0, REG_EXPAND_SZ,
+                                 reinterpret_cast<const BYTE*>(data.c_str()),
+                                 static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t))),
+                  ERROR_SUCCESS)
+            << name;
+    }
+    ~MovedShellFolder() {
+        if (!key_) return;
+        if (old_) {
+            RegSetValueExW(key_, name_.c_str(), 0, type_,
+                           reinterpret_cast<const BYTE*>(old_->data()),
+                           static_cast<DWORD>(old_->size()));
+        } else {
+            RegDeleteValueW(key_, name_.c_str());
+        }
+        RegCloseKey(key_);
+    }
+    MovedShellFolder(const MovedShellFolder&) = delete;
+    MovedShellFolder& operator=(const MovedShellFolder&) = delete;
+
+  private:
+    std::wstring name_;
+    HKEY key_ = nullptr;
+    DWORD type_ = REG_EXPAND_SZ;
+    std::optional<std::vector<char>> old_;  // the raw data; nullopt when absent
+};
+
 }  // namespace e2e

@@ -490,22 +490,27 @@ TEST_F(RemovalTest, NothingIsDeletedThroughALinkOrAJunction) {
     EXPECT_TRUE(fs.Has(kPrograms + "\\Linked"));
 }
 
-// Startup and the like belong to the shell: what the user keeps there stays, and
-// so does the folder, whatever the log says.
+// Startup and the like belong to the shell, the user's and all users': what the
+// user keeps there stays, and so does the folder, whatever the log says.
 TEST_F(RemovalTest, AFolderTheShellKeepsIsNeverTheKitsFolder) {
-    for (const char* kept : {"Startup", "Administrative Tools"}) {
+    const std::string common = "C:\\ProgramData\\Start Menu\\Programs";
+    for (auto [programs, kept] : {std::pair{kPrograms, "Startup"},
+                                  {kPrograms, "Administrative Tools"},
+                                  {common, "Startup"},
+                                  {common, "Administrative Tools"}}) {
+        SCOPED_TRACE(programs);
         EventLog caseEvents;
         MemoryFileSystem caseFs;
         ScriptedBoxes caseBoxes(caseEvents);
         FakeUninstalSystem caseSystem(caseEvents);
-        const std::string folder = kPrograms + "\\" + kept;
+        const std::string folder = programs + "\\" + kept;
         caseFs.AddFile(kFolder + "\\Uninstal.exe");
         caseFs.AddFile(folder + "\\Mine.lnk");
         caseFs.AddFolder("C:\\Temp");
         caseFs.AddFile(kFolder + "\\Instal.log",
                        Sealed(kHeader + "\r\nMirvane<Caption\r\nInstal.log<DeleteFile\r\n" +
                               "Mine.lnk<StartMenuLink\r\n" + kept + "<StartMenuFolder\r\n" +
-                              kPrograms + "<StartMenuPath\r\n"));
+                              programs + "<StartMenuPath\r\n"));
         FrontPage casePage(caseFs, caseBoxes, caseSystem);
         ASSERT_TRUE(casePage.Open()) << kept;
         EXPECT_EQ(casePage.lblStartMenuFolder.caption, std::string("(skipped) ") + kept);

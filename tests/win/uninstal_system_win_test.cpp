@@ -1,12 +1,18 @@
 #include "uninstal_system_win.h"
 
 #include <gtest/gtest.h>
+#include <shlobj.h>
 
 #include "common/self_removal.h"
 #include "common/win/file_system_win.h"
 #include "common/win/unique_handle.h"
 #include "common/win/wide_text.h"
+#include "doubles/memory_file_system.h"
+#include "doubles/scripted_boxes.h"
+#include "doubles/sealed_log.h"
 #include "e2e/driver.h"
+#include "e2e/user_folders.h"
+#include "uninstall_page.h"
 
 namespace {
 
@@ -58,6 +64,54 @@ TEST(UninstalSystemWinTest, TellsTheShellFoldersAndResolvesPathsAsWindowsDoes) {
     while (longPath.size() < 400) longPath += "\\\xCE\x9A\xCE\xB9\xCF\x84 folder";
     EXPECT_EQ(system.FullPath(longPath + "\\..\\x"),
               longPath.substr(0, longPath.rfind('\\')) + "\\x");
+}
+
+std::string ShellFolder(int csidl, DWORD type) {
+    char path[MAX_PATH];
+    if (FAILED(SHGetFolderPathA(nullptr, csidl | CSIDL_FLAG_DONT_VERIFY, nullptr, type, path))) {
+        return {};
+    }
+    return path;
+}
+
+// A folder the shell keeps in the Start Menu, moved elsewhere by the user or for
+// all users, is still the shell's where it lies by default, as the installer
+// holds: a log naming it there has its folder and shortcuts skipped.
+TEST(UninstalSystemWinTest, AFolderTheShellKeepsIsSkippedWhereverItLies) {
+    struct Case {
+        HKEY root;
+        const char* value;
+        int kept;
+        int programs;
+    };
+    const Case cases[] = {
+        {HKEY_CURRENT_USER, "Startup", CSIDL_STARTUP, CSIDL_PROGRAMS},
+        {HKEY_LOCAL_MACHINE, "Common Administrative Tools", CSIDL_COMMON_ADMINTOOLS,
+         CSIDL_COMMON_PROGRAMS},
+    };
+    e2e::TempFolder elsewhere;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        const std::string programs = ShellFolder(c.programs, SHGFP_TYPE_CURRENT);
+        const std::string kept = ShellFolder(c.kept, SHGFP_TYPE_DEFAULT);
+        ASSERT_EQ(kept.rfind(programs + "\\", 0), 0u) << kept;
+        const std::string keptName = kept.substr(programs.size() + 1);
+        e2e::MovedShellFolder moved(c.root, c.value, elsewhere / "Moved");
+        ASSERT_NE(ShellFolder(c.kept, SHGFP_TYPE_CURRENT), kept);
+
+        UninstalSystemWin system;
+        EventLog events;
+        MemoryFileSystem fs;
+        ScriptedBoxes boxes(events);
+        fs.AddFile(system.ProgramFolder() + "\\Instal.log",
+                   Sealed(kLogHeader + "\r\nMirvane<Caption\r\nInstal.log<DeleteFile\r\n" +
+                          "Mine.lnk<StartMenuLink\r\n" + keptName + "<StartMenuFolder\r\n" +
+                          programs + "<StartMenuPath\r\n"));
+        uninstal::FrontPage page(fs, boxes, system);
+        ASSERT_TRUE(page.Open());
+        EXPECT_EQ(page.lblStartMenuFolder.caption, "(skipped) " + keptName);
+        EXPECT_EQ(page.lstLinks.items, std::vector<std::string>{"(skipped) Mine.lnk"});
+    }
 }
 
 TEST(UninstalSystemWinTest, TheSystemTemporaryFolderHasNoTrailingBackslash) {

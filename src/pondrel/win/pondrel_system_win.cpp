@@ -7,6 +7,7 @@
 
 #include "common/win/folder_lock.h"
 #include "common/win/process_win.h"
+#include "common/win/shell_folders_win.h"
 #include "common/win/unique_handle.h"
 #include "common/win/wide_text.h"
 
@@ -43,15 +44,6 @@ std::optional<std::string> ReadPath(HKEY key, const wchar_t* name) {
         size = room;
     }
     return std::nullopt;
-}
-
-std::optional<std::string> ShellFolderPath(int csidl, DWORD type) {
-    // The call fills a buffer of MAX_PATH characters by its contract.
-    wchar_t path[MAX_PATH];
-    if (FAILED(SHGetFolderPathW(nullptr, csidl, nullptr, type, path)) || !*path) {
-        return std::nullopt;
-    }
-    return Utf8(path);
 }
 
 }  // namespace
@@ -93,16 +85,7 @@ pondrel::KitClaim PondrelSystemWin::ClaimKit() {
 }
 
 std::vector<std::string> PondrelSystemWin::ShellKeptFolders() {
-    std::vector<std::string> folders;
-    for (int csidl : {CSIDL_STARTUP, CSIDL_ALTSTARTUP, CSIDL_ADMINTOOLS}) {
-        for (DWORD type : {SHGFP_TYPE_CURRENT, SHGFP_TYPE_DEFAULT}) {
-            // Also where a folder that is missing now would come back.
-            if (auto path = ShellFolderPath(csidl | CSIDL_FLAG_DONT_VERIFY, type)) {
-                folders.push_back(std::move(*path));
-            }
-        }
-    }
-    return folders;
+    return ::ShellKeptFolders();
 }
 
 std::uint64_t PondrelSystemWin::MonotonicMilliseconds() {

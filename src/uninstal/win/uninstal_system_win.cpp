@@ -4,6 +4,7 @@
 #include <shlobj.h>
 
 #include "common/win/process_win.h"
+#include "common/win/shell_folders_win.h"
 #include "common/win/sized_text.h"
 #include "common/win/topmost_win.h"
 #include "common/win/unique_handle.h"
@@ -97,23 +98,12 @@ std::string UninstalSystemWin::ShellFolder(uninstal::ShellPlace place) {
         case uninstal::ShellPlace::CommonDesktop:
             csidl = CSIDL_COMMON_DESKTOPDIRECTORY;
             break;
-        case uninstal::ShellPlace::Startup:
-            csidl = CSIDL_STARTUP;
-            break;
-        case uninstal::ShellPlace::CommonStartup:
-            csidl = CSIDL_COMMON_STARTUP;
-            break;
-        case uninstal::ShellPlace::AdminTools:
-            csidl = CSIDL_ADMINTOOLS;
-            break;
-        case uninstal::ShellPlace::CommonAdminTools:
-            csidl = CSIDL_COMMON_ADMINTOOLS;
-            break;
     }
-    // The call's own limit: it fills a buffer of MAX_PATH characters.
-    wchar_t path[MAX_PATH];
-    if (FAILED(SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path))) return {};
-    return Utf8(path);
+    return ShellFolderPath(csidl, SHGFP_TYPE_CURRENT).value_or(std::string());
+}
+
+std::vector<std::string> UninstalSystemWin::ShellKeptFolders() {
+    return ::ShellKeptFolders();
 }
 
 std::string UninstalSystemWin::FullPath(const std::string& path) {

@@ -15,6 +15,7 @@ class UninstalSystemWin final : public SelfRemovalWin<uninstal::UninstalSystem> 
     std::string ProgramFolder() override;
     std::string UpperCase(const std::string& text) override;
     std::string ShellFolder(uninstal::ShellPlace place) override;
+    std::vector<std::string> ShellKeptFolders() override;
     std::string FullPath(const std::string& path) override;
     std::optional<std::string> ShellLinkTarget(const std::string& path) override;
     bool SetTopmost(bool topmost) override;
