@@ -23,7 +23,7 @@ BackupFault BackupRestore::Hold(const std::string& name) {
                 hold_.HoldAndRead(store_.PathOf(name) + "\\" + file.name, held.files[i])) {
             return {file.name, ReadProblem(fs_, code)};
         }
-        if (BackupFault fault = CheckBackupFile(file, held.files[i])) return fault;
+        if (BackupFault fault = CheckBackupFile(file, held.files[i], store_.ansi())) return fault;
     }
     held_.push_back(std::move(held));
     return {};
@@ -131,7 +131,7 @@ BackupRestore::Restored BackupRestore::Restore(const std::string& name, const st
 }
 
 std::string BackupRestore::CheckRestoredKey(const BackupFile& key, const std::string& saved) {
-    ExportReading backup = ReadRegistryExport(saved);
+    ExportReading backup = ReadRegistryExport(saved, &store_.ansi());
     if (backup.fault) {
         return PartlyPutBack("the backup's export of the key \"" + std::string(key.key) +
                              "\" cannot be read to check it");
