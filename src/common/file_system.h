@@ -34,7 +34,11 @@ inline constexpr ErrorCode kSharingViolation = 32;
 inline constexpr ErrorCode kInvalidName = 123;
 inline constexpr ErrorCode kDirNotEmpty = 145;
 inline constexpr ErrorCode kAlreadyExists = 183;
+inline constexpr ErrorCode kFileTooLarge = 223;
 }  // namespace error_code
+
+// The most any file is read whole: more than any file of the kit can hold.
+inline constexpr std::uint64_t kMaxReadBytes = 64 * 1024 * 1024;
 
 struct DirEntry {
     std::string name;

@@ -5,29 +5,34 @@
 #include "export_check.h"
 
 std::string ReadProblem(FileSystem& fs, ErrorCode code) {
+    if (code == error_code::kFileTooLarge) {
+        return "is larger than " + std::to_string(kMaxReadBytes >> 20) +
+               " MB, too large to be a backup's file";
+    }
     const std::string reason = WithoutFullStop(fs.ErrorText(code));
     return reason.empty() ? "cannot be read" : "cannot be read: " + reason;
 }
 
-BackupFault CheckBackupFile(const BackupFile& file, const std::string& bytes) {
+BackupFault CheckBackupFile(const BackupFile& file, const std::string& bytes,
+                            const CodePage& ansi) {
     if (file.IsReset()) {
         if (bytes != CleanIeText()) return {file.name, "is not the reset file Mirvane writes"};
         return {};
     }
-    std::string problem = ExportFileProblem(bytes, file.key);
+    std::string problem = ExportFileProblem(bytes, file.key, ansi);
     if (!problem.empty()) return {file.name, problem};
     return {};
 }
 
 BackupFault CheckBackupFiles(FileSystem& fs, const std::string& programFolder,
-                             const std::string& name) {
+                             const std::string& name, const CodePage& ansi) {
     std::string folder = programFolder + "\\" + name + "\\";
     for (const BackupFile& file : kImportFiles) {
         std::string bytes;
         if (ErrorCode code = fs.TryRead(folder + file.name, bytes)) {
             return {file.name, ReadProblem(fs, code)};
         }
-        if (BackupFault fault = CheckBackupFile(file, bytes)) return fault;
+        if (BackupFault fault = CheckBackupFile(file, bytes, ansi)) return fault;
     }
     return {};
 }

@@ -3,6 +3,7 @@
 
 #include "backup_files.h"
 #include "common/file_system.h"
+#include "common/kit_text.h"
 
 // What a restore checks before it lets the registry editor touch a key: the reset
 // file is the one Mirvane writes, and each export is one the registry editor made
@@ -15,12 +16,13 @@ struct BackupFault {
 };
 
 // The first file of a backup folder, in the order of the imports, that would not
-// restore what it is named for.
+// restore what it is named for. `ansi`: the system's code page, which a
+// "REGEDIT4" export is written in.
 BackupFault CheckBackupFiles(FileSystem& fs, const std::string& programFolder,
-                             const std::string& name);
+                             const std::string& name, const CodePage& ansi);
 
 // The same for one file whose bytes are read already.
-BackupFault CheckBackupFile(const BackupFile& file, const std::string& bytes);
+BackupFault CheckBackupFile(const BackupFile& file, const std::string& bytes, const CodePage& ansi);
 
 // "cannot be read", with Windows' words for the code.
 std::string ReadProblem(FileSystem& fs, ErrorCode code);

@@ -1,8 +1,16 @@
 #include "backup_command.h"
 
 #include "backup_texts.h"
+#include "restore_turn.h"
 
 BackupStore::Made CreateBackup(KeldorContext& k, NoteKind kind) {
+    // A backup taken while another copy restores would hold keys half reset, and
+    // restoring it would delete them. Before a restore this copy holds the lock.
+    RestoreTurn turn(k.restoreLock);
+    if (!turn.taken) {
+        k.Report(kAnotherCopyRestores);
+        return {{}, kAnotherCopyRestores};
+    }
     auto& c = k.view.controls();
     LocalTime now = k.clock.Now();
     const bool listEmpty = c.lstPreviousFolders.items.empty();

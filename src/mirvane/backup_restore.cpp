@@ -25,7 +25,7 @@ BackupFault BackupRestore::Hold(const std::string& name) {
                                                held.files[i], held.paths[i])) {
             return {file.name, ReadProblem(fs_, code)};
         }
-        if (BackupFault fault = CheckBackupFile(file, held.files[i])) return fault;
+        if (BackupFault fault = CheckBackupFile(file, held.files[i], store_.ansi())) return fault;
     }
     held_.push_back(std::move(held));
     return {};
@@ -161,7 +161,7 @@ std::string BackupRestore::CheckReset(const Held& held) {
                       "\" could not be read to check it: " + store_.Reason(code);
             break;
         }
-        const ExportReading reading = ReadRegistryExport(held.files[i]);
+        const ExportReading reading = ReadRegistryExport(held.files[i], &store_.ansi());
         const std::vector<ImportedKey> backup = ImportedKeys(reading.content);  // into `reading`
         for (const RegistryValue& value : found.values) {
             bool backedUp = false;
@@ -186,7 +186,7 @@ std::string BackupRestore::CheckReset(const Held& held) {
 }
 
 std::string BackupRestore::CheckRestoredKey(const BackupFile& key, const std::string& saved) {
-    ExportReading backup = ReadRegistryExport(saved);
+    ExportReading backup = ReadRegistryExport(saved, &store_.ansi());
     if (backup.fault) {
         return PartlyPutBack("the backup's export of the key \"" + std::string(key.key) +
                              "\" cannot be read to check it");

@@ -4,7 +4,9 @@
 #include "box_text.h"
 #include "common/file_tests.h"
 #include "common/text_file.h"
+#include "current_keys.h"
 #include "export_check.h"
+#include "registry_check.h"
 
 namespace {
 
@@ -128,8 +130,12 @@ std::string BackupStore::CheckExport(const std::string& folder, const BackupFile
         if (ErrorCode code = fs_.TryRead(file, bytes)) {
             return Because("The export \"" + file + "\" could not be read back", Reason(code));
         }
-        std::string problem = ExportFileProblem(bytes, key.key);
-        if (problem.empty()) return {};
+        std::string problem = "is empty";
+        if (!bytes.empty()) {
+            ExportReading reading = ReadRegistryExport(bytes, &ansi_);
+            problem = ExportProblem(reading, key.key);
+            if (problem.empty()) return CheckExportWhole(file, key, reading.content);
+        }
         return "The export \"" + file + "\" of the key \"" + key.key + "\" " + problem + ".";
     }
     KeyTest test = TestKey(registry_, key.key);
@@ -150,6 +156,21 @@ std::string BackupStore::CheckExport(const std::string& folder, const BackupFile
     }
     return std::string("The registry editor did not export the key \"") + key.key + "\" into \"" +
            file + "\".";
+}
+
+// A disk that fills up just after a key's empty line leaves an export that ends
+// as a whole one does: only the registry tells which keys it lacks.
+std::string BackupStore::CheckExportWhole(const std::string& file, const BackupFile& key,
+                                          const RegistryExport& exported) {
+    KeyReading now = ReadKeyTree(registry_, key.key);
+    if (now.state == KeyReading::State::Failed) {
+        return Because("The registry key \"" + now.failedKey + "\" could not be read",
+                       Reason(now.error));
+    }
+    const RegistryKey* missing = FirstKeyNotExported(exported, now.content);
+    if (!missing) return {};
+    return "The export \"" + file + "\" of the key \"" + key.key + "\" lacks the key \"" +
+           missing->path + "\", which the registry holds: it was cut short.";
 }
 
 // Removing: only the backup's own entries go; a link goes as the link.

@@ -25,6 +25,7 @@ class BackupStore {
 
     const std::string& programFolder() const { return programFolder_; }
     const MonthNames& months() const { return months_; }
+    // The system's ANSI code page: a note's, and a "REGEDIT4" export's.
     const CodePage& ansi() const { return ansi_; }
     std::string PathOf(const std::string& name) const { return programFolder_ + "\\" + name; }
 
@@ -65,6 +66,9 @@ class BackupStore {
   private:
     // Checks an export that the registry editor has just written; empty when sound.
     std::string CheckExport(const std::string& folder, const BackupFile& key);
+    // Whether a sound export holds every key the registry holds below its key.
+    std::string CheckExportWhole(const std::string& file, const BackupFile& key,
+                                 const RegistryExport& exported);
     std::string MakeFolder(std::string& name);
     std::string RunExports(const std::string& folder);
     std::string RemoveUnfinished(const std::string& folder);

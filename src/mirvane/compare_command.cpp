@@ -68,13 +68,13 @@ void CompareWithCurrentSettings(KeldorContext& k, FileSystem& fs, Registry& regi
         if (ErrorCode code = fs.TryRead(k.store.PathOf(folder) + "\\" + file.name, bytes)) {
             fault = {file.name, ReadProblem(fs, code)};
         } else {
-            fault = CheckBackupFile(file, bytes);
+            fault = CheckBackupFile(file, bytes, k.store.ansi());
         }
         if (fault) {
             return k.Report(refused + "its file \"" + k.store.PathOf(folder) + "\\" + fault.file +
                             "\" " + fault.problem + ".");
         }
-        if (!file.IsReset()) backup[n++] = ReadRegistryExport(bytes).content;
+        if (!file.IsReset()) backup[n++] = ReadRegistryExport(bytes, &k.store.ansi()).content;
     }
 
     // Taken once the window is made: the keys have been read meanwhile.

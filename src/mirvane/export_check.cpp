@@ -2,8 +2,6 @@
 
 #include <vector>
 
-#include "export_reader.h"
-
 namespace {
 
 std::string LineText(std::size_t line) {
@@ -12,9 +10,13 @@ std::string LineText(std::size_t line) {
 
 }  // namespace
 
-std::string ExportFileProblem(const std::string& bytes, const std::string& key) {
+std::string ExportFileProblem(const std::string& bytes, const std::string& key,
+                              const CodePage& ansi) {
     if (bytes.empty()) return "is empty";
-    ExportReading reading = ReadRegistryExport(bytes);
+    return ExportProblem(ReadRegistryExport(bytes, &ansi), key);
+}
+
+std::string ExportProblem(const ExportReading& reading, const std::string& key) {
     if (reading.fault) {
         return "is damaged: " + LineText(reading.fault.line) + " " + reading.fault.problem;
     }

@@ -1,5 +1,6 @@
 #include "export_reader.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "letter_case.h"
@@ -41,39 +42,101 @@ bool OnlyComment(Text rest) {
     return rest.empty() || rest.front() == u';';
 }
 
-std::u16string ByteWise(std::string_view bytes) {
+struct Line {
+    Text text;
+    std::size_t number;
+};
+
+// Whether the file's first line is the header of its form, looked at in place.
+bool StartsWithHeader(std::string_view text, bool unicode) {
+    const std::u16string_view header = unicode ? kUnicodeHeader : kAnsiHeader;
+    const std::size_t width = unicode ? 2 : 1;
+    auto unit = [&](std::size_t i) -> char16_t {
+        auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
+        return unicode ? static_cast<char16_t>(byte(2 * i) | byte(2 * i + 1) << 8) : byte(i);
+    };
+    const std::size_t units = text.size() / width;
+    if (units < header.size()) return false;
+    for (std::size_t i = 0; i < header.size(); ++i) {
+        if (unit(i) != header[i]) return false;
+    }
+    return units == header.size() || unit(header.size()) == u'\r' || unit(header.size()) == u'\n';
+}
+
+// ANSI text in UTF-16 as the editor converts it, through the system's code page;
+// without one, each byte becomes the character of the same number.
+std::u16string AnsiToUtf16(std::string_view bytes, const CodePage* ansi) {
+    bool ascii = true;
+    for (char c : bytes) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (ansi && !ascii) return Utf16Of(ansi->ToUtf8(bytes));
     std::u16string text(bytes.size(), u'\0');
     for (std::size_t i = 0; i < text.size(); ++i)
         text[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[i]));
     return text;
 }
 
-struct Line {
-    Text text;
-    std::size_t number;
-};
+// The lines of a file one at a time, each made UTF-16 only when it is read: no
+// record is kept of the lines before, and the file is never copied whole. The
+// editor ends a line at CR LF, a lone CR or a lone LF.
+class LineCursor {
+  public:
+    // `bytes`: the text after any byte-order mark, two bytes a character in the
+    // Unicode form (a last odd byte is left out).
+    LineCursor(std::string_view bytes, ExportForm form, const CodePage* ansi)
+        : bytes_(bytes),
+          wide_(form == ExportForm::kUnicode),
+          ansi_(ansi),
+          size_(wide_ ? bytes.size() / 2 : bytes.size()) {}
 
-// The editor ends a line at CR LF, a lone CR or a lone LF.
-struct Lines {
-    std::vector<Line> lines;
-    bool endsWithBreak = false;
-};
-
-Lines SplitLines(Text text) {
-    Lines split;
-    std::size_t start = 0;
-    std::size_t number = 1;
-    while (start < text.size()) {
-        std::size_t end = start;
-        while (end < text.size() && text[end] != u'\r' && text[end] != u'\n') ++end;
-        split.lines.push_back({text.substr(start, end - start), number++});
-        if (end == text.size()) return split;
-        start =
-            end + (text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n' ? 2 : 1);
+    // The next line into `line`; false at the end of the file.
+    bool Next(std::u16string& line) {
+        const std::size_t from = at_;
+        if (!Skip()) return false;
+        Take(from, lineEnd_, line);
+        return true;
     }
-    split.endsWithBreak = !text.empty();
-    return split;
-}
+    // Passes over the next line; false at the end of the file.
+    bool Skip() {
+        if (at_ >= size_) return false;
+        std::size_t end = at_;
+        while (end < size_ && Unit(end) != u'\r' && Unit(end) != u'\n') ++end;
+        lineEnd_ = end;
+        ++number_;
+        endsWithBreak_ = end != size_;
+        if (end != size_) {
+            end += Unit(end) == u'\r' && end + 1 < size_ && Unit(end + 1) == u'\n' ? 2 : 1;
+        }
+        at_ = end;
+        return true;
+    }
+    std::size_t number() const { return number_; }  // of the line read last
+    bool endsWithBreak() const { return endsWithBreak_; }
+
+  private:
+    char16_t Unit(std::size_t i) const {
+        if (!wide_) return static_cast<unsigned char>(bytes_[i]);
+        return static_cast<char16_t>(static_cast<unsigned char>(bytes_[2 * i]) |
+                                     static_cast<unsigned char>(bytes_[2 * i + 1]) << 8);
+    }
+
+    void Take(std::size_t from, std::size_t to, std::u16string& line) const {
+        if (wide_) {
+            line.resize(to - from);
+            for (std::size_t i = from; i < to; ++i) line[i - from] = Unit(i);
+            return;
+        }
+        line = AnsiToUtf16(bytes_.substr(from, to - from), ansi_);
+    }
+
+    std::string_view bytes_;
+    bool wide_;
+    const CodePage* ansi_;
+    std::size_t size_;
+    std::size_t at_ = 0;
+    std::size_t lineEnd_ = 0;
+    std::size_t number_ = 0;
+    bool endsWithBreak_ = false;
+};
 
 // A string in double quotation marks, its escapes undone as the editor undoes them.
 // Gives the rest of the line after the closing mark, or nullopt with the problem set.
@@ -142,21 +205,21 @@ bool IsTextKind(std::uint32_t type) {
 
 class Reader {
   public:
-    Reader(ExportForm form, AnsiToUtf16 ansi) : ansi_(ansi) { result_.content.form = form; }
+    Reader(ExportForm form, const CodePage* ansi) : ansi_(ansi) { result_.content.form = form; }
 
-    ExportReading Read(const Lines& split) {
-        const auto& lines = split.lines;
-        Text header = result_.content.form == ExportForm::kAnsi ? kAnsiHeader : kUnicodeHeader;
-        if (lines.empty() || lines.front().text != header) {
-            return Fail(1, "is not the header of the registry editor's export");
+    // The header is known to be there: the lines after it.
+    ExportReading Read(LineCursor& lines) {
+        std::u16string line;
+        bool lastEmpty = true;
+        while (!result_.fault && lines.Next(line)) {
+            ReadLine({line, lines.number()});
+            lastEmpty = line.empty();
         }
-        for (std::size_t i = 1; i < lines.size() && !result_.fault; ++i) ReadLine(lines[i]);
         if (result_.fault) return std::move(result_);
-        if (continued_) return Fail(lines.back().number, "ends inside a value that goes on");
+        if (continued_) return Fail(lines.number(), "ends inside a value that goes on");
         // Every key the editor writes is followed by an empty line.
-        bool closed =
-            split.endsWithBreak && (result_.content.keys.empty() || lines.back().text.empty());
-        if (!closed) return Fail(lines.back().number, "ends before its last key does: cut short");
+        bool closed = lines.endsWithBreak() && (result_.content.keys.empty() || lastEmpty);
+        if (!closed) return Fail(lines.number(), "ends before its last key does: cut short");
         return std::move(result_);
     }
 
@@ -322,14 +385,14 @@ class Reader {
         }
         if (data.empty()) return;
         if (data.back() != 0) data += '\0';
-        std::u16string wide = ansi_ ? ansi_(data) : ByteWise(data);
+        std::u16string wide = AnsiToUtf16(data, ansi_);
         data.clear();
         AppendUtf16Le(data, wide);
     }
 
     void Store() { result_.content.keys.back().values.push_back(std::move(value_)); }
 
-    AnsiToUtf16 ansi_;
+    const CodePage* ansi_;
     ExportReading result_;
     RegistryValue value_;
     bool continued_ = false;
@@ -337,20 +400,28 @@ class Reader {
 
 }  // namespace
 
-ExportReading ReadRegistryExport(std::string_view bytes, AnsiToUtf16 ansi) {
-    if (bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE') {
-        const std::u16string text = Utf16OfLe(bytes.substr(2));
-        if (bytes.size() % 2) {
-            ExportReading reading;
-            auto split = SplitLines(text);
-            reading.fault = {split.lines.empty() ? 1 : split.lines.back().number,
-                             "ends in the middle of a character: cut short"};
-            return reading;
+ExportReading ReadRegistryExport(std::string_view bytes, const CodePage* ansi) {
+    // The header first: a file that is no export is not read any further.
+    const bool unicode = bytes.starts_with("\xFF\xFE");
+    const ExportForm form = unicode ? ExportForm::kUnicode : ExportForm::kAnsi;
+    const std::string_view text = unicode ? bytes.substr(2) : bytes;
+    LineCursor lines(text, form, ansi);
+    ExportReading reading;
+    if (unicode && bytes.size() % 2) {
+        // Counted, not read: the file was cut wherever its header or lines stand.
+        while (lines.Skip()) {
         }
-        return Reader(ExportForm::kUnicode, ansi).Read(SplitLines(text));
+        reading.fault = {std::max<std::size_t>(lines.number(), 1),
+                         "ends in the middle of a character: cut short"};
+        return reading;
     }
-    std::u16string text = ansi ? ansi(bytes) : ByteWise(bytes);
-    return Reader(ExportForm::kAnsi, ansi).Read(SplitLines(text));
+    if (!StartsWithHeader(text, unicode)) {
+        reading.fault = {1, "is not the header of the registry editor's export"};
+        return reading;
+    }
+    std::u16string header;
+    lines.Next(header);
+    return Reader(form, ansi).Read(lines);
 }
 
 bool KeyWithin(std::string_view path, std::string_view key) {

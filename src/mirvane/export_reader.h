@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/kit_text.h"
+
 // The registry editor's export files, read line by line as the editor reads them
 // when it imports one, into keys and values that two exports can be compared by.
 // The reader takes only what an editor writes: every line it cannot read the way
@@ -52,13 +54,13 @@ struct ExportReading {
     ExportFault fault;
 };
 
-// How ANSI text becomes UTF-16: the code page's conversion on Windows. Without one,
-// each byte becomes the character of the same number.
-using AnsiToUtf16 = std::u16string (*)(std::string_view);
-
-// Reads a whole export. The editor ends every key with an empty line; a file that
-// does not (as when the disk filled while it was written) is cut short.
-ExportReading ReadRegistryExport(std::string_view bytes, AnsiToUtf16 ansi = nullptr);
+// Reads a whole export, the header first: a file without it is read no further.
+// Lines are read one at a time, so that what it takes is the keys and values it
+// holds, not a record of every line. The editor ends every key with an empty line;
+// a file that does not (as when the disk filled while it was written) is cut short.
+// `ansi`: the system's code page, which a "REGEDIT4" file is written in; without
+// one, each byte becomes the character of the same number.
+ExportReading ReadRegistryExport(std::string_view bytes, const CodePage* ansi = nullptr);
 
 // True when the path is the key or lies below it, in any letter case.
 bool KeyWithin(std::string_view path, std::string_view key);

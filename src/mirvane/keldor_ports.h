@@ -95,7 +95,8 @@ class FileHold {
 class RestoreLock {
   public:
     virtual ~RestoreLock() = default;
-    // Takes it for this copy; false while another copy holds it.
+    // Takes it for this copy, also when this copy holds it already; false while
+    // another copy holds it. Each Take that succeeds is matched by one Release.
     virtual bool Take() = 0;
     virtual void Release() = 0;
 };

@@ -43,3 +43,14 @@ RegistryCheck CheckRegistryHolds(const RegistryExport& expected, Registry& regis
     }
     return {};
 }
+
+const RegistryKey* FirstKeyNotExported(const RegistryExport& exported, const RegistryExport& now) {
+    std::set<std::string> paths;
+    for (const RegistryKey& key : exported.keys) {
+        if (!key.deleted) paths.insert(Folded(key.path));
+    }
+    for (const RegistryKey& key : now.keys) {
+        if (!paths.count(Folded(key.path))) return &key;
+    }
+    return nullptr;
+}

@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <set>
 #include <string>
 
 #include "registry.h"
@@ -17,3 +18,8 @@ struct RegistryCheck {
 };
 
 RegistryCheck CheckRegistryHolds(const RegistryExport& expected, Registry& registry);
+
+// The first key of what the registry holds (a key's tree as ReadKeyTree gives it)
+// that an export of that key lacks: the export was cut short. Null when none is
+// missing. Values are not compared: Windows writes them back at any time.
+const RegistryKey* FirstKeyNotExported(const RegistryExport& exported, const RegistryExport& now);

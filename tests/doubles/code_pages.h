@@ -57,6 +57,73 @@ inline const CodePage& AsciiCodePage() {
     return page;
 }
 
+// Windows' Greek code page, 1253, as far as its letters go: ASCII, and the Greek
+// capitals and small letters with and without tonos at their places there.
+class GreekCodePage : public CodePage {
+  public:
+    static char32_t Of(unsigned char byte) {
+        switch (byte) {
+            case 0xA2:
+                return 0x0386;
+            case 0xB8:
+                return 0x0388;
+            case 0xB9:
+                return 0x0389;
+            case 0xBA:
+                return 0x038A;
+            case 0xBC:
+                return 0x038C;
+            case 0xBE:
+                return 0x038E;
+            case 0xBF:
+                return 0x038F;
+            default:
+                break;
+        }
+        if (byte >= 0xC0 && byte <= 0xFE && byte != 0xD2) return 0x0390 + (byte - 0xC0);
+        return byte < 0x80 ? byte : 0xFFFD;
+    }
+    std::string ToUtf8(std::string_view bytes) const override {
+        std::string utf8;
+        for (unsigned char byte : bytes) {
+            char32_t c = Of(byte);
+            if (c < 0x80) {
+                utf8 += static_cast<char>(c);
+            } else if (c < 0x800) {
+                utf8 += static_cast<char>(0xC0 | (c >> 6));
+                utf8 += static_cast<char>(0x80 | (c & 0x3F));
+            } else {
+                utf8 += static_cast<char>(0xE0 | (c >> 12));
+                utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+                utf8 += static_cast<char>(0x80 | (c & 0x3F));
+            }
+        }
+        return utf8;
+    }
+    std::optional<std::string> FromUtf8(std::string_view utf8) const override {
+        std::string bytes;
+        for (std::size_t i = 0; i < utf8.size();) {
+            std::optional<char> found;
+            for (unsigned byte = 0; byte < 256 && !found; ++byte) {
+                std::string one = ToUtf8(std::string(1, static_cast<char>(byte)));
+                if (Of(static_cast<unsigned char>(byte)) != 0xFFFD &&
+                    utf8.substr(i, one.size()) == one) {
+                    found = static_cast<char>(byte);
+                    i += one.size();
+                }
+            }
+            if (!found) return std::nullopt;
+            bytes += *found;
+        }
+        return bytes;
+    }
+};
+
+inline const CodePage& GreekPage() {
+    static const GreekCodePage page;
+    return page;
+}
+
 // ASCII, and é ï ö Ü at their places in code page 850; no other character, so
 // curly quotes and Greek letters have no form here.
 class OemLettersCodePage : public CodePage {

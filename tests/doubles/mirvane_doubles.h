@@ -142,6 +142,8 @@ class FakeRegistryEditor final : public ProcessRunner {
     std::function<void(const Call&)> afterRunning;
     // Every file an import read, by its full path.
     std::vector<std::string> imported;
+    // The system's code page, which it reads a "REGEDIT4" file in.
+    const CodePage* ansi = nullptr;
 
     ErrorCode RunHidden(const std::string& program, const std::string& arguments,
                         const std::string& workingFolder) override {
@@ -227,7 +229,7 @@ class FakeRegistryEditor final : public ProcessRunner {
                         held = taken;
                     }
                 }
-                registry.Import(ReadRegistryExport(held).content);
+                registry.Import(ReadRegistryExport(held, ansi).content);
                 if (held.find('[') == std::string::npos) {
                     exportTexts.erase(key);
                 } else {
@@ -372,14 +374,16 @@ class FakeRestoreLock final : public RestoreLock {
   public:
     bool heldByAnother = false;
     bool held = false;  // by this copy
+    int depth = 0;      // takes not yet released
     int takes = 0;
     bool Take() override {
         if (heldByAnother) return false;
         held = true;
+        ++depth;
         ++takes;
         return true;
     }
-    void Release() override { held = false; }
+    void Release() override { held = --depth > 0; }
 };
 
 // Work "on a thread of its own" that runs only when it is waited for, so that

@@ -217,4 +217,39 @@ TEST(MirvaneBackupTest, AKeyThatCannotBeReadFailsTheBackupAndLeavesNothingBehind
     EXPECT_TRUE(app->WaitExit());
 }
 
+// A disk that fills up just after a key's empty line leaves an export that looks
+// whole: the keys the registry holds below it tell otherwise, and no backup is made.
+TEST(MirvaneBackupTest, AnExportCutAfterAKeysEmptyLineMakesNoBackup) {
+    const std::string testKey = std::string("HKCU\\") + kTestKey;
+    ASSERT_TRUE(Reg("add \"" + testKey + "\\Below\" /v Colour /d kept /f"));
+    WrappedRegistryEditor editor("cut:IEhkcu.dat");
+    ASSERT_TRUE(editor.placed);
+    TempFolder folder;
+    folder.CopyKitFile("Mirvane.exe");
+    App app(folder / "Mirvane.exe", folder.path());
+    Box box = app.WaitBox(60000);
+    ASSERT_TRUE(box) << Screenshot("mirvane-cut-nobox");
+    EXPECT_EQ(box.title, "Mirvane");
+    const std::string start = "The export \"";
+    const std::string middle =
+        "\\IEhkcu.dat\" of the key \"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\" "
+        "lacks the key \"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\";
+    const std::string end =
+        "\", which the registry holds: it was cut short.\r\nNo backup was made.";
+    EXPECT_EQ(box.text.rfind(start + folder.path() + "\\", 0), 0u) << box.text;
+    EXPECT_NE(box.text.find(middle), std::string::npos) << box.text;
+    ASSERT_GT(box.text.size(), end.size());
+    EXPECT_EQ(box.text.substr(box.text.size() - end.size()), end) << box.text;
+    Screenshot("mirvane-cut-box");
+    EXPECT_TRUE(BackupFolders(folder).empty()) << "the unfinished folder is removed";
+    Answer(box, IDOK);
+
+    HWND window = app.WaitWindow(kCaption);
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(ListItems(List(window)).empty());
+    Reg("delete \"" + testKey + "\" /f");
+    Press(window, cmdExit);
+    EXPECT_TRUE(app.WaitExit());
+}
+
 }  // namespace

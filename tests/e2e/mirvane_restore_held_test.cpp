@@ -26,8 +26,8 @@ bool SawDone(HWND window) {
 }
 
 // Copy A restores a backup on a slow machine, with No to the backup first; copy B
-// is asked to delete that backup meanwhile and refuses with the box a second
-// restore gets. A's restore ends as asked, and the backup is all there.
+// is asked to delete that backup, then to make a backup, meanwhile and refuses
+// both with the box a second restore gets. A's restore ends as asked, and the backup is all there.
 TEST(MirvaneRestoreHeldTest, AnotherCopyCannotDeleteTheBackupBeingRestored) {
     Reg("delete \"" + kHkcuTestKey + "\" /f");
     ASSERT_TRUE(Reg("add \"" + kHkcuTestKey + "\" /v Colour /d before /f"));
@@ -70,6 +70,14 @@ TEST(MirvaneRestoreHeldTest, AnotherCopyCannotDeleteTheBackupBeingRestored) {
     ASSERT_TRUE(WaitFor([&] { return !IsWindow(refused.hwnd); }));
     for (const char* file : kBackupFiles) EXPECT_TRUE(folder.Has(names[0] + "\\" + file)) << file;
     EXPECT_TRUE(folder.Has(names[0] + "\\FreeText.txt"));
+
+    // B's backup would record A's keys half reset: it gets the same box.
+    Press(bWindow, cmdCreateNewBackup);
+    Box noBackup = b.WaitBox();
+    ASSERT_TRUE(noBackup) << Screenshot("mirvane-held-nobackupbox");
+    EXPECT_EQ(noBackup.text, refused.text);
+    Answer(noBackup, IDOK);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(noBackup.hwnd); }));
 
     gate.Open();
     EXPECT_TRUE(SawDone(aWindow)) << Screenshot("mirvane-held-nodone");
@@ -147,6 +155,43 @@ TEST(MirvaneRestoreHeldTest, ARestoreLeftPartlyDoneIsFinishedAtTheNextStart) {
     Reg("delete \"" + kHkcuTestKey + "\" /f");
     Press(window, cmdExit);
     EXPECT_TRUE(app.WaitExit());
+}
+
+// A restore reads no file past the size every read keeps to: a file larger than
+// that is named in a box, and nothing changes.
+TEST(MirvaneRestoreHeldTest, AFileTooLargeToBeABackupsIsNamedAndNothingChanges) {
+    TempFolder folder;
+    folder.CopyKitFile("Mirvane.exe");
+    const std::string name = "230115143022";
+    WriteBackup(folder, name, "too large");
+    const std::string file = folder / (name + "\\IEhkcu.dat");
+    {
+        UniqueFile big(CreateFileW(Wide(file).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(big);
+        LARGE_INTEGER end{};
+        end.QuadPart = (64LL << 20) + 1;
+        ASSERT_TRUE(SetFilePointerEx(big.get(), end, nullptr, FILE_BEGIN));
+        ASSERT_TRUE(SetEndOfFile(big.get()));
+    }
+    App app(folder / "Mirvane.exe", folder.path());
+    HWND window = app.WaitWindow(kCaption, 30000);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(StartRestore(app, window, IDNO));
+    Box refused = app.WaitBox(60000);
+    ASSERT_TRUE(refused) << Screenshot("mirvane-too-large-nobox");
+    EXPECT_EQ(refused.title, "Mirvane");
+    EXPECT_EQ(refused.text, "The backup \"" + Label(name) + "\" cannot be restored: its file \"" +
+                                file +
+                                "\" is larger than 64 MB, too large to be a backup's file. The "
+                                "settings were not changed.");
+    Screenshot("mirvane-too-large-box");
+    EXPECT_FALSE(folder.Has("Restoring.txt"));
+    Answer(refused, IDOK);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(refused.hwnd); }));
+    Press(window, cmdExit);
+    EXPECT_TRUE(app.WaitExit());
+    DeleteFileW(Wide(file).c_str());
 }
 
 }  // namespace

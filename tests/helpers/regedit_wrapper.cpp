@@ -6,6 +6,8 @@
 //   MIRVANE_WRAPPER=add:FILE     after it, a value and a subkey appear in the test key
 //   MIRVANE_WRAPPER=change:FILE  after it, the test key's value "Colour" is changed
 //   MIRVANE_WRAPPER=big:FILE     after it, the test key's 4 KB value "Big" is changed
+//   MIRVANE_WRAPPER=cut:FILE     the export into FILE ends after its first key's empty
+//                                line, as when the disk fills up there
 // FILE is the file's name, or the backup folder, a backslash and the name.
 // MIRVANE_WRAPPER_LOG=PATH: each command's arguments are added to the file PATH,
 // one line each, in UTF-8.
@@ -113,6 +115,26 @@ void ActOnTestKey(const std::wstring& action) {
     RegCloseKey(key);
 }
 
+// Cuts an export of the editor (UTF-16) just before its second key line.
+void CutAfterFirstKey(const std::wstring& file) {
+    HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return;
+    std::string bytes(GetFileSize(handle, nullptr), '\0');
+    DWORD read = 0;
+    ReadFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
+    const std::string keyLine("\n\0[\0", 4);
+    std::size_t first = bytes.find(keyLine);
+    std::size_t second = first == std::string::npos ? first : bytes.find(keyLine, first + 4);
+    if (second != std::string::npos) {
+        LARGE_INTEGER end{};
+        end.QuadPart = static_cast<LONGLONG>(second + 2);
+        SetFilePointerEx(handle, end, nullptr, FILE_BEGIN);
+        SetEndOfFile(handle);
+    }
+    CloseHandle(handle);
+}
+
 void WaitForTheTest() {
     HANDLE go = OpenEventW(SYNCHRONIZE, FALSE, L"Local\\MirvaneWrapperGo");
     if (!go) return;
@@ -140,5 +162,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     if (chosen && action == L"skip") return 0;
     DWORD code = RunRealEditor(arguments);
     if (chosen) ActOnTestKey(action);
+    // "/e FILE "KEY"": the export into the chosen file is cut.
+    const std::wstring exportOf = L"/e " + file + L" ";
+    if (action == L"cut" && arguments.rfind(exportOf, 0) == 0) CutAfterFirstKey(file);
     return static_cast<int>(code);
 }

@@ -58,7 +58,8 @@ TEST(ExportProblemTest, TellsTheExportOfAKeyFromAnythingElse) {
         {"cut short", "REGEDIT4\r\n\r\n[" + kKey + "]\r\n\"a\"=\"b\"\r\n",
          "is damaged: line 4 ends before its last key does: cut short"},
     };
-    for (const auto& c : cases) EXPECT_EQ(ExportFileProblem(c.bytes, kKey), c.problem) << c.what;
+    for (const auto& c : cases)
+        EXPECT_EQ(ExportFileProblem(c.bytes, kKey, WesternCodePage()), c.problem) << c.what;
 }
 
 class CheckBackupFilesTest : public ::testing::Test, protected MirvaneRig {
@@ -69,12 +70,12 @@ class CheckBackupFilesTest : public ::testing::Test, protected MirvaneRig {
 };
 
 TEST_F(CheckBackupFilesTest, ASoundBackupPasses) {
-    EXPECT_FALSE(CheckBackupFiles(fs, kFolder, kName));
+    EXPECT_FALSE(CheckBackupFiles(fs, kFolder, kName, WesternCodePage()));
     for (const auto& exported : kExports) {
         fs.AddFile(File(exported.name),
                    std::string("REGEDIT4\r\n\r\n[") + exported.key + "]\r\n\r\n");
     }
-    EXPECT_FALSE(CheckBackupFiles(fs, kFolder, kName));
+    EXPECT_FALSE(CheckBackupFiles(fs, kFolder, kName, WesternCodePage()));
 }
 
 TEST_F(CheckBackupFilesTest, NamesTheFirstFileAtFaultInTheOrderOfTheImports) {
@@ -83,7 +84,7 @@ TEST_F(CheckBackupFilesTest, NamesTheFirstFileAtFaultInTheOrderOfTheImports) {
         File("IEhkcu.dat"),
         "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Internet Explorer]\r\n\r\n");
     fs.AddFile(File("IEhkus.dat"), "");
-    BackupFault fault = CheckBackupFiles(fs, kFolder, kName);
+    BackupFault fault = CheckBackupFiles(fs, kFolder, kName, WesternCodePage());
     EXPECT_EQ(fault.file, "IEhkcu.dat");
     EXPECT_EQ(fault.problem,
               "holds at line 3 the key \"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Internet "
@@ -92,12 +93,12 @@ TEST_F(CheckBackupFilesTest, NamesTheFirstFileAtFaultInTheOrderOfTheImports) {
                   kKey + "\"");
 
     fs.AddFile(File("CleanIE.dat"), CleanIeText() + "[-HKEY_CURRENT_USER\\Software]\r\n");
-    fault = CheckBackupFiles(fs, kFolder, kName);
+    fault = CheckBackupFiles(fs, kFolder, kName, WesternCodePage());
     EXPECT_EQ(fault.file, "CleanIE.dat");
     EXPECT_EQ(fault.problem, "is not the reset file Mirvane writes");
 
     fs.Remove(File("CleanIE.dat"));
-    EXPECT_EQ(CheckBackupFiles(fs, kFolder, kName).problem,
+    EXPECT_EQ(CheckBackupFiles(fs, kFolder, kName, WesternCodePage()).problem,
               "cannot be read: The system cannot find the file specified");
 }
 

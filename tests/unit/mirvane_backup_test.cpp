@@ -271,4 +271,111 @@ TEST_F(CreateBackupTest, AFolderThatCannotBeMadeIsReportedAndTheProgramStaysOpen
     EXPECT_TRUE(c().cmdDeletePrevious.enabled);
 }
 
+// A disk that fills up just after a key's empty line leaves an export that ends as
+// a whole one does: the keys the registry holds below the key tell that it was
+// cut. Values Windows writes between the export and the look are no fault.
+TEST_F(CreateBackupTest, AnExportThatLacksAKeyTheRegistryHoldsMakesNoBackup) {
+    const std::string key = "HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer";
+    const std::string head = "REGEDIT4\r\n\r\n[" + key + "]\r\n\"a\"=\"1\"\r\n\r\n";
+    const struct {
+        const char* what;
+        std::string exported;
+        std::string missing;  // empty when the backup is made
+    } cases[] = {
+        {"cut after the first key", head, key + "\\Main"},
+        {"cut after the header", "REGEDIT4\r\n\r\n", key},
+        {"cut after a subkey", head + "[" + key + "\\Main]\r\n\r\n", key + "\\Main\\Sub"},
+        {"whole", head + "[" + key + "\\Main]\r\n\r\n[" + key + "\\Main\\Sub]\r\n\r\n", ""},
+        {"whole, in another letter case",
+         head + "[" + key + "\\MAIN]\r\n\r\n[" + key + "\\main\\sub]\r\n\r\n", ""},
+    };
+    for (const auto& c : cases) {
+        MirvaneRig rig;
+        rig.editor.registry.Set(key, {"a", false, kRegSz, std::string("1\0\0\0", 4), 0});
+        rig.editor.registry.Make(key + "\\Main");
+        rig.editor.registry.Make(key + "\\Main\\Sub");
+        rig.editor.exportTexts[key] = c.exported;
+        // Windows writes a value back between the export and the look.
+        rig.editor.whileRunning = [&](const FakeRegistryEditor::Call& call) {
+            if (call.commandLine.find("IEhkcu.dat") != std::string::npos)
+                rig.editor.registry.Set(key, {"Wpad", false, kRegDword, std::string(4, '\1'), 0});
+        };
+        rig.core.Load();
+        if (c.missing.empty()) {
+            EXPECT_TRUE(rig.ui.boxes.empty()) << c.what;
+            EXPECT_EQ(rig.c().lstPreviousFolders.items.size(), 1u) << c.what;
+            continue;
+        }
+        ASSERT_EQ(rig.ui.boxes.size(), 1u) << c.what;
+        EXPECT_EQ(rig.ui.boxes[0].text,
+                  "The export \"" + rig.Path("230115143022\\IEhkcu.dat") + "\" of the key \"" +
+                      key + "\" lacks the key \"" + c.missing +
+                      "\", which the registry holds: it was cut short.\r\nNo backup was made.")
+            << c.what;
+        EXPECT_EQ(rig.ui.boxes[0].icon, Icon::Error);
+        EXPECT_FALSE(rig.fs.Has(rig.Path("230115143022"))) << c.what;
+        EXPECT_TRUE(rig.c().lstPreviousFolders.items.empty()) << c.what;
+        EXPECT_EQ(rig.editor.calls.size(), 1u) << "no export after the cut one: " << c.what;
+    }
+}
+
+// A backup taken while another copy restores would record keys half reset as
+// absent, and restoring it would delete them: at start-up, from the button and
+// after the last delete it waits its turn as a restore does.
+TEST_F(CreateBackupTest, WhileAnotherCopyRestoresNoBackupIsMadeAndTheUserIsTold) {
+    const std::vector<std::function<void(MirvaneRig&)>> starts = {
+        [](MirvaneRig& rig) { rig.core.Load(); },
+        [](MirvaneRig& rig) {
+            rig.AddBackup("220101000000");
+            rig.core.Load();
+            rig.restoreLock.heldByAnother = true;
+            rig.core.CreateNewBackupClick();
+        },
+        [](MirvaneRig& rig) {
+            rig.AddBackup("220101000000");
+            rig.core.Load();
+            rig.Check(0);
+            rig.ui.areYouSureAnswers = {kAnswerYes};
+            rig.ui.whileAsked = [&] { rig.restoreLock.heldByAnother = true; };
+            rig.core.DeletePreviousClick();
+        },
+    };
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        MirvaneRig rig;
+        rig.restoreLock.heldByAnother = i == 0;
+        starts[i](rig);
+        ASSERT_FALSE(rig.ui.boxes.empty()) << i;
+        EXPECT_EQ(rig.ui.boxes.back().text,
+                  "Another copy of Mirvane is restoring a backup from this folder. Please wait "
+                  "until it has finished, then try again.")
+            << i;
+        EXPECT_TRUE(rig.editor.calls.empty()) << i;
+        EXPECT_FALSE(rig.fs.Has(rig.Path("230115143022"))) << i;
+        EXPECT_EQ(rig.c().tmrBackedUp.interval, 0) << i;
+        EXPECT_TRUE(rig.c().cmdExit.enabled) << i;
+    }
+}
+
+// The lock is held by this copy for the whole backup, also for the fresh one a
+// restore makes while it holds the lock already, and let go afterwards.
+TEST_F(CreateBackupTest, TheRestoreLockIsHeldForTheWholeBackup) {
+    std::vector<bool> heldDuringExports;
+    editor.whileRunning = [&](const FakeRegistryEditor::Call& call) {
+        if (call.commandLine.rfind("regedit /e ", 0) == 0)
+            heldDuringExports.push_back(restoreLock.held);
+    };
+    core.Load();
+    AddBackup("220101000000");
+    core.FolderChanged(true);
+    clock.now.second = 40;
+    Check(0);
+    ui.boxAnswers = {kAnswerOk, kAnswerYes};
+    core.InstallEarlierBackupClick();
+    EXPECT_EQ(heldDuringExports, std::vector<bool>(10, true));
+    EXPECT_EQ(c().tmrDone.interval, 1) << "the fresh backup and the restore were made";
+    EXPECT_EQ(ui.boxes.size(), 2u);
+    EXPECT_FALSE(restoreLock.held);
+    EXPECT_EQ(restoreLock.depth, 0);
+}
+
 }  // namespace

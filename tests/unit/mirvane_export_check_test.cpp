@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "doubles/code_pages.h"
 #include "mirvane/export_check.h"
 #include "support/utf16.h"
 
@@ -39,7 +40,8 @@ TEST(ExportFileProblemTest, AcceptsOnlyAWholeExportOfItsOwnKey) {
         {"a key below only", kHeader + "[" + kKey + "\\Main]\r\n\r\n",
          "does not hold the key \"" + kKey + "\""},
     };
-    for (const auto& c : cases) EXPECT_EQ(ExportFileProblem(c.bytes, kKey), c.problem) << c.what;
+    for (const auto& c : cases)
+        EXPECT_EQ(ExportFileProblem(c.bytes, kKey, WesternCodePage()), c.problem) << c.what;
 }
 
 }  // namespace

@@ -7,10 +7,12 @@
 #include <cstdio>
 #include <string>
 
+#include "common/win/folder_lock.h"
 #include "common/win/unique_handle.h"
 #include "common/win/wide_text.h"
 #include "e2e/mirvane_e2e.h"
 #include "mirvane/registry_check.h"
+#include "mirvane/win/file_hold_win.h"
 #include "mirvane/win/keldor_ports_win.h"
 #include "mirvane/win/process_runner_win.h"
 #include "mirvane/win/registry_win.h"
@@ -298,6 +300,57 @@ TEST(LocaleMonthNamesTest, AreTwelveDifferentNamesAndEnglishInAnEnglishLocale) {
     }
     if (PRIMARYLANGID(LANGIDFROMLCID(GetUserDefaultLCID())) == LANG_ENGLISH) {
         EXPECT_EQ(names, MonthNames::English().abbreviations);
+    }
+}
+
+// The restore lock is one mutex of the machine's global namespace for the folder:
+// a backup takes it again inside the restore that holds it, and another copy
+// (here a second lock of the same folder) finds it taken until the last release.
+TEST(RestoreLockWinTest, IsGlobalTakenAgainByItsHolderAndRefusedToAnother) {
+    e2e::TempFolder folder;
+    const std::wstring name = FolderLockName(folder.path(), L"Mirvane-restore-");
+    EXPECT_EQ(name.rfind(L"Global\\Mirvane-restore-", 0), 0u);
+    auto exists = [&] {
+        UniqueHandle mutex(OpenMutexW(SYNCHRONIZE, FALSE, name.c_str()));
+        return static_cast<bool>(mutex);
+    };
+    RestoreLockWin mine(folder.path());
+    RestoreLockWin other(folder.path());
+    ASSERT_TRUE(mine.Take());
+    EXPECT_TRUE(exists());
+    EXPECT_TRUE(mine.Take()) << "the holder takes it again";
+    EXPECT_FALSE(other.Take());
+    mine.Release();
+    EXPECT_FALSE(other.Take()) << "held until the last release";
+    mine.Release();
+    EXPECT_FALSE(exists());
+    EXPECT_TRUE(other.Take());
+    EXPECT_FALSE(mine.Take());
+    other.Release();
+}
+
+// A restore holds no file larger than any file is read to.
+TEST(FileHoldWinTest, AFileLargerThan64MbIsNotReadAndSaysWhy) {
+    e2e::TempFolder folder;
+    for (LONGLONG size : {64LL << 20, (64LL << 20) + 1}) {
+        const std::string path = folder / ("IEhkcu" + std::to_string(size) + ".dat");
+        {
+            UniqueFile file(CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr,
+                                        CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+            ASSERT_TRUE(file);
+            LARGE_INTEGER end{};
+            end.QuadPart = size;
+            ASSERT_TRUE(SetFilePointerEx(file.get(), end, nullptr, FILE_BEGIN));
+            ASSERT_TRUE(SetEndOfFile(file.get()));
+        }
+        FileHoldWin hold;
+        std::string bytes;
+        ErrorCode code = hold.HoldAndRead(path, bytes);
+        const bool tooLarge = size > (64LL << 20);
+        EXPECT_EQ(code, tooLarge ? ERROR_FILE_TOO_LARGE : ERROR_SUCCESS) << size;
+        EXPECT_EQ(bytes.size(), tooLarge ? 0u : static_cast<std::size_t>(size)) << size;
+        hold.ReleaseAll();
+        DeleteFileW(Wide(path).c_str());
     }
 }
 

@@ -121,7 +121,7 @@ ErrorCode FileSystemWin::TryRead(const std::string& path, std::string& bytes) {
     if (!file) return GetLastError();
     LARGE_INTEGER size;
     if (!GetFileSizeEx(file.get(), &size)) return GetLastError();
-    if (size.QuadPart > 64 * 1024 * 1024) return ERROR_FILE_TOO_LARGE;
+    if (static_cast<std::uint64_t>(size.QuadPart) > kMaxReadBytes) return ERROR_FILE_TOO_LARGE;
     bytes.assign(static_cast<std::size_t>(size.QuadPart), '\0');
     DWORD read = 0;
     if (!bytes.empty() &&

@@ -4,7 +4,7 @@
 
 #include "wide_text.h"
 
-FolderLock TakeFolderLock(const std::string& folder, const wchar_t* prefix) {
+std::wstring FolderLockName(const std::string& folder, const wchar_t* prefix) {
     std::wstring path = Wide(folder);
     // The folder's volume and file number; where they cannot be had, a hash of the
     // path in one case.
@@ -24,11 +24,18 @@ FolderLock TakeFolderLock(const std::string& folder, const wchar_t* prefix) {
         parts[1] = static_cast<DWORD>(hash >> 32);
         parts[2] = static_cast<DWORD>(hash);
     }
-    std::wstring name = std::wstring(L"Local\\") + prefix;
+    // Global: two users of one program folder (another user switched to, a remote
+    // desktop) meet the same lock.
+    std::wstring name = std::wstring(L"Global\\") + prefix;
     for (DWORD part : parts) {
         for (int shift = 28; shift >= 0; shift -= 4)
             name += L"0123456789ABCDEF"[(part >> shift) & 15];
     }
+    return name;
+}
+
+FolderLock TakeFolderLock(const std::string& folder, const wchar_t* prefix) {
+    const std::wstring name = FolderLockName(folder, prefix);
     FolderLock lock;
     lock.handle.reset(CreateMutexW(nullptr, FALSE, name.c_str()));
     DWORD error = GetLastError();

@@ -18,12 +18,23 @@ void ClockWin::Pause(int milliseconds) {
 }
 
 bool RestoreLockWin::Take() {
+    // The mutex's name is the lock: a second one made by this copy would find it
+    // taken.
+    if (depth_ > 0) {
+        ++depth_;
+        return true;
+    }
     FolderLock lock = TakeFolderLock(folder_, L"Mirvane-restore-");
     // Without a lock at all the restore still goes ahead: copies are rare, a
     // restore refused for nothing would not be.
     if (lock.state == FolderLock::State::HeldByAnother) return false;
     held_ = std::move(lock.handle);
+    depth_ = 1;
     return true;
+}
+
+void RestoreLockWin::Release() {
+    if (depth_ > 0 && --depth_ == 0) held_.reset();
 }
 
 namespace {

@@ -32,16 +32,17 @@ class ShellOpenerWin final : public ShellOpener {
 };
 
 // The restore lock of the program folder's copies: a named mutex that every
-// process of the session meets, gone with the process.
+// process of the machine meets, gone with the process.
 class RestoreLockWin final : public RestoreLock {
   public:
     explicit RestoreLockWin(std::string folder) : folder_(std::move(folder)) {}
     bool Take() override;
-    void Release() override { held_.reset(); }
+    void Release() override;
 
   private:
     std::string folder_;
     UniqueHandle held_;
+    int depth_ = 0;  // takes not yet released
 };
 
 // The abbreviated month names of the user's locale; English where the locale
