@@ -286,7 +286,18 @@ class Reader {
         if (path.back() == '\\' || path.find("\\\\") != std::string_view::npos) {
             return Fault(line, "has a key name with an empty part");
         }
+        if (!Counted(line)) return;
         result_.content.keys.push_back(std::move(key));
+    }
+
+    // Each key and value costs a record many times the bytes of its line: past
+    // this many, a file is no export of the five keys, and reading it further
+    // would take memory out of all proportion to its size.
+    bool Counted(const Line& line) {
+        if (++entries_ <= kMostExportEntries) return true;
+        Fault(line, "goes past the " + std::string(kMostExportEntriesText) +
+                        " keys and values that a backup's export may hold");
+        return false;
     }
 
     static bool OnlyBlanksAfter(Text rest) { return SkipBlanks(rest).empty(); }
@@ -294,6 +305,7 @@ class Reader {
     void ReadValue(const Line& line, Text name, Text rest) {
         auto& keys = result_.content.keys;
         if (keys.empty()) return Fault(line, "has a value before any key");
+        if (!Counted(line)) return;
         if (keys.back().deleted) return Fault(line, "has a value under a key it deletes");
         rest = SkipBlanks(rest);
         if (rest.empty() || rest.front() != u'=') return Fault(line, "has a value without \"=\"");
@@ -395,6 +407,7 @@ class Reader {
     const CodePage* ansi_;
     ExportReading result_;
     RegistryValue value_;
+    std::size_t entries_ = 0;
     bool continued_ = false;
 };
 

@@ -43,6 +43,11 @@ struct RegistryExport {
     std::vector<RegistryKey> keys;  // in file order
 };
 
+// The most keys and values one export may hold, far beyond what the five keys
+// hold on any machine.
+inline constexpr std::size_t kMostExportEntries = 1'000'000;
+inline constexpr char kMostExportEntriesText[] = "1,000,000";
+
 struct ExportFault {
     std::size_t line = 0;  // 1-based; 0 when the file was read whole
     std::string problem;   // follows "line N "

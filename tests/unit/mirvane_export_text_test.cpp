@@ -60,6 +60,23 @@ TEST(ExportTextTest, TheHeaderComesFirstAndLinesAreConvertedOneAtATime) {
     }
 }
 
+// A hand-made file of tiny values would take a record of many times its bytes
+// for each: reading stops at the first key or value past the limit, with the line
+// named, and a file of exactly the limit is read whole.
+TEST(ExportTextTest, AFileOfMoreKeysAndValuesThanAnExportHoldsStopsAtTheLimit) {
+    std::string head = "REGEDIT4\r\n\r\n[" + kHkcu + "]\r\n";
+    std::string values;
+    for (std::size_t i = 1; i < kMostExportEntries; ++i) values += "@=-\r\n";
+    ExportReading atLimit = ReadRegistryExport(head + values + "\r\n");
+    EXPECT_FALSE(atLimit.fault) << atLimit.fault.problem;
+    ExportReading past = ReadRegistryExport(head + values + "@=-\r\n@=-\r\n\r\n");
+    EXPECT_EQ(past.fault.line, kMostExportEntries + 3);
+    EXPECT_EQ(past.fault.problem,
+              "goes past the 1,000,000 keys and values that a backup's export may hold");
+    ASSERT_EQ(past.content.keys.size(), 1u);
+    EXPECT_EQ(past.content.keys[0].values.size(), kMostExportEntries - 1);
+}
+
 // Windows' editor writes a "REGEDIT4" file in the system's code page: a Greek
 // backup on a Greek Windows holds what the registry holds.
 TEST(ExportTextTest, AGreekRegedit4BackupReadOnTheGreekCodePageEqualsTheRegistry) {
