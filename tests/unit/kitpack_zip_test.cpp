@@ -3,11 +3,13 @@
 // not; and the read-back that catches a zip that does not hold the kit.
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <streambuf>
 
 #include "kitpack_other_readers.h"
 #include "zip_check.h"
@@ -177,6 +179,109 @@ TEST(KitpackZipTest, MoreThan65535EntriesTakeZip64EndRecordsThatOtherReadersRead
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 70000);
     EXPECT_EQ(said.substr(0, said.find('\n')), "f0|0|2020-02-29 12:00:00|20|0|2");
     fs::remove(zip);
+}
+
+// Zeros and then a tail, made as they are read: a file over 4 GB that is
+// nowhere whole, on disk or in memory. Seekable, as the writer needs.
+class ZerosThenTail : public std::streambuf {
+  public:
+    ZerosThenTail(std::uint64_t size, std::string tail)
+        : size_(size), tail_(std::move(tail)), zeros_(kPiece, '\0') {}
+
+  protected:
+    int_type underflow() override {
+        at_ += static_cast<std::uint64_t>(gptr() - eback());
+        if (at_ >= size_) {
+            setg(nullptr, nullptr, nullptr);
+            return traits_type::eof();
+        }
+        const std::uint64_t tailAt = size_ - tail_.size();
+        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, size_ - at_));
+        char* piece = zeros_.data();
+        if (at_ + n > tailAt) {  // the last piece: zeros up to the tail
+            last_.assign(n, '\0');
+            for (std::uint64_t i = std::max(at_, tailAt); i < at_ + n; ++i) {
+                last_[i - at_] = tail_[i - tailAt];
+            }
+            piece = last_.data();
+        }
+        setg(piece, piece, piece + n);
+        return traits_type::to_int_type(*piece);
+    }
+
+    pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode) override {
+        const std::uint64_t now = at_ + static_cast<std::uint64_t>(gptr() - eback());
+        const std::uint64_t from = dir == std::ios_base::beg ? 0 : dir == std::ios_base::cur ? now : size_;
+        return seekpos(pos_type(static_cast<off_type>(from) + off), std::ios_base::in);
+    }
+
+    pos_type seekpos(pos_type pos, std::ios_base::openmode) override {
+        if (pos < 0 || static_cast<std::uint64_t>(off_type(pos)) > size_) return pos_type(-1);
+        at_ = static_cast<std::uint64_t>(off_type(pos));
+        setg(nullptr, nullptr, nullptr);
+        return pos;
+    }
+
+  private:
+    static constexpr std::size_t kPiece = 1 << 20;
+    const std::uint64_t size_;
+    const std::string tail_;
+    std::string zeros_;
+    std::string last_;
+    std::uint64_t at_ = 0;  // where the get area starts
+};
+
+TEST(KitpackZipTest, AFileOver4GBTakesZip64SizesAndReadsBackWhole) {
+    constexpr std::uint64_t kSize = (std::uint64_t{4} << 30) + (1 << 20);
+    const std::string tail = "the end.\r\n";
+    // The CRC-32 of the zeros, doubled up from a megabyte's, then the tail's.
+    const std::string mega(1 << 20, '\0');
+    uLong crc = Crc32(0, mega);
+    for (int i = 0; i < 12; ++i) crc = crc32_combine(crc, crc, z_off_t{1} << (20 + i));
+    crc = crc32_combine(crc, Crc32(0, mega.substr(tail.size())), (1 << 20) - tail.size());
+    crc = crc32_combine(crc, Crc32(0, tail), tail.size());
+    const ZipEntry big{"Big.bin", kSize, static_cast<std::uint32_t>(crc),
+                       DosTime(2003, 7, 15, 10, 21, 36)};
+
+    std::stringstream out;
+    ZipWriter writer(out);
+    ZerosThenTail source(kSize, tail);
+    std::istream data(&source);
+    ASSERT_TRUE(writer.Add(big, data));
+    ASSERT_TRUE(writer.Finish());
+    const std::string bytes = out.str().substr(0, writer.Length());
+
+    std::istringstream in(bytes);
+    std::vector<ZipRecord> records;
+    ASSERT_EQ(ReadZipDirectory(in, records), "");
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].size, kSize);
+    EXPECT_EQ(records[0].method, 8u);
+    EXPECT_LT(records[0].compressed, std::uint64_t{1} << 32);
+    // The local header gives both sizes in its Zip64 field; the central entry
+    // only the size, as the deflated zeros fit in 32 bits; the end records are
+    // the plain ones.
+    EXPECT_EQ(Field16(bytes, 4), 45u);
+    EXPECT_EQ(bytes.substr(18, 8), std::string(8, '\xFF'));
+    EXPECT_EQ(Field16(bytes, 28), 20u);
+    const std::size_t central = bytes.find(std::string("PK\x01\x02", 4));
+    ASSERT_NE(central, std::string::npos);
+    EXPECT_EQ(Field16(bytes, central + 6), 45u);
+    EXPECT_EQ(bytes.substr(central + 24, 4), std::string(4, '\xFF'));
+    EXPECT_EQ(Field16(bytes, central + 30), 12u);
+    EXPECT_EQ(bytes.find(std::string("PK\x06\x06", 4)), std::string::npos);
+
+    std::uint64_t read = 0;
+    std::string last;
+    EXPECT_EQ(ReadZipEntry(in, records[0],
+                           [&](std::string_view piece) {
+                               read += piece.size();
+                               last += piece.substr(piece.size() - std::min(piece.size(), tail.size()));
+                               last.erase(0, last.size() - std::min(last.size(), tail.size()));
+                           }),
+              "");
+    EXPECT_EQ(read, kSize);
+    EXPECT_EQ(last, tail);
 }
 
 TEST(KitpackZipTest, TimesAreLocalToTwoSecondsWithinTheYearsTheFormHolds) {
