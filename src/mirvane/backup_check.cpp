@@ -23,16 +23,3 @@ BackupFault CheckBackupFile(const BackupFile& file, const std::string& bytes,
     if (!problem.empty()) return {file.name, problem};
     return {};
 }
-
-BackupFault CheckBackupFiles(FileSystem& fs, const std::string& programFolder,
-                             const std::string& name, const CodePage& ansi) {
-    std::string folder = programFolder + "\\" + name + "\\";
-    for (const BackupFile& file : kImportFiles) {
-        std::string bytes;
-        if (ErrorCode code = fs.TryRead(folder + file.name, bytes)) {
-            return {file.name, ReadProblem(fs, code)};
-        }
-        if (BackupFault fault = CheckBackupFile(file, bytes, ansi)) return fault;
-    }
-    return {};
-}

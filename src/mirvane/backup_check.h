@@ -15,13 +15,9 @@ struct BackupFault {
     explicit operator bool() const { return !file.empty(); }
 };
 
-// The first file of a backup folder, in the order of the imports, that would not
-// restore what it is named for. `ansi`: the system's code page, which a
-// "REGEDIT4" export is written in.
-BackupFault CheckBackupFiles(FileSystem& fs, const std::string& programFolder,
-                             const std::string& name, const CodePage& ansi);
-
-// The same for one file whose bytes are read already.
+// What would keep one backup file, whose bytes are read already, from restoring
+// what it is named for. `ansi`: the system's code page, which a "REGEDIT4" export
+// is written in.
 BackupFault CheckBackupFile(const BackupFile& file, const std::string& bytes, const CodePage& ansi);
 
 // "cannot be read", with Windows' words for the code.

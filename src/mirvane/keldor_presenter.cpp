@@ -1,7 +1,7 @@
 #include "keldor_presenter.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <set>
 
 void KeldorPresenter::ShowList(BackupFolders found) {
     auto& list = controls_.lstPreviousFolders;
@@ -22,9 +22,9 @@ void KeldorPresenter::FollowFolder(const std::vector<std::string>& candidates,
                                    const std::vector<std::string>& recheck) {
     auto& list = controls_.lstPreviousFolders;
     const std::string currentFolder = list.current >= 0 ? list.folders[list.current] : "";
-    std::unordered_set<std::string> now(candidates.begin(), candidates.end());
-    std::unordered_set<std::string> before(candidates_.begin(), candidates_.end());
-    std::unordered_set<std::string> lookAgain(recheck.begin(), recheck.end());
+    std::set<std::string> now(candidates.begin(), candidates.end());
+    std::set<std::string> before(candidates_.begin(), candidates_.end());
+    std::set<std::string> lookAgain(recheck.begin(), recheck.end());
     lookAgain.insert(unfinished_.begin(), unfinished_.end());
 
     // Entries whose folder went, or that must be looked at again, leave first.
@@ -36,7 +36,7 @@ void KeldorPresenter::FollowFolder(const std::vector<std::string>& candidates,
     }
     // Then the candidates in their order: the listed ones are already in place,
     // a new or unfinished one is listed where it stands once it is complete.
-    std::unordered_set<std::string> listed(list.folders.begin(), list.folders.end());
+    std::set<std::string> listed(list.folders.begin(), list.folders.end());
     std::vector<std::string> stillUnfinished;
     int at = 0;
     for (const auto& name : candidates) {
@@ -61,8 +61,8 @@ void KeldorPresenter::FollowFolder(const std::vector<std::string>& candidates,
 
 void KeldorPresenter::FollowChanges(const std::vector<std::string>& changed) {
     std::vector<std::string> candidates = candidates_;
-    std::unordered_set<std::string> known(candidates.begin(), candidates.end());
-    std::unordered_set<std::string> gone;
+    std::set<std::string> known(candidates.begin(), candidates.end());
+    std::set<std::string> gone;
     for (const auto& name : changed) {
         bool candidate = store_.IsCandidate(name);
         if (!candidate && known.count(name)) gone.insert(name);

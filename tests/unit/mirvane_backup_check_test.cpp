@@ -62,6 +62,20 @@ TEST(ExportProblemTest, TellsTheExportOfAKeyFromAnythingElse) {
         EXPECT_EQ(ExportFileProblem(c.bytes, kKey, WesternCodePage()), c.problem) << c.what;
 }
 
+// The first file of a backup folder, in the order of the imports, that would not
+// restore what it is named for, as a restore reads and checks them.
+BackupFault CheckBackupFiles(FileSystem& fs, const std::string& programFolder,
+                             const std::string& name, const CodePage& ansi) {
+    for (const BackupFile& file : kImportFiles) {
+        std::string bytes;
+        if (ErrorCode code = fs.TryRead(programFolder + "\\" + name + "\\" + file.name, bytes)) {
+            return {file.name, ReadProblem(fs, code)};
+        }
+        if (BackupFault fault = CheckBackupFile(file, bytes, ansi)) return fault;
+    }
+    return {};
+}
+
 class CheckBackupFilesTest : public ::testing::Test, protected MirvaneRig {
   protected:
     void SetUp() override { AddBackup(kName); }

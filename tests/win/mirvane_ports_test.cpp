@@ -345,7 +345,8 @@ TEST(FileHoldWinTest, AFileLargerThan64MbIsNotReadAndSaysWhy) {
         }
         FileHoldWin hold;
         std::string bytes;
-        ErrorCode code = hold.HoldAndRead(path, bytes);
+        std::string heldPath;
+        ErrorCode code = hold.HoldAndRead(path, bytes, heldPath);
         const bool tooLarge = size > (64LL << 20);
         EXPECT_EQ(code, tooLarge ? ERROR_FILE_TOO_LARGE : ERROR_SUCCESS) << size;
         EXPECT_EQ(bytes.size(), tooLarge ? 0u : static_cast<std::size_t>(size)) << size;
