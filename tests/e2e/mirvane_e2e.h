@@ -224,6 +224,20 @@ inline bool Reg(const std::string& arguments) {
     return code == 0;
 }
 
+inline const std::string kHkcuTestKey = std::string("HKCU\\") + kTestKey;
+
+// The test key's value Colour set to "before", then Mirvane started once in the
+// folder, which backs the settings up at start: that one backup's folder name, or
+// "" when it was not made.
+inline std::string FirstBackupOfBefore(e2e::TempFolder& folder) {
+    Reg("delete \"" + kHkcuTestKey + "\" /f");
+    if (!Reg("add \"" + kHkcuTestKey + "\" /v Colour /d before /f")) return {};
+    folder.CopyKitFile("Mirvane.exe");
+    if (!StartAndClose(folder)) return {};
+    const std::vector<std::string> names = BackupFolders(folder);
+    return names.size() == 1 ? names[0] : std::string();
+}
+
 // A string value under the current user, nullopt when it or its key is missing.
 inline std::optional<std::string> HkcuString(const std::string& subKey, const char* value) {
     char buffer[1024];

@@ -15,7 +15,6 @@ using namespace keldor_id;
 
 namespace {
 
-const std::string kHkcuTestKey = std::string("HKCU\\") + kTestKey;
 // Longer than a key's name may be: the editor cannot make it, goes on and says
 // nothing.
 const std::string kTooLong(300, 'x');
@@ -46,13 +45,9 @@ std::string Unbroken(const std::string& text, bool& fits) {
 
 TEST(MirvaneRestoreCheckTest,
      AnImportTheEditorTakesOnlyInPartIsToldAndTheSettingsOfJustBeforeComeBack) {
-    Reg("delete \"" + kHkcuTestKey + "\" /f");
-    ASSERT_TRUE(Reg("add \"" + kHkcuTestKey + "\" /v Colour /d before /f"));
     TempFolder folder;
-    folder.CopyKitFile("Mirvane.exe");
-    ASSERT_TRUE(StartAndClose(folder));  // the first backup, made at start-up
-    auto names = BackupFolders(folder);
-    ASSERT_EQ(names.size(), 1u);
+    std::vector<std::string> names{FirstBackupOfBefore(folder)};
+    ASSERT_FALSE(names[0].empty());
 
     // The same settings, with one more key in the current user's export: one whose
     // name the registry refuses. The file itself is sound.
@@ -119,13 +114,9 @@ TEST(MirvaneRestoreCheckTest,
 // Cut off after the reset file: the keys are gone, and the next start finds the
 // note and puts back the settings of just before when asked.
 TEST(MirvaneRestoreCheckTest, AStartAfterACutOffRestoreOffersTheSettingsOfJustBeforeBack) {
-    Reg("delete \"" + kHkcuTestKey + "\" /f");
-    ASSERT_TRUE(Reg("add \"" + kHkcuTestKey + "\" /v Colour /d before /f"));
     TempFolder folder;
-    folder.CopyKitFile("Mirvane.exe");
-    ASSERT_TRUE(StartAndClose(folder));
-    auto names = BackupFolders(folder);
-    ASSERT_EQ(names.size(), 1u);
+    const std::vector<std::string> names{FirstBackupOfBefore(folder)};
+    ASSERT_FALSE(names[0].empty());
     const std::string restoring = "230115143022";
     folder.MakeFolder(restoring);
     for (const char* file : kBackupFiles) {
@@ -354,13 +345,9 @@ struct ProxySince {
 // says the keys could not be reset and names the value, nothing is imported, and
 // the next start says the same and finishes the restore when asked.
 TEST(MirvaneRestoreCheckTest, AResetThatDidNothingIsToldAndTheNextStartSaysSo) {
-    Reg("delete \"" + kHkcuTestKey + "\" /f");
-    ASSERT_TRUE(Reg("add \"" + kHkcuTestKey + "\" /v Colour /d before /f"));
     TempFolder folder;
-    folder.CopyKitFile("Mirvane.exe");
-    ASSERT_TRUE(StartAndClose(folder));  // the backup, made at start-up
-    const std::vector<std::string> names = BackupFolders(folder);
-    ASSERT_EQ(names.size(), 1u);
+    const std::vector<std::string> names{FirstBackupOfBefore(folder)};
+    ASSERT_FALSE(names[0].empty());
     ASSERT_TRUE(Reg("add \"" + kHkcuTestKey + "\" /v Colour /d after /f"));
     ProxySince proxy;
 

@@ -13,8 +13,6 @@ using namespace keldor_id;
 
 namespace {
 
-const std::string kHkcuTestKey = std::string("HKCU\\") + kTestKey;
-
 bool SawDone(HWND window) {
     auto looks =
         Observe([&] { return PictureLook(window, imgComputer); },
@@ -29,13 +27,9 @@ bool SawDone(HWND window) {
 // is asked to delete that backup, then to make a backup, meanwhile and refuses
 // both with the box a second restore gets. A's restore ends as asked, and the backup is all there.
 TEST(MirvaneRestoreHeldTest, AnotherCopyCannotDeleteTheBackupBeingRestored) {
-    Reg("delete \"" + kHkcuTestKey + "\" /f");
-    ASSERT_TRUE(Reg("add \"" + kHkcuTestKey + "\" /v Colour /d before /f"));
     TempFolder folder;
-    folder.CopyKitFile("Mirvane.exe");
-    ASSERT_TRUE(StartAndClose(folder));  // the backup, made at start-up
-    const std::vector<std::string> names = BackupFolders(folder);
-    ASSERT_EQ(names.size(), 1u);
+    const std::vector<std::string> names{FirstBackupOfBefore(folder)};
+    ASSERT_FALSE(names[0].empty());
     folder.Write(names[0] + "\\FreeText.txt", "the one to restore\r\n");
     ASSERT_TRUE(Reg("add \"" + kHkcuTestKey + "\" /v Colour /d after /f"));
 
@@ -99,13 +93,9 @@ TEST(MirvaneRestoreHeldTest, AnotherCopyCannotDeleteTheBackupBeingRestored) {
 // restore, whatever the temporary folder holds (ten check folders of an earlier
 // version here).
 TEST(MirvaneRestoreHeldTest, ARestoreLeftPartlyDoneIsFinishedAtTheNextStart) {
-    Reg("delete \"" + kHkcuTestKey + "\" /f");
-    ASSERT_TRUE(Reg("add \"" + kHkcuTestKey + "\" /v Colour /d before /f"));
     TempFolder folder;
-    folder.CopyKitFile("Mirvane.exe");
-    ASSERT_TRUE(StartAndClose(folder));
-    const std::vector<std::string> names = BackupFolders(folder);
-    ASSERT_EQ(names.size(), 1u);
+    const std::vector<std::string> names{FirstBackupOfBefore(folder)};
+    ASSERT_FALSE(names[0].empty());
     ASSERT_TRUE(Reg("add \"" + kHkcuTestKey + "\" /v Colour /d after /f"));
     {
         WrappedRegistryEditor editor("skip:IEhkcu.dat");

@@ -12,8 +12,6 @@ using namespace keldor_id;
 
 namespace {
 
-const std::string kHkcuTestKey = std::string("HKCU\\") + kTestKey;
-
 TEST(MirvaneRestoreTest, PutsBackTheValueAndRemovesTheKeyAddedSince) {
     // What this test needs of the registry, whatever earlier tests left there.
     Reg("delete \"" + kHkcuTestKey + "\" /f");
