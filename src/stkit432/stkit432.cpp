@@ -68,15 +68,15 @@ bool PlainParts(const wchar_t* folder) {
 }
 
 // The folder that the caller names, or false when it leaves the places the
-// routine may write to (the programs folder and the desktop). On current Windows
-// "..\\..\\Desktop" from the programs folder no longer reaches the desktop, so that
-// one name is mapped to it.
-bool ResolveFolder(const wchar_t* folder, Path& path) {
+// routine may write to (the programs folder and the desktop, the user's or all
+// users'). On current Windows "..\\..\\Desktop" from the programs folder no longer
+// reaches the desktop, so that one name is mapped to it.
+bool ResolveFolder(const wchar_t* folder, bool common, Path& path) {
     if (lstrcmpiW(folder, L"..\\..\\Desktop") == 0) {
-        return ShellFolder(CSIDL_DESKTOPDIRECTORY, path);
+        return ShellFolder(common ? CSIDL_COMMON_DESKTOPDIRECTORY : CSIDL_DESKTOPDIRECTORY, path);
     }
     if (!PlainParts(folder) || HasAnyOf(folder, ":/")) return false;
-    if (!ShellFolder(CSIDL_PROGRAMS, path)) return false;
+    if (!ShellFolder(common ? CSIDL_COMMON_PROGRAMS : CSIDL_PROGRAMS, path)) return false;
     int length = lstrlenW(path);
     if (*folder && *folder != '\\' && !Append(path, length, L"\\")) return false;
     if (!Append(path, length, folder)) return false;
@@ -153,10 +153,10 @@ bool SaveLink(const wchar_t* file, const wchar_t* target, const wchar_t* folder,
 // (lastNumber)" and leaves the name it took in taken. A free name that would not
 // fit in room characters with its NUL ends the search: the caller could not be
 // told it, so nothing is made.
-int CreateShellLink(const wchar_t* folder, const wchar_t* name, const wchar_t* target,
+int CreateShellLink(const wchar_t* folder, bool common, const wchar_t* name, const wchar_t* target,
                     const wchar_t* arguments, int lastNumber, int room, Path& taken) {
     Path place;
-    if (!PlainName(name) || !ResolveFolder(OrEmpty(folder), place)) return 0;
+    if (!PlainName(name) || !ResolveFolder(OrEmpty(folder), common, place)) return 0;
     DWORD attributes = GetFileAttributesW(place);
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return 0;
     Path workingFolder;
@@ -232,22 +232,38 @@ extern "C" int WINAPI fCreateShellLink(const char* folder, const char* linkName,
     if (wideFolder.failed() || wideTarget.failed() || wideArguments.failed()) return 0;
     // The caller's name is all there is: a name that is taken makes nothing.
     Path taken;
-    return CreateShellLink(wideFolder.get(), wideName, wideTarget.get(), wideArguments.get(), 1,
-                           MAX_PATH, taken);
+    return CreateShellLink(wideFolder.get(), false, wideName, wideTarget.get(), wideArguments.get(),
+                           1, MAX_PATH, taken);
 }
 
-extern "C" int WINAPI fCreateShellLinkW(const wchar_t* folder, wchar_t* linkName,
-                                        const wchar_t* target, const wchar_t* arguments,
-                                        int nameSize) {
+namespace {
+
+int CreateShellLinkW(const wchar_t* folder, bool common, wchar_t* linkName, const wchar_t* target,
+                     const wchar_t* arguments, int nameSize) {
     if (!linkName || nameSize <= 0) return 0;
     // The name must end inside the buffer; nothing past it is read either.
     int length = 0;
     while (length < nameSize && linkName[length]) ++length;
     if (length == nameSize) return 0;
     Path taken;
-    if (!CreateShellLink(folder, linkName, target, arguments, kLastFreeNumber, nameSize, taken)) {
+    if (!CreateShellLink(folder, common, linkName, target, arguments, kLastFreeNumber, nameSize,
+                         taken)) {
         return 0;
     }
     if (!Same(taken, linkName)) lstrcpynW(linkName, taken, nameSize);
     return 1;
+}
+
+}  // namespace
+
+extern "C" int WINAPI fCreateShellLinkW(const wchar_t* folder, wchar_t* linkName,
+                                        const wchar_t* target, const wchar_t* arguments,
+                                        int nameSize) {
+    return CreateShellLinkW(folder, false, linkName, target, arguments, nameSize);
+}
+
+extern "C" int WINAPI fCreateCommonShellLinkW(const wchar_t* folder, wchar_t* linkName,
+                                              const wchar_t* target, const wchar_t* arguments,
+                                              int nameSize) {
+    return CreateShellLinkW(folder, true, linkName, target, arguments, nameSize);
 }

@@ -20,3 +20,9 @@ extern "C" int WINAPI fCreateShellLink(const char* folder, const char* linkName,
 extern "C" int WINAPI fCreateShellLinkW(const wchar_t* folder, wchar_t* linkName,
                                         const wchar_t* target, const wchar_t* arguments,
                                         int nameSize);
+
+// fCreateShellLinkW in the all-users Start Menu programs folder and desktop,
+// which take administrator rights.
+extern "C" int WINAPI fCreateCommonShellLinkW(const wchar_t* folder, wchar_t* linkName,
+                                              const wchar_t* target, const wchar_t* arguments,
+                                              int nameSize);

@@ -469,4 +469,37 @@ TEST_F(Stkit432Test, ATargetAtADriveRootStartsInTheRoot) {
     EXPECT_EQ(link->workingFolder, "C:\\");
 }
 
+// The all-users routine: the same folder names, in all users' Start Menu programs
+// folder and desktop, and the same refusals.
+TEST_F(Stkit432Test, TheCommonRoutineMakesTheLinksInAllUsersFolders) {
+    auto createCommon = reinterpret_cast<int(WINAPI*)(const wchar_t*, wchar_t*, const wchar_t*,
+                                                      const wchar_t*, int)>(
+        reinterpret_cast<void*>(GetProcAddress(library_.get(), "fCreateCommonShellLinkW")));
+    ASSERT_NE(createCommon, nullptr);
+    const std::string commonPrograms = ShellFolder(CSIDL_COMMON_PROGRAMS);
+    const std::string commonDesktop = ShellFolder(CSIDL_COMMON_DESKTOPDIRECTORY);
+    ASSERT_FALSE(commonPrograms.empty());
+    ASSERT_FALSE(commonDesktop.empty());
+    const std::string common = commonPrograms + "\\" + subFolder_;
+    ASSERT_TRUE(CreateDirectoryA(common.c_str(), nullptr));
+    const std::wstring sub = L"\\" + std::wstring(subFolder_.begin(), subFolder_.end());
+    const std::wstring target(target_.begin(), target_.end());
+    const std::string desktopLink = commonDesktop + "\\Kit Common " + subFolder_ + ".lnk";
+    desktopLinks_.push_back(desktopLink);
+    auto create = [&](const std::wstring& folder, const std::string& name) {
+        std::wstring buffer(name.begin(), name.end());
+        buffer.resize(MAX_PATH, L'\0');
+        return createCommon(folder.c_str(), buffer.data(), target.c_str(), L"", MAX_PATH);
+    };
+    EXPECT_EQ(create(sub, "Tool"), 1);
+    EXPECT_EQ(create(L"..\\..\\Desktop", "Kit Common " + subFolder_), 1);
+    EXPECT_EQ(create(sub + L"\\..\\..", "Climbs"), 0);
+    std::optional<Link> link = ReadLink(common + "\\Tool.lnk");
+    ASSERT_TRUE(link);
+    EXPECT_STRCASEEQ(link->path.c_str(), target_.c_str());
+    EXPECT_TRUE(Exists(desktopLink));
+    EXPECT_EQ(Entries(Folder()), (std::set<std::string>{".", ".."})) << "nothing for the user";
+    RemoveTree(common);
+}
+
 }  // namespace
