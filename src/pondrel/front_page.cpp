@@ -34,6 +34,7 @@ Ending Main(Ports ports, FrontPage& frontPage) {
         case KitClaim::Claimed:
             break;
         case KitClaim::HeldByAnother:
+            frontPage.state_.exitCode = kExitBusy;
             ports.boxes.Show({"The installer is already running for this program folder.",
                               "Already running", Buttons::Ok, Icon::Warning});
             return Ending::End;
@@ -47,6 +48,8 @@ Ending Main(Ports ports, FrontPage& frontPage) {
     std::string log;
     if (!ports.fs.TryRead(programFolder + "\\" + std::string(install_log::kFileName), log) &&
         IsSealedLog(log)) {
+        // What a silent run was asked for is there already.
+        frontPage.state_.exitCode = kExitSuccess;
         ports.boxes.Show(kAlreadyInstalledBox);
         return Ending::End;
     }
@@ -64,20 +67,25 @@ Ending FrontPage::Initialize() {
 }
 
 // A value that is missing, not text or too long is asked of the shell instead.
+// All users' folders are asked of the shell only.
 bool FrontPage::ReadShellFolders() {
-    ShellFolderValues values = ports_.system.ReadShellFolders();
+    ShellFolderValues values = state_.allUsers ? ShellFolderValues{true, std::nullopt, std::nullopt}
+                                               : ports_.system.ReadShellFolders();
     if (!values.keyOpened) {
         ports_.boxes.Show(FatalBox("Unable to open registry key. Cannot continue"));
         return false;
     }
-    auto desktop =
-        values.desktop ? values.desktop : ports_.system.ShellFolder(KnownFolder::Desktop);
+    const bool common = state_.allUsers;
+    auto desktop = values.desktop ? values.desktop
+                                  : ports_.system.ShellFolder(common ? KnownFolder::CommonDesktop
+                                                                     : KnownFolder::Desktop);
     if (!desktop) {
         ports_.boxes.Show(FatalBox("Unable to find the desktop folder. Cannot continue"));
         return false;
     }
-    auto programs =
-        values.programs ? values.programs : ports_.system.ShellFolder(KnownFolder::Programs);
+    auto programs = values.programs ? values.programs
+                                    : ports_.system.ShellFolder(common ? KnownFolder::CommonPrograms
+                                                                       : KnownFolder::Programs);
     if (!programs) {
         ports_.boxes.Show(
             FatalBox("Unable to find the Start Menu programs folder. Cannot continue"));

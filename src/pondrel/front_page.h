@@ -24,6 +24,8 @@ class FrontPage {
     bool topmost = false;
 
   private:
+    friend Ending Main(Ports ports, FrontPage& frontPage);
+
     bool ReadShellFolders();
     bool ReadLinksScript();
 

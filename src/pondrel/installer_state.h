@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "common/exit_codes.h"
+
 namespace pondrel {
 
 // A Start Menu shortcut of the script: its target relative to the program folder
@@ -24,9 +26,13 @@ struct InstallerState {
     std::string desktopLinkName;
     bool desktopLinkDone = false;
     std::string desktopPath;
-    std::string programsPath;  // the user's Start Menu programs folder
+    std::string programsPath;  // the Start Menu programs folder, the user's or all users'
+    bool allUsers = false;     // the shortcuts go to all users' folders
     std::string defaultFolderName;
     bool nameRefusedBefore = false;  // some name was refused during this run
+    // How the run ended, as a silent run's exit code: a failure until the
+    // installation is done.
+    int exitCode = kExitFatal;
 };
 
 }  // namespace pondrel

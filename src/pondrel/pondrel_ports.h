@@ -20,7 +20,15 @@ struct ShellFolderValues {
     std::optional<std::string> programs;
 };
 
-enum class KnownFolder { Desktop, Programs };
+// The user's folders, or all users'.
+enum class KnownFolder { Desktop, Programs, CommonDesktop, CommonPrograms };
+
+// Who the installer runs as.
+struct RunAccount {
+    bool system = false;                  // the machine's system account (S-1-5-18)
+    bool elevated = false;                // with administrator rights in force
+    ErrorCode error = error_code::kNone;  // Windows could not tell
+};
 
 enum class KitClaim {
     Claimed,        // this run works on the kit until the process ends
@@ -39,6 +47,7 @@ class PondrelSystem : public SelfRemovalSystem {
     virtual std::optional<std::string> ShellFolder(KnownFolder folder) = 0;
     // One installer at a time for a program folder, however its path is spelt.
     virtual KitClaim ClaimKit() = 0;
+    virtual RunAccount Account() = 0;
     // The folders that the shell itself keeps in the Start Menu (Startup and the
     // like), as full paths: where they are now and where they are by default.
     virtual std::vector<std::string> ShellKeptFolders() = 0;

@@ -45,6 +45,7 @@ Ending StartMenuPage::CreateShortcuts() {
                     AppendShortcutRecords(ports_.fs, LogPath(), records, ports_.ansi))) {
                 return Ending::End;
             }
+            state_.exitCode = kExitSuccess;
             ports_.boxes.Show(
                 {"Shortcuts were successfully created.", "Success", Buttons::Ok, Icon::None});
             return Finish();

@@ -8,7 +8,7 @@ namespace pondrel {
 
 namespace {
 
-const MessageBoxSpec kIllegalCharactersBox{"Folder names cannot contain \\ / * ? # ; < > : | ,\"",
+const MessageBoxSpec kIllegalCharactersBox{kIllegalCharactersText,
                                            "Illegal characters in folder name", Buttons::Ok,
                                            Icon::Error};
 const MessageBoxSpec kOfferManualWayBox{"Would you prefer to create start Menu Shortcuts manually?",
@@ -25,10 +25,8 @@ constexpr int kFlashInterval = 200;
 constexpr char kLogFatalText[] =
     "A fatal error occurred when creating the Instal Log. Cannot continue.";
 
-const MessageBoxSpec kDeviceNameBox{
-    "Folder names cannot be device names such as CON, PRN, AUX, NUL, COM1 or LPT1, with or "
-    "without an extension.",
-    "Illegal folder name", Buttons::Ok, Icon::Error};
+const MessageBoxSpec kDeviceNameBox{kDeviceNameText, "Illegal folder name", Buttons::Ok,
+                                    Icon::Error};
 
 std::string Quoted(const std::string& name) {
     return "\"" + name + "\"";

@@ -18,13 +18,30 @@ class FakePondrelSystem final : public pondrel::PondrelSystem {
     std::string ProgramFolder() override { return programFolder; }
     pondrel::ShellFolderValues ReadShellFolders() override { return shellFolders; }
     std::optional<std::string> ShellFolder(pondrel::KnownFolder folder) override {
-        events_.push_back(folder == pondrel::KnownFolder::Desktop ? "shell desktop"
-                                                                  : "shell programs");
-        return folder == pondrel::KnownFolder::Desktop ? shellDesktop : shellPrograms;
+        using pondrel::KnownFolder;
+        switch (folder) {
+            case KnownFolder::Desktop:
+                events_.push_back("shell desktop");
+                return shellDesktop;
+            case KnownFolder::Programs:
+                events_.push_back("shell programs");
+                return shellPrograms;
+            case KnownFolder::CommonDesktop:
+                events_.push_back("shell common desktop");
+                return commonDesktop;
+            case KnownFolder::CommonPrograms:
+                events_.push_back("shell common programs");
+                return commonPrograms;
+        }
+        return std::nullopt;
     }
     pondrel::KitClaim ClaimKit() override {
         events_.push_back("claim kit");
         return kitClaim;
+    }
+    pondrel::RunAccount Account() override {
+        events_.push_back("account");
+        return account;
     }
     std::vector<std::string> ShellKeptFolders() override { return keptFolders; }
     std::string EnvironmentVariable(const std::string& name) override {
@@ -60,6 +77,9 @@ class FakePondrelSystem final : public pondrel::PondrelSystem {
                                             "C:\\users\\ann\\Start Menu\\Programs"};
     std::optional<std::string> shellDesktop = "C:\\users\\ann\\Shell Desktop";
     std::optional<std::string> shellPrograms = "C:\\users\\ann\\Shell Programs";
+    std::optional<std::string> commonDesktop = "C:\\Users\\Public\\Desktop";
+    std::optional<std::string> commonPrograms = "C:\\ProgramData\\Start Menu\\Programs";
+    pondrel::RunAccount account;  // the user, not elevated
     std::map<std::string, std::string> environment{{"Temp", "C:\\Temp"}};
     std::string systemTemp = "C:\\Windows\\Temp";
     // The short forms the volume keeps; a path not here has none.

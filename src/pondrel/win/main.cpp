@@ -1,14 +1,18 @@
 #include <windows.h>
 
+#include "common/exit_codes.h"
 #include "common/win/code_page_win.h"
 #include "common/win/file_system_win.h"
 #include "common/win/hidden_owner.h"
 #include "common/win/message_box_win.h"
 #include "common/win/process_win.h"
+#include "common/win/run_report_win.h"
+#include "common/win/wide_text.h"
 #include "frm_front_page.h"
 #include "frm_start_menu.h"
 #include "pondrel_system_win.h"
 #include "shell_link_routine_win.h"
+#include "silent_install.h"
 
 namespace {
 
@@ -46,9 +50,49 @@ int RunPages() {
     return static_cast<int>(msg.wParam);
 }
 
+// A run from the command line: no window is made, not even a hidden one.
+int RunCommandLine(const CommandLine& line) {
+    RunReportWin report;
+    if (line.fault.empty() && AsksForUsage(line)) {
+        if (report.HasOutput()) {
+            ReportText(report, pondrel::kInstallUsage);
+        } else {
+            MessageBoxesWin().Show({pondrel::kInstallUsage, "Pondrel"});
+        }
+        return kExitSuccess;
+    }
+    const pondrel::InstallSwitches switches = pondrel::ReadInstallSwitches(line);
+    if (!switches.fault.empty()) {
+        report.Line(switches.fault);
+        return kExitBadCommandLine;
+    }
+    if (switches.logGiven) {
+        if (ErrorCode error = report.OpenLog(switches.log)) {
+            report.Line("Unable to open the log " + switches.log + ". " + WindowsErrorText(error));
+            return kExitFatal;
+        }
+    }
+    FileSystemWin fs;
+    SilentBoxes boxes(report, {{pondrel::kConfirmFolderTitle, kAnswerYes}});
+    PondrelSystemWin system;
+    ShellLinkRoutineWin links(system.ProgramFolder() + "\\Stkit432.dll", AnsiCodePage(),
+                              switches.allUsers);
+    struct NoPages final : pondrel::PageUi {
+        void Refresh() override {}
+    } ui;
+    pondrel::Ports ports{fs, boxes, system, links, ui, AnsiCodePage()};
+    pondrel::InstallerState state;
+    pondrel::StartMenuPage folderPage(ports, state);
+    pondrel::FrontPage frontPage(ports, state, folderPage);
+    return pondrel::RunSilentInstall(ports, state, frontPage, folderPage, switches, boxes, report);
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    const CommandLine line = ParseCommandLine(Utf8(GetCommandLineW()));
+    if (!line.fault.empty() || !line.arguments.empty()) EndProgram(RunCommandLine(line));
+
     FileSystemWin fs;
     MessageBoxesWin boxes;
     PondrelSystemWin system;

@@ -62,8 +62,36 @@ pondrel::ShellFolderValues PondrelSystemWin::ReadShellFolders() {
 }
 
 std::optional<std::string> PondrelSystemWin::ShellFolder(pondrel::KnownFolder folder) {
-    int csidl = folder == pondrel::KnownFolder::Desktop ? CSIDL_DESKTOPDIRECTORY : CSIDL_PROGRAMS;
+    using pondrel::KnownFolder;
+    const int csidl = folder == KnownFolder::Desktop         ? CSIDL_DESKTOPDIRECTORY
+                      : folder == KnownFolder::Programs      ? CSIDL_PROGRAMS
+                      : folder == KnownFolder::CommonDesktop ? CSIDL_COMMON_DESKTOPDIRECTORY
+                                                             : CSIDL_COMMON_PROGRAMS;
     return ShellFolderPath(csidl, SHGFP_TYPE_CURRENT);
+}
+
+pondrel::RunAccount PondrelSystemWin::Account() {
+    pondrel::RunAccount account;
+    HANDLE raw = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &raw)) {
+        account.error = GetLastError();
+        return account;
+    }
+    UniqueHandle token(raw);
+    union {
+        TOKEN_USER user;
+        BYTE bytes[sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE];
+    } user;
+    TOKEN_ELEVATION elevation{};
+    DWORD size = 0;
+    if (!GetTokenInformation(raw, TokenUser, &user, sizeof user, &size) ||
+        !GetTokenInformation(raw, TokenElevation, &elevation, sizeof elevation, &size)) {
+        account.error = GetLastError();
+        return account;
+    }
+    account.system = IsWellKnownSid(user.user.User.Sid, WinLocalSystemSid);
+    account.elevated = elevation.TokenIsElevated != 0;
+    return account;
 }
 
 pondrel::KitClaim PondrelSystemWin::ClaimKit() {

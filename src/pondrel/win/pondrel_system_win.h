@@ -13,6 +13,7 @@ class PondrelSystemWin final : public SelfRemovalWin<pondrel::PondrelSystem> {
     pondrel::ShellFolderValues ReadShellFolders() override;
     std::optional<std::string> ShellFolder(pondrel::KnownFolder folder) override;
     pondrel::KitClaim ClaimKit() override;
+    pondrel::RunAccount Account() override;
     std::vector<std::string> ShellKeptFolders() override;
     std::uint64_t MonotonicMilliseconds() override;
     void Wait(int milliseconds) override;

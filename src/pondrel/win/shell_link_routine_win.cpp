@@ -26,9 +26,9 @@ void ShellLinkRoutineWin::Bind() {
     ScopeExit restoreMode([oldMode] { SetErrorMode(oldMode); });
     library_.reset(LoadLibraryW(Wide(libraryPath_).c_str()));
     if (!library_) return;
-    wideRoutine_ = reinterpret_cast<WideRoutine>(
-        reinterpret_cast<void*>(GetProcAddress(library_.get(), "fCreateShellLinkW")));
-    if (!wideRoutine_) {
+    wideRoutine_ = reinterpret_cast<WideRoutine>(reinterpret_cast<void*>(GetProcAddress(
+        library_.get(), allUsers_ ? "fCreateCommonShellLinkW" : "fCreateShellLinkW")));
+    if (!wideRoutine_ && !allUsers_) {
         routine_ = reinterpret_cast<Routine>(
             reinterpret_cast<void*>(GetProcAddress(library_.get(), "fCreateShellLink")));
     }

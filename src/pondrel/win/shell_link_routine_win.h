@@ -10,11 +10,12 @@
 // fCreateShellLinkW of Stkit432.dll, or fCreateShellLink where an older library
 // has no wide twin, bound by name at the first call, so that the pages come up
 // even when the library is missing. The ANSI routine gets the text in the ANSI
-// code page; what does not fit there it cannot make.
+// code page; what does not fit there it cannot make. For all users it is
+// fCreateCommonShellLinkW, which older libraries lack.
 class ShellLinkRoutineWin final : public pondrel::ShellLinkRoutine {
   public:
-    ShellLinkRoutineWin(std::string libraryPath, const CodePage& ansi)
-        : libraryPath_(std::move(libraryPath)), ansi_(ansi) {}
+    ShellLinkRoutineWin(std::string libraryPath, const CodePage& ansi, bool allUsers = false)
+        : libraryPath_(std::move(libraryPath)), ansi_(ansi), allUsers_(allUsers) {}
 
     std::optional<std::int32_t> CreateShellLink(const std::string& folder, std::string& linkName,
                                                 const std::string& target,
@@ -31,6 +32,7 @@ class ShellLinkRoutineWin final : public pondrel::ShellLinkRoutine {
 
     std::string libraryPath_;
     const CodePage& ansi_;
+    bool allUsers_;
     bool bound_ = false;
     UniqueModule library_;
     WideRoutine wideRoutine_ = nullptr;
