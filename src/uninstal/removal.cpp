@@ -64,9 +64,11 @@ void FrontPage::RemoveInstallation() {
     if (desktopLinkSafe_) RemoveShortcut(log_.desktopPath + "\\" + log_.desktopLink);
 
     // A shortcut the user added by hand keeps the folder in place.
+    bool folderLeft = false;
     if (folderSafe_) {
         fs_.TryRemoveFolder(startMenuFolder);
-        if (FolderExists(fs_, startMenuFolder)) {
+        folderLeft = FolderExists(fs_, startMenuFolder);
+        if (folderLeft) {
             boxes_.Show({"Unable to remove Start Menu folder. Shortcuts must be removed manually.",
                          "Some Start Menu shortcuts still remain", Buttons::Ok, Icon::Warning,
                          false, true});
@@ -84,7 +86,9 @@ void FrontPage::RemoveInstallation() {
                   programFolder_
             : std::string();
     const std::string left = FilesSkipped() + LinksLeft();
-    if (FilesRemain()) {
+    const bool filesRemain = FilesRemain();
+    if (!folderLeft && !filesRemain && left.empty() && byHand.empty()) exitCode = kExitSuccess;
+    if (filesRemain) {
         boxes_.Show({"Unable to remove all files. Program folder not deleted." + left + byHand,
                      "Some files still remain", Buttons::Ok, Icon::Warning, false, true});
     } else {
@@ -98,6 +102,7 @@ void FrontPage::RemoveInstallation() {
         StartSelfRemoval(fs_, system_, removal)) {
         return;
     }
+    exitCode = kExitFatal;
     boxes_.Show(
         {"The uninstaller could not remove itself. Please delete the program folder "
          "by hand:\r\n" +

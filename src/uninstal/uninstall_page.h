@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/ending.h"
+#include "common/exit_codes.h"
 #include "common/file_system.h"
 #include "common/message_box.h"
 #include "install_log_reader.h"
@@ -51,6 +52,10 @@ class FrontPage {
 
     // Enter presses the focused button, otherwise cmdUninstal.
     Control DefaultButton() const;
+
+    // How the removal ended, as a silent run's exit code: a failure unless
+    // everything the log names went, and the uninstaller can go too.
+    int exitCode = kExitFatal;
 
     Label lblSubHeading;
     Label lblHeading{"#"};

@@ -1,12 +1,51 @@
 #include <windows.h>
 
+#include "common/exit_codes.h"
 #include "common/win/file_system_win.h"
 #include "common/win/message_box_win.h"
 #include "common/win/process_win.h"
+#include "common/win/run_report_win.h"
+#include "common/win/wide_text.h"
 #include "frm_front_page.h"
+#include "silent_uninstall.h"
 #include "uninstal_system_win.h"
 
+namespace {
+
+// A run from the command line: no window is made, not even a hidden one.
+int RunCommandLine(const CommandLine& line) {
+    RunReportWin report;
+    if (line.fault.empty() && AsksForUsage(line)) {
+        if (report.HasOutput()) {
+            ReportText(report, uninstal::kUninstallUsage);
+        } else {
+            MessageBoxesWin().Show({uninstal::kUninstallUsage, "Uninstal"});
+        }
+        return kExitSuccess;
+    }
+    const uninstal::UninstallSwitches switches = uninstal::ReadUninstallSwitches(line);
+    if (!switches.fault.empty()) {
+        report.Line(switches.fault);
+        return kExitBadCommandLine;
+    }
+    if (switches.logGiven) {
+        if (ErrorCode error = report.OpenLog(switches.log)) {
+            report.Line("Unable to open the log " + switches.log + ". " + WindowsErrorText(error));
+            return kExitFatal;
+        }
+    }
+    FileSystemWin fs;
+    SilentBoxes boxes(report, {{uninstal::kConfirmUninstallTitle, kAnswerYes}});
+    UninstalSystemWin system;
+    uninstal::FrontPage page(fs, boxes, system);
+    return uninstal::RunSilentUninstall(page, boxes);
+}
+
+}  // namespace
+
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int show) {
+    const CommandLine line = ParseCommandLine(Utf8(GetCommandLineW()));
+    if (!line.fault.empty() || !line.arguments.empty()) EndProgram(RunCommandLine(line));
     FileSystemWin fs;
     MessageBoxesWin boxes;
     UninstalSystemWin system;
