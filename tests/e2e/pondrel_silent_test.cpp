@@ -1,5 +1,6 @@
 // Pondrel run as a deployment tool runs it: no window at any moment, the exit
 // code and the lines, and on disk what the pages make with the same choices.
+#include "common/win/process_win.h"
 #include "install_log_reader.h"
 #include "silent_kit.h"
 
@@ -208,6 +209,20 @@ TEST_F(PondrelSilentTest, AFolderThatExistsFailsWithThePagesWords) {
     EXPECT_EQ(kit.Read("Instal.log"), kPackedLog);
     EXPECT_TRUE(Names(programs + "\\Kit Tools").empty());
     EXPECT_TRUE(kit.Has("Links.lst") && kit.Has("Pondrel.exe"));
+}
+
+// A log that cannot be opened: Windows' words, 1603, and nothing touched.
+TEST_F(PondrelSilentTest, ALogThatCannotBeOpenedStopsBeforeAnything) {
+    Kit kit(kSilentScript);
+    kit.Write("CheckPeg", "kit");
+    const std::string missing = kit.base / "no such folder\\run.log";
+    SilentRun run = Install(kit, "/S /LOG=\"" + missing + "\"");
+    EXPECT_EQ(run.exitCode, 1603u);
+    EXPECT_EQ(run.output, Lines({"Unable to open the log " + missing + ". " +
+                                 WindowsErrorText(ERROR_PATH_NOT_FOUND)}));
+    EXPECT_TRUE(kit.Has("CheckPeg") && kit.Has("Links.lst") && kit.Has("Pondrel.exe"));
+    EXPECT_EQ(kit.Read("Instal.log"), kPackedLog);
+    EXPECT_FALSE(Exists(programs + "\\Kit Tools"));
 }
 
 }  // namespace
