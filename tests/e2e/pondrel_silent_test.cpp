@@ -1,5 +1,7 @@
 // Pondrel run as a deployment tool runs it: no window at any moment, the exit
 // code and the lines, and on disk what the pages make with the same choices.
+#include <thread>
+
 #include "common/win/process_win.h"
 #include "install_log_reader.h"
 #include "silent_kit.h"
@@ -195,6 +197,44 @@ TEST_F(PondrelSilentTest, ASecondInstallerWhileOneRunsIsBusyAndNothingIsLost) {
     ASSERT_TRUE(installer.app.WaitExit());
     EXPECT_TRUE(uninstal::ReadInstallLog(kit.Read("Instal.log")).Accepted());
     EXPECT_TRUE(Exists(programs + "\\Kit Tools\\Mirvane.lnk"));
+}
+
+// A second /S while the first /S is at its shortcuts (held there by a library
+// that waits for the test): 1618 and nothing changed; the first then finishes.
+TEST_F(PondrelSilentTest, ASecondSilentInstallerWhileTheFirstRunsIsBusy) {
+    Kit kit(kSilentScript);
+    ASSERT_TRUE(Copy(TestDataFile("stkit432_held.dll"), kit.folder + "\\Stkit432.dll"));
+    SilentRun first;
+    std::thread firstRun(
+        [&] { first = RunSilent(kit.folder + "\\Pondrel.exe", "/S", kit.folder); });
+    // Let go at any end of the test, so that the first run ends.
+    struct Release {
+        const Kit& kit;
+        std::thread& run;
+        ~Release() {
+            kit.Write("go", "");
+            if (run.joinable()) run.join();
+        }
+    } release{kit, firstRun};
+    ASSERT_TRUE(WaitFor([&] { return kit.Has("held"); }, kWaitMs))
+        << "the first never came to its shortcuts";
+    const std::string log = kit.Read("Instal.log");
+
+    SilentRun second = Install(kit, "/S " + LogSwitch(kit));
+    EXPECT_EQ(second.exitCode, 1618u);
+    EXPECT_EQ(second.output, Lines({"The installer is already running for this program folder."}));
+    EXPECT_EQ(kit.base.Read("run.log"), second.output);
+    EXPECT_EQ(kit.Read("Instal.log"), log);
+    EXPECT_TRUE(kit.Has("Links.lst") && kit.Has("Pondrel.exe"));
+
+    kit.Write("go", "");
+    firstRun.join();
+    EXPECT_TRUE(first.ended);
+    EXPECT_EQ(first.exitCode, 0u) << first.output;
+    EXPECT_EQ(first.windows, std::vector<std::string>{});
+    EXPECT_EQ(first.output, Lines({kMade, kSuccess}));
+    EXPECT_TRUE(uninstal::ReadInstallLog(kit.Read("Instal.log")).Accepted());
+    EXPECT_TRUE(Removed(kit, "Pondrel.exe"));
 }
 
 // What the pages would say and wait for: the text, 1603, and nothing made.
