@@ -19,7 +19,7 @@ namespace e2e {
 // The kit's built binaries: Mirvane.exe, Pondrel.exe, Uninstal.exe, Stkit432.dll.
 std::string KitFile(const std::string& name);
 // The tests' own helper programs and libraries: fake_regedit.exe,
-// regedit_wrapper.exe, stkit432_ansi_only.dll.
+// regedit_wrapper.exe, stkit432_ansi_only.dll, stkit432_held.dll.
 std::string TestDataFile(const std::string& name);
 // Whether this runs under Wine rather than Windows: ntdll tells by its exports.
 bool UnderWine();
