@@ -7,7 +7,7 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Splits `line` as the C runtime splits argv. False when a quote is left open.
-bool Split(std::string_view line, std::vector<std::string>& words, std::vector<bool>& quotedFirst) {
+bool Split(std::string_view line, std::vector<std::string>& words) {
     size_t i = 0;
     // The program's name: to the next blank, or within quotes, with no escapes.
     if (i < line.size() && line[i] == '"') {
@@ -21,7 +21,6 @@ bool Split(std::string_view line, std::vector<std::string>& words, std::vector<b
         if (i >= line.size()) break;
         std::string word;
         bool inQuotes = false;
-        quotedFirst.push_back(line[i] == '"');
         while (i < line.size() && (inQuotes || !IsBlank(line[i]))) {
             size_t slashes = 0;
             while (i < line.size() && line[i] == '\\') ++slashes, ++i;
@@ -52,8 +51,7 @@ bool Split(std::string_view line, std::vector<std::string>& words, std::vector<b
 CommandLine ParseCommandLine(std::string_view line) {
     CommandLine result;
     std::vector<std::string> words;
-    std::vector<bool> quotedFirst;
-    if (!Split(line, words, quotedFirst)) {
+    if (!Split(line, words)) {
         result.fault = "A quotation mark in the command line is not closed.";
         return result;
     }
@@ -67,7 +65,9 @@ CommandLine ParseCommandLine(std::string_view line) {
             return result;
         }
         const std::string& text = argument.text;
-        argument.isSwitch = !quotedFirst[n] && text.size() > 1 && (text[0] == '/' || text[0] == '-');
+        // As a program that reads argv sees it: tools that quote each argument
+        // whole ("/FOLDER=My Tools") give switches too.
+        argument.isSwitch = text.size() > 1 && (text[0] == '/' || text[0] == '-');
         if (argument.isSwitch) {
             size_t equals = text.find('=');
             for (size_t c = 1; c < text.size() && c < equals; ++c) argument.name += Upper(text[c]);

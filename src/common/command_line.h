@@ -4,13 +4,14 @@
 #include <vector>
 
 // A command line in Windows' usual form, as the silent runs take it: switches begin
-// with "/" or "-" in any letter case, a switch's value follows "=" (/LOG="a b"), and
-// other arguments stand alone. Quotes follow the runtime's rules (\" is a quote,
-// "" inside quotes is one quote), so a line that works for other programs works here.
+// with "/" or "-" in any letter case, quoted or not, a switch's value follows "="
+// (/LOG="a b"), and other arguments stand alone. Quotes follow the runtime's rules
+// (\" is a quote, "" inside quotes is one quote), so a line that works for other
+// programs works here.
 
 struct CommandArgument {
     std::string text;      // the argument with its quotes taken off
-    bool isSwitch = false; // began with "/" or "-" outside quotes
+    bool isSwitch = false; // begins with "/" or "-", quoted or not
     std::string name;      // a switch's name in capitals, without its "=value"
     bool hasValue = false; // the switch was written name=value
     std::string value;     // the switch's value, quotes taken off

@@ -25,8 +25,8 @@ TEST(CommandLineTest, SplitsAsTheRuntimeDoesAndTellsSwitchesFromArguments) {
         {"x /LOG=\"C:\\a b\\log.txt\"", {"/LOG=C:\\a b\\log.txt"}},
         {"x /log=", {"/LOG="}},
         {"x /BACKUP \"before the update\"", {"/BACKUP", "before the update"}},
-        // A quoted argument is never a switch, whatever it starts with.
-        {"x /BACKUP \"-not a switch\"", {"/BACKUP", "-not a switch"}},
+        // Quoted whole, as tools that quote every argument write it.
+        {"x \"/FOLDER=My Tools\" \"-log=a b\"", {"/FOLDER=My Tools", "/LOG=a b"}},
         {"x /RESTORE 202612140930 /nobackup", {"/RESTORE", "202612140930", "/NOBACKUP"}},
         {"x a\\\\\"b c\" \\\"d", {"a\\b c", "\"d"}},
         {"x \"say \"\"hi\"\"\"", {"say \"hi\""}},
@@ -56,7 +56,7 @@ TEST(CommandLineTest, RefusesAnOpenQuoteAndAnArgumentTooLong) {
 TEST(CommandLineTest, FindsTheUsageQuestion) {
     EXPECT_TRUE(AsksForUsage(ParseCommandLine("x /S /?")));
     EXPECT_TRUE(AsksForUsage(ParseCommandLine("x -?")));
-    EXPECT_FALSE(AsksForUsage(ParseCommandLine("x \"/?\"")));
+    EXPECT_TRUE(AsksForUsage(ParseCommandLine("x \"/?\"")));
     EXPECT_FALSE(AsksForUsage(ParseCommandLine("x /S")));
     EXPECT_EQ(UnknownSwitchFault(ParseCommandLine("x /Quiet").arguments[0]),
               "Unknown switch: /Quiet. Use /? to list the switches.");
