@@ -44,6 +44,10 @@ void KeldorCore::Load(BackupFolders found) {
     });
 }
 
+void KeldorCore::ListBackups() {
+    view_.ShowList(store_.Find());
+}
+
 void KeldorCore::ListClick(int index) {
     Run([&] { view_.SetCurrent(index); });
 }
