@@ -288,7 +288,8 @@ int RunSilent(const SilentRequest& request, SilentPorts ports) {
                 Say(out, {list.folders[i], "\t", list.items[i], "\t", k.store.Note(list.folders[i])});
             return kExitSuccess;
         case SilentCommand::Backup: {
-            BackupStore::Made made = CreateBackup(k, NoteKind::Asked);
+            BackupStore::Made made =
+                CreateBackup(k, request.hasNote ? NoteKind::Given : NoteKind::Asked);
             if (!made.failure.empty()) return ui.busy ? kExitBusy : kExitFatal;
             SayBackup(out, "Made", k.store, made.name, ".");
             return kExitSuccess;
