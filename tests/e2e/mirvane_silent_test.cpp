@@ -41,33 +41,39 @@ struct Silent {
 };
 
 // Mirvane started with the user's own rights, as a standard user starts it: the
-// token Windows links to an administrator's. Its exit code once it has ended.
-DWORD RunWithoutRights(const std::string& exe, const std::string& arguments,
-                       const std::string& folder) {
+// token Windows links to an administrator's. Not waited for.
+UniqueHandle StartWithoutRights(const std::string& exe, const std::string& arguments,
+                                const std::string& folder) {
     HANDLE own = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY | TOKEN_DUPLICATE, &own)) return 1;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY | TOKEN_DUPLICATE, &own)) return {};
     UniqueHandle token(own);
     TOKEN_LINKED_TOKEN linked{};
     DWORD size = 0;
     if (!GetTokenInformation(token.get(), TokenLinkedToken, &linked, sizeof linked, &size))
-        return 2;
+        return {};
     UniqueHandle limited(linked.LinkedToken);
     HANDLE primary = nullptr;
     if (!DuplicateTokenEx(limited.get(), TOKEN_ALL_ACCESS, nullptr, SecurityImpersonation,
                           TokenPrimary, &primary))
-        return 3;
+        return {};
     UniqueHandle user(primary);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
-    std::wstring line = Wide("\"" + exe + "\" " + arguments);
+    std::wstring line = Wide("\"" + exe + "\"" + (arguments.empty() ? "" : " " + arguments));
     if (!CreateProcessAsUserW(user.get(), Wide(exe).c_str(), line.data(), nullptr, nullptr, FALSE,
                               CREATE_NO_WINDOW, nullptr, Wide(folder).c_str(), &startup, &info))
-        return 4;
-    UniqueHandle process(info.hProcess);
-    UniqueHandle thread(info.hThread);
-    WaitForSingleObject(process.get(), 120000);
-    DWORD code = 5;
+        return {};
+    CloseHandle(info.hThread);
+    return UniqueHandle(info.hProcess);
+}
+
+// The same, waited for: its exit code.
+DWORD RunWithoutRights(const std::string& exe, const std::string& arguments,
+                       const std::string& folder) {
+    UniqueHandle process = StartWithoutRights(exe, arguments, folder);
+    if (!process || WaitForSingleObject(process.get(), 120000) != WAIT_OBJECT_0) return 0xFFFF;
+    DWORD code = 0xFFFF;
     GetExitCodeProcess(process.get(), &code);
     return code;
 }
@@ -230,6 +236,31 @@ TEST(MirvaneSilentTest, AStandardUserComparesButIsToldThatARestoreNeedsTheRights
     EXPECT_EQ(RunWithoutRights(s.folder / "Mirvane.exe", "/COMPARE LATEST /LOG=c.log", s.folder.path()),
               1u);
     EXPECT_NE(s.folder.Read("c.log").find("\tColour\t\"before\"\t\"after\"\r\n"), std::string::npos);
+}
+
+// Wine starts the copy that the shell's "runas" starts with the same rights: the
+// copy started again opens its window and asks no more.
+TEST(MirvaneSilentTest, AWindowedStartWithoutRightsStartsItselfAgainOnce) {
+    Silent s;
+    WriteBackup(s.folder, "230115143022", "one");
+    UniqueHandle first = StartWithoutRights(s.folder / "Mirvane.exe", "", s.folder.path());
+    ASSERT_TRUE(first);
+    ASSERT_EQ(WaitForSingleObject(first.get(), 60000), WAIT_OBJECT_0) << "it ends once it has "
+                                                                        "started the copy";
+    DWORD code = 1;
+    GetExitCodeProcess(first.get(), &code);
+    EXPECT_EQ(code, 0u);
+    HWND window = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (window = FindWindowW(nullptr, Wide(kCaption).c_str())); },
+                        60000));
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    UniqueHandle copy(OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
+    ASSERT_TRUE(copy);
+    EXPECT_FALSE(IsElevated(copy.get()));
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForSingleObject(copy.get(), 30000), WAIT_OBJECT_0);
+    EXPECT_EQ(FindWindowW(nullptr, Wide(kCaption).c_str()), nullptr) << "no third copy";
 }
 
 TEST(MirvaneSilentTest, TheUsageTextGoesToTheOutput) {
