@@ -18,6 +18,8 @@ KeldorCore::KeldorCore(Ports ports)
       context_{store_, restore_, view_, ports.ui, ports.clock, ports.restoreLock},
       help_(ports.fs, ports.shell, ports.ui, ports.programFolder) {}
 
+KeldorCore::~KeldorCore() = default;
+
 template <typename Event>
 void KeldorCore::Run(Event event) {
     if (busy_) return;

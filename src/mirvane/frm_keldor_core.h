@@ -36,6 +36,7 @@ class KeldorCore {
     };
 
     explicit KeldorCore(Ports ports);
+    ~KeldorCore();  // one copy for the window and the silent run
     KeldorCore(const KeldorCore&) = delete;
     KeldorCore& operator=(const KeldorCore&) = delete;
 
