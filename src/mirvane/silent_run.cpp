@@ -312,8 +312,8 @@ int RunSilent(const SilentRequest& request, SilentPorts ports) {
         }
         case SilentCommand::Compare: {
             // The keys read half way through another copy's restore would tell nothing.
-            RestoreTurn turn(k.restoreLock);
-            if (!turn.taken) {
+            // The lock is only looked at: a compare keeps no other copy from its work.
+            if (!RestoreTurn(k.restoreLock).taken) {
                 out.Line(kAnotherCopyRestores);
                 return kExitBusy;
             }
