@@ -190,6 +190,17 @@ int main(int argc, char** argv) {
                                 [&](HWND) { return HasCompleteBackup(folder.path()); },
                                 "complete backup");
                         })});
+    // The same backup from a command line: the five exports, each read back, and no window.
+    LazyFolder commandFolder([](const e2e::TempFolder& folder) {
+        folder.CopyKitFile("Mirvane.exe");
+        MakeCompleteBackup(folder, kBackupName);
+    });
+    std::size_t commandBackup = addRow(Row("Mirvane /BACKUP", {exports}, "five exports"));
+    subjects.push_back({{commandBackup}, one([&commandFolder] {
+                            const e2e::TempFolder& folder = *commandFolder;
+                            return TimeCommandLineRun(folder / "Mirvane.exe", "/BACKUP",
+                                                      folder.path(), kBackupTimeoutMs);
+                        })});
     std::size_t largeLog =
         addRow(Row("Uninstal, log of 99,999 bytes", {uninstal}, "Uninstal, small log"));
     subjects.push_back(

@@ -109,6 +109,30 @@ Outcome TimeCommands(const std::vector<std::string>& commands, const std::string
 
 }  // namespace
 
+Outcome TimeCommandLineRun(const std::string& exe, const std::string& arguments,
+                           const std::string& folder, DWORD timeoutMs) {
+    std::string line = "\"" + exe + "\" " + arguments;
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    Stopwatch watch;
+    if (!CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS,
+                        nullptr, folder.c_str(), &startup, &info)) {
+        return {0, "could not be started (error " + std::to_string(GetLastError()) + ")"};
+    }
+    UniqueHandle process(info.hProcess);
+    UniqueHandle thread(info.hThread);
+    if (WaitForSingleObject(process.get(), timeoutMs) != WAIT_OBJECT_0) {
+        TerminateProcess(process.get(), 1);
+        return {0, "did not end within " + Seconds(timeoutMs)};
+    }
+    Outcome outcome{watch.Ms(), {}};
+    DWORD code = 1;
+    GetExitCodeProcess(process.get(), &code);
+    if (code != 0) return {0, "ended with exit code " + std::to_string(code)};
+    return outcome;
+}
+
 Outcome TimeRegistryExports(const std::string& folder) {
     std::vector<std::string> commands;
     for (const auto& item : kExports) commands.push_back(ExportCommand(item));

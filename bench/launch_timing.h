@@ -18,6 +18,11 @@ struct Outcome {
 Outcome TimeToWindow(const std::string& exe, const std::string& folder, DWORD timeoutMs,
                      const std::function<bool(HWND)>& ready = {}, const std::string& awaited = {});
 
+// Times a program run with a command line to its end, without a window, as a
+// deployment tool runs it; a failure when it does not end with exit code 0.
+Outcome TimeCommandLineRun(const std::string& exe, const std::string& arguments,
+                           const std::string& folder, DWORD timeoutMs);
+
 // Times the five registry exports of a backup run one after the other with the
 // folder as current directory, each started and waited for.
 Outcome TimeRegistryExports(const std::string& folder);

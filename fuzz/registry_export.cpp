@@ -67,15 +67,6 @@ bool AsciiWithin(const std::u16string& name, std::string_view key) {
     return name.size() == key.size() || name[key.size()] == u'\\';
 }
 
-const RegistryExport& Reference() {
-    static const RegistryExport reference =
-        ReadRegistryExport(
-            "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer]\r\n"
-            "\"a\"=\"x\"\r\n\"b\"=dword:00000001\r\n\r\n")
-            .content;
-    return reference;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -105,9 +96,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(allWithin, "no key the editor obeys lies outside the five keys unseen");
     }
 
-    Require(!CompareExports(reading.content, reading.content), "an export equals itself");
-    if (auto difference = CompareExports(Reference(), reading.content)) {
-        Require(!DescribeDifference(*difference).empty(), "a difference is described");
+    // Whatever a restore's check could find wrong with what the file holds is told.
+    using Kind = ExportDifference::Kind;
+    for (const ImportedKey& key : ImportedKeys(reading.content)) {
+        Require(!DescribeDifference({Kind::kKeyMissing, key.path, {}, {}, {}}).empty(),
+                "a difference is described");
+        for (const RegistryValue* value : key.values) {
+            const std::string data = ExportDataText(*value);
+            Require(!DescribeDifference({Kind::kValueChanged, key.path, value->name, data, data})
+                         .empty(),
+                    "a difference is described");
+        }
     }
     return 0;
 }

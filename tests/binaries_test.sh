@@ -21,8 +21,10 @@ for program in Mirvane Pondrel Uninstal; do
     strings "$kit/$program.exe" | grep -q 'requestedExecutionLevel' ||
         { echo "$program.exe has no manifest"; failed=1; }
 done
-strings "$kit/Mirvane.exe" | grep -q 'level="requireAdministrator"' ||
-    { echo "Mirvane.exe does not ask for administrator rights"; failed=1; }
+# Mirvane runs as the user who starts it, so that a standard user's /COMPARE and
+# /LIST run; its window asks for the rights itself.
+strings "$kit/Mirvane.exe" | grep -q 'level="asInvoker"' ||
+    { echo "Mirvane.exe does not run as the user who starts it"; failed=1; }
 # The installer and the uninstaller write where the kit lies: an administrator's
 # kit under Program Files needs the rights, a user's own folder needs no prompt.
 for program in Pondrel Uninstal; do

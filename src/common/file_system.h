@@ -64,9 +64,6 @@ class FileSystem {
     virtual ErrorCode TryRemoveFolder(const std::string& path) = 0;
     // Deletes one file; a link goes as the link, never its target.
     virtual ErrorCode TryRemoveFile(const std::string& path) = 0;
-    // Empty when Windows cannot tell it.
-    virtual std::string CurrentDirectory() = 0;
-    virtual ErrorCode TryChangeDirectory(const std::string& path) = 0;
     // Whole-file reads and writes of raw bytes.
     virtual ErrorCode TryRead(const std::string& path, std::string& bytes) = 0;
     virtual ErrorCode TryWrite(const std::string& path, const std::string& bytes) = 0;

@@ -146,9 +146,8 @@ std::string ComparisonSummary(const BackupComparison& comparison) {
     return summary;
 }
 
-ComparisonTable ComparisonTableOf(const std::string& label, const BackupComparison& comparison) {
+ComparisonTable ComparisonTableOf(const BackupComparison& comparison) {
     ComparisonTable table;
-    table.caption = ComparisonCaption(label);
     table.summary = ComparisonSummary(comparison);
     using Kind = BackupChange::Kind;
     for (const BackupChange& change : comparison.changes) {

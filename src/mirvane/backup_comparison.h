@@ -48,13 +48,12 @@ std::string ComparisonSummary(const BackupComparison& comparison);
 std::string ShownData(const RegistryValue& value, const RegistryValue* other = nullptr,
                       std::size_t limit = 100);
 
-// What the comparison window shows: its caption, the line of counts, and one row
-// per change with the columns Key, Value, In the backup, Now.
+// What the comparison window shows: the line of counts, and one row per change
+// with the columns Key, Value, In the backup, Now.
 struct ComparisonTable {
-    std::string caption;
     std::string summary;
     std::vector<std::array<std::string, 4>> rows;
 };
-ComparisonTable ComparisonTableOf(const std::string& label, const BackupComparison& comparison);
+ComparisonTable ComparisonTableOf(const BackupComparison& comparison);
 // The window's caption: "Compare: <label> with current settings".
 std::string ComparisonCaption(const std::string& label);

@@ -95,7 +95,7 @@ void CompareWithCurrentSettings(KeldorContext& k, FileSystem& fs, Registry& regi
             for (std::size_t i = 0; i < kKeys.size(); ++i) {
                 contents.push_back({kKeys[i], &backup[i], &now.readings[i].content});
             }
-            return ComparisonTableOf(label, CompareBackupWithNow(contents));
+            return ComparisonTableOf(CompareBackupWithNow(contents));
         }
     } source(side, now, backup, label);
 

@@ -57,52 +57,6 @@ std::vector<ImportedKey> ImportedKeys(const RegistryExport& content) {
     return keys;
 }
 
-std::optional<ExportDifference> CompareExports(const RegistryExport& expected,
-                                               const RegistryExport& found) {
-    State want = Imported(expected);
-    State have = Imported(found);
-    using Kind = ExportDifference::Kind;
-    auto w = want.begin();
-    auto h = have.begin();
-    while (w != want.end() || h != have.end()) {
-        if (h == have.end() || (w != want.end() && w->first < h->first)) {
-            return ExportDifference{Kind::kKeyMissing, w->second.path, {}, {}, {}};
-        }
-        if (w == want.end() || h->first < w->first) {
-            return ExportDifference{Kind::kKeyAdded, h->second.path, {}, {}, {}};
-        }
-        const auto& a = w->second.values;
-        const auto& b = h->second.values;
-        auto x = a.begin();
-        auto y = b.begin();
-        while (x != a.end() || y != b.end()) {
-            if (y == b.end() || (x != a.end() && x->first < y->first)) {
-                return ExportDifference{Kind::kValueMissing,
-                                        w->second.path,
-                                        x->second->name,
-                                        ExportDataText(*x->second),
-                                        {}};
-            }
-            if (x == a.end() || y->first < x->first) {
-                return ExportDifference{Kind::kValueAdded,
-                                        w->second.path,
-                                        y->second->name,
-                                        {},
-                                        ExportDataText(*y->second)};
-            }
-            if (x->second->type != y->second->type || x->second->data != y->second->data) {
-                return ExportDifference{Kind::kValueChanged, w->second.path, x->second->name,
-                                        ExportDataText(*x->second), ExportDataText(*y->second)};
-            }
-            ++x;
-            ++y;
-        }
-        ++w;
-        ++h;
-    }
-    return std::nullopt;
-}
-
 std::string ExportDataText(const RegistryValue& value) {
     const std::string& data = value.data;
     if (value.type == kRegSz && data.size() >= 2 && data.size() % 2 == 0 &&
@@ -154,12 +108,8 @@ std::string DescribeDifference(const ExportDifference& difference) {
     switch (difference.kind) {
         case Kind::kKeyMissing:
             return key + " is missing";
-        case Kind::kKeyAdded:
-            return key + " is there but should not be";
         case Kind::kValueMissing:
             return value + " is missing: it should be " + shown(difference.expected);
-        case Kind::kValueAdded:
-            return value + " is there but should not be: it is " + shown(difference.found);
         case Kind::kValueChanged:
             return value + " is " + shown(difference.found) + " instead of " +
                    shown(difference.expected);

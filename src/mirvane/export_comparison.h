@@ -1,5 +1,4 @@
 #pragma once
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,19 +7,16 @@
 // Two exports compared as the registry holds them once each is imported, and the
 // texts a difference is shown by.
 
-// What two exports hold once imported: the first key and value in which the found
-// one differs from the expected one, in key order.
+// The first key or value in which the registry differs from what an export holds
+// once imported.
 struct ExportDifference {
-    enum class Kind { kKeyMissing, kKeyAdded, kValueMissing, kValueAdded, kValueChanged };
+    enum class Kind { kKeyMissing, kValueMissing, kValueChanged };
     Kind kind = Kind::kKeyMissing;
     std::string key;
     std::string value;     // empty for the default value and for a key
-    std::string expected;  // the data as an export writes it; empty for a missing or added key
+    std::string expected;  // the data as an export writes it; empty for a missing key
     std::string found;
 };
-
-std::optional<ExportDifference> CompareExports(const RegistryExport& expected,
-                                               const RegistryExport& found);
 
 // A key as an export leaves it once imported onto nothing: later lines win, and a
 // deletion takes a key with everything below it. Values in the order of their

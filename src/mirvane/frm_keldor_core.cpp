@@ -18,6 +18,8 @@ KeldorCore::KeldorCore(Ports ports)
       context_{store_, restore_, view_, ports.ui, ports.clock, ports.restoreLock},
       help_(ports.fs, ports.shell, ports.ui, ports.programFolder) {}
 
+KeldorCore::~KeldorCore() = default;
+
 template <typename Event>
 void KeldorCore::Run(Event event) {
     if (busy_) return;
@@ -42,6 +44,10 @@ void KeldorCore::Load(BackupFolders found) {
         OfferCutOffRestore(context_);
         if (c.lstPreviousFolders.items.empty()) CreateBackup(context_, NoteKind::Asked);
     });
+}
+
+void KeldorCore::ListBackups() {
+    view_.ShowList(store_.Find());
 }
 
 void KeldorCore::ListClick(int index) {

@@ -36,6 +36,7 @@ class KeldorCore {
     };
 
     explicit KeldorCore(Ports ports);
+    ~KeldorCore();  // one copy for the window and the silent run
     KeldorCore(const KeldorCore&) = delete;
     KeldorCore& operator=(const KeldorCore&) = delete;
 
@@ -72,6 +73,12 @@ class KeldorCore {
 
     // Whether a command is under way (its boxes or the registry editor are up).
     bool Busy() const { return busy_; }
+
+    // A silent run: the list as the window would show it, without what a start
+    // does besides (no cut-off restore offered, no first backup), and the
+    // context its commands are run in.
+    void ListBackups();
+    KeldorContext& context() { return context_; }
 
   private:
     // Runs one event unless another is under way.

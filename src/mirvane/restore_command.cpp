@@ -44,22 +44,23 @@ bool AskToCloseInternetExplorer(KeldorContext& k) {
     k.ui.Refresh();
     return k.ui.ShowBox({"You must close Internet Explorer first to ensure the memory is clean. "
                          "Continue?",
-                         "Close Internet Explorer", Buttons::OkCancel}) != kAnswerCancel;
+                         kCloseIeTitle, Buttons::OkCancel}) != kAnswerCancel;
 }
 
 // The second: Yes, No or Cancel.
 int AskForFreshBackup(KeldorContext& k) {
     k.ui.Refresh();
     return k.ui.ShowBox({"Make a backup of the current IE settings before over-writing them?",
-                         "Make a backup first?", Buttons::YesNoCancel, Icon::Question});
+                         kFreshBackupTitle, Buttons::YesNoCancel, Icon::Question});
 }
 
 // The window as the user left it, marks and all, when the restore does not go on.
-void Idle(KeldorContext& k) {
+bool Idle(KeldorContext& k) {
     auto& c = k.view.controls();
     SetBusyLook(c, false);
     k.view.UpdateSelectionState();
     c.pointer = Pointer::Normal;
+    return false;
 }
 
 // The backup to restore: the last checked entry; an empty folder when none is.
@@ -183,14 +184,17 @@ void OfferCutOffRestore(KeldorContext& k) {
     c.pointer = Pointer::Normal;
 }
 
-void InstallEarlierBackupClick(KeldorContext& k) {
+bool InstallEarlierBackupClick(KeldorContext& k) {
     auto& c = k.view.controls();
     c.focus = Focus::Dummy;
-    if (!AskToCloseInternetExplorer(k)) return;
+    if (!AskToCloseInternetExplorer(k)) return false;
     // Two restores at once would mix their settings, and each would take the
     // other's note for a cut-off restore.
     RestoreTurn turn(k.restoreLock);
-    if (!turn.taken) return k.Report(kAnotherCopyRestores);
+    if (!turn.taken) {
+        k.Report(kAnotherCopyRestores);
+        return false;
+    }
     // The backups a restore uses are held until it ends.
     ScopeExit release([&] { k.restore.ReleaseHeld(); });
     SetBusyLook(c, true);
@@ -211,4 +215,5 @@ void InstallEarlierBackupClick(KeldorContext& k) {
     if (!CheckComplete(k, chosen) || !RestoreChecked(k, chosen.folder, fresh, false))
         return Idle(k);
     ShowRestored(k, chosen.folder);
+    return true;
 }

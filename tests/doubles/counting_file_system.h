@@ -41,14 +41,6 @@ class CountingFileSystem final : public FileSystem {
         ++calls["RemoveFile"];
         return inner_.TryRemoveFile(path);
     }
-    std::string CurrentDirectory() override {
-        ++calls["CurrentDirectory"];
-        return inner_.CurrentDirectory();
-    }
-    ErrorCode TryChangeDirectory(const std::string& path) override {
-        ++calls["ChangeDirectory"];
-        return inner_.TryChangeDirectory(path);
-    }
     ErrorCode TryRead(const std::string& path, std::string& bytes) override {
         ++calls["ReadFile"];
         return inner_.TryRead(path, bytes);

@@ -307,18 +307,6 @@ ErrorCode MemoryFileSystem::TryRemoveFile(const std::string& path) {
     return 0;
 }
 
-ErrorCode MemoryFileSystem::TryChangeDirectory(const std::string& path) {
-    const Node* node = Find(path);
-    if (!node) return error_code::kPathNotFound;
-    if (!(node->attributes & attr::kDirectory)) return 267;  // not a folder
-    // Keep the display form of the path, without a trailing backslash.
-    std::string shown = path;
-    while (shown.size() > 3 && shown.back() == '\\') shown.pop_back();
-    if (shown.size() < 2 || shown[1] != ':') return error_code::kPathNotFound;
-    current_ = shown;
-    return 0;
-}
-
 ErrorCode MemoryFileSystem::TryRead(const std::string& path, std::string& bytes) {
     std::string key = Key(path);
     if (ErrorCode code = Failure(key)) return code;

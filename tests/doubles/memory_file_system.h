@@ -48,8 +48,6 @@ class MemoryFileSystem final : public FileSystem {
     ErrorCode TryMakeFolder(const std::string& path) override;
     ErrorCode TryRemoveFolder(const std::string& path) override;
     ErrorCode TryRemoveFile(const std::string& path) override;
-    std::string CurrentDirectory() override { return current_; }
-    ErrorCode TryChangeDirectory(const std::string& path) override;
     ErrorCode TryRead(const std::string& path, std::string& bytes) override;
     ErrorCode TryWrite(const std::string& path, const std::string& bytes) override;
     ErrorCode TryAppend(const std::string& path, const std::string& bytes) override;

@@ -315,14 +315,13 @@ class FakeUi final : public KeldorUi {
         return answer;
     }
     std::vector<ComparisonTable> comparisons;  // every comparison window shown
+    std::vector<std::string> comparisonCaptions;  // and the caption each was made with
     bool ShowComparison(const std::string& caption, ComparisonSource& source) override {
         if (whileAsked) whileAsked();
         std::optional<ComparisonTable> table = source.Take();
         if (!table) return false;
-        // The window is made with the caption before its table comes: the table
-        // keeps the one the window showed.
-        table->caption = caption;
         comparisons.push_back(std::move(*table));
+        comparisonCaptions.push_back(caption);
         return true;
     }
     int AreYouSure() override {

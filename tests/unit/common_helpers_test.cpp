@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "common/current_directory_change.h"
 #include "common/file_tests.h"
 #include "common/scope_exit.h"
 #include "common/text_file.h"
@@ -66,23 +65,6 @@ TEST(ScopeExitTest, RunsOnceHoweverTheScopeIsLeftUnlessReleased) {
         count.release();
     }
     EXPECT_EQ(runs, 2);
-}
-
-TEST(CurrentDirectoryChangeTest, TheDirectoryBeforeComesBackAtTheEnd) {
-    MemoryFileSystem fs("C:\\Users\\me");
-    fs.AddFolder("C:\\Users\\me");
-    fs.AddFolder("C:\\Kit\\Backup");
-    {
-        CurrentDirectoryChange inBackup(fs, "C:\\Kit\\Backup");
-        EXPECT_TRUE(inBackup.Changed());
-        EXPECT_EQ(fs.CurrentDirectory(), "C:\\Kit\\Backup");
-        {
-            CurrentDirectoryChange nowhere(fs, "C:\\Kit\\Missing");
-            EXPECT_FALSE(nowhere.Changed());
-        }
-        EXPECT_EQ(fs.CurrentDirectory(), "C:\\Kit\\Backup");
-    }
-    EXPECT_EQ(fs.CurrentDirectory(), "C:\\Users\\me");
 }
 
 TEST(TextFileTest, JoinsWithCrLfAndSplitsAtCrLfOrALoneCr) {

@@ -29,7 +29,6 @@ TEST_F(CreateBackupTest, StartingWithoutBackupsMakesOneWithTheFiveExportsRunInIt
     for (const auto& call : editor.calls) {
         EXPECT_EQ(call.directory, folder);
     }
-    EXPECT_EQ(fs.CurrentDirectory(), "C:\\Users\\me");
     EXPECT_EQ(fs.Names(folder).size(), 7u);
     EXPECT_EQ(Note("230115143022"), "    Auto generated backup\r\n");
     EXPECT_TRUE(ui.inputs.empty());
@@ -165,7 +164,6 @@ TEST_F(CreateBackupTest, AFailedExportIsReportedAndTheBackupIsNotListed) {
     EXPECT_EQ(ui.boxes[0].icon, Icon::Error);
     EXPECT_EQ(c().lstPreviousFolders.items, std::vector<std::string>{"01 Jan 22 at 00:00:00"});
     EXPECT_EQ(c().tmrBackedUp.interval, 0);
-    EXPECT_EQ(fs.CurrentDirectory(), "C:\\Users\\me");
     EXPECT_TRUE(c().cmdExit.enabled);
     EXPECT_EQ(c().pointer, Pointer::Normal);
 
@@ -228,7 +226,6 @@ TEST_F(CreateBackupTest, ABackupThatFailsLeavesNoFolderBehind) {
         EXPECT_NE(rig.ui.boxes[0].text.find("No backup was made."), std::string::npos) << c.fault;
         EXPECT_EQ(rig.ui.boxes[0].text.find("could not be removed"), std::string::npos) << c.fault;
         EXPECT_FALSE(rig.fs.Has(rig.Path(name))) << c.fault;
-        EXPECT_EQ(rig.fs.CurrentDirectory(), "C:\\Users\\me") << c.fault;
         EXPECT_EQ(rig.c().lstPreviousFolders.items.size(), 1u) << c.fault;
     }
 }

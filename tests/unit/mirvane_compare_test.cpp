@@ -190,8 +190,9 @@ TEST(ShownDataTest, TwoLongValuesThatPartLateShowWhereTheyPart) {
 TEST(ComparisonTableOfTest, NamesTheBackupAndShowsTheDefaultValueAndAbsentSides) {
     BackupComparison comparison = CompareOne("[" + kHkcu + "]\r\n@=\"x\"\r\n", "");
     comparison = CompareOne("[" + kHkcu + "]\r\n@=\"x\"\r\n", "[" + kHkcu + "]\r\n");
-    ComparisonTable table = ComparisonTableOf("15 Jan 23 at 14:30:22", comparison);
-    EXPECT_EQ(table.caption, "Compare: 15 Jan 23 at 14:30:22 with current settings");
+    ComparisonTable table = ComparisonTableOf(comparison);
+    EXPECT_EQ(ComparisonCaption("15 Jan 23 at 14:30:22"),
+              "Compare: 15 Jan 23 at 14:30:22 with current settings");
     EXPECT_EQ(table.summary, "1 would be added back");
     ASSERT_EQ(table.rows.size(), 1u);
     EXPECT_EQ(table.rows[0], (std::array<std::string, 4>{kHkcu, "(Default)", "\"x\"", "(absent)"}));
@@ -248,7 +249,7 @@ TEST_F(CompareCommandTest, ShowsTheDifferencesAndChangesNothing) {
     core.CompareClick(*folder);
     ASSERT_EQ(ui.comparisons.size(), 1u);
     const ComparisonTable& table = ui.comparisons[0];
-    EXPECT_EQ(table.caption, "Compare: 15 Jan 23 at 14:30:22 with current settings");
+    EXPECT_EQ(ui.comparisonCaptions[0], "Compare: 15 Jan 23 at 14:30:22 with current settings");
     EXPECT_EQ(table.summary, "1 value differs, 1 would be removed");
     EXPECT_EQ(table.rows,
               (std::vector<std::array<std::string, 4>>{{kSettings, "", "(absent)", "empty key"},

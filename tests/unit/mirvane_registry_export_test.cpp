@@ -229,64 +229,7 @@ TEST(FirstKeyOutsideTest, RefusesEveryKeyLineOutsideTheFiveKeysInAnySpellingTheE
     }
 }
 
-RegistryExport Read(const std::string& bytes) {
-    ExportReading reading = ReadRegistryExport(bytes);
-    EXPECT_FALSE(reading.fault) << reading.fault.line << " " << reading.fault.problem;
-    return reading.content;
-}
-
-TEST(CompareExportsTest, NamesTheFirstKeyAndValueThatDifferAndHow) {
-    const std::string backup = kAnsi + "[" + kKey +
-                               "]\r\n\"a\"=\"x\"\r\n\"b\"=dword:00000001\r\n\r\n[" + kKey +
-                               "\\Main]\r\n@=hex:01,02\r\n\r\n";
-    using Kind = ExportDifference::Kind;
-    const struct {
-        const char* what;
-        std::string found;
-        std::optional<ExportDifference> difference;
-    } cases[] = {
-        {"the same", backup, std::nullopt},
-        {"as UTF-16, other letter case, other order, a text as bytes",
-         Utf16Export(kUnicodeHeader + "[" + kKey + "\\MAIN]\r\n@=hex:01,02\r\n\r\n[" + kKey +
-                     "]\r\n\"B\"=dword:1\r\n\"a\"=hex(1):78,00,00,00\r\n\r\n"),
-         std::nullopt},
-        {"a later line wins, a deletion takes its value",
-         kAnsi + "[" + kKey +
-             "]\r\n\"a\"=\"y\"\r\n\"c\"=\"z\"\r\n\"b\"=dword:00000001\r\n\"c\"=-\r\n"
-             "\"a\"=\"x\"\r\n\r\n[" +
-             kKey + "\\Main]\r\n@=hex:01,02\r\n\r\n",
-         std::nullopt},
-        {"a key missing", kAnsi + "[" + kKey + "]\r\n\"a\"=\"x\"\r\n\"b\"=dword:00000001\r\n\r\n",
-         ExportDifference{Kind::kKeyMissing, kKey + "\\Main", "", "", ""}},
-        {"a key deleted below", backup + "[-" + kKey + "\\Main]\r\n\r\n",
-         ExportDifference{Kind::kKeyMissing, kKey + "\\Main", "", "", ""}},
-        {"a key added", backup + "[" + kKey + "\\Main\\New]\r\n\r\n",
-         ExportDifference{Kind::kKeyAdded, kKey + "\\Main\\New", "", "", ""}},
-        {"a value missing",
-         kAnsi + "[" + kKey + "]\r\n\"b\"=dword:00000001\r\n\r\n[" + kKey +
-             "\\Main]\r\n@=hex:01,02\r\n\r\n",
-         ExportDifference{Kind::kValueMissing, kKey, "a", "\"x\"", ""}},
-        {"a value added", backup + "[" + kKey + "]\r\n\"c\"=\"new\"\r\n\r\n",
-         ExportDifference{Kind::kValueAdded, kKey, "c", "", "\"new\""}},
-        {"other data", backup + "[" + kKey + "\\Main]\r\n@=hex:01,03\r\n\r\n",
-         ExportDifference{Kind::kValueChanged, kKey + "\\Main", "", "hex:01,02", "hex:01,03"}},
-        {"another kind, same bytes", backup + "[" + kKey + "]\r\n\"b\"=hex(5):01,00,00,00\r\n\r\n",
-         ExportDifference{Kind::kValueChanged, kKey, "b", "dword:00000001", "hex(5):01,00,00,00"}},
-    };
-    RegistryExport expected = Read(backup);
-    for (const auto& c : cases) {
-        auto difference = CompareExports(expected, Read(c.found));
-        ASSERT_EQ(difference.has_value(), c.difference.has_value()) << c.what;
-        if (!difference) continue;
-        EXPECT_EQ(difference->kind, c.difference->kind) << c.what;
-        EXPECT_EQ(difference->key, c.difference->key) << c.what;
-        EXPECT_EQ(difference->value, c.difference->value) << c.what;
-        EXPECT_EQ(difference->expected, c.difference->expected) << c.what;
-        EXPECT_EQ(difference->found, c.difference->found) << c.what;
-    }
-}
-
-TEST(CompareExportsTest, DescribesADifferenceInOneSentence) {
+TEST(DescribeDifferenceTest, DescribesADifferenceInOneSentence) {
     using Kind = ExportDifference::Kind;
     const std::string main = kKey + "\\Main";
     const struct {
@@ -294,13 +237,8 @@ TEST(CompareExportsTest, DescribesADifferenceInOneSentence) {
         std::string text;
     } cases[] = {
         {{Kind::kKeyMissing, main, "", "", ""}, "the key \"" + main + "\" is missing"},
-        {{Kind::kKeyAdded, main, "", "", ""},
-         "the key \"" + main + "\" is there but should not be"},
         {{Kind::kValueMissing, main, "Start Page", "\"x\"", ""},
          "the value \"Start Page\" of the key \"" + main + "\" is missing: it should be \"x\""},
-        {{Kind::kValueAdded, main, "", "", "dword:00000001"},
-         "the default value of the key \"" + main +
-             "\" is there but should not be: it is dword:00000001"},
         {{Kind::kValueChanged, main, "a", "dword:00000001", "hex:" + std::string(70, '0')},
          "the value \"a\" of the key \"" + main + "\" is hex:" + std::string(56, '0') +
              "... (cut) instead of dword:00000001"},

@@ -37,7 +37,6 @@ TEST_F(RestoreTest, NoImportsTheResetFileThenTheFiveExportsFromTheProgramFolder)
     EXPECT_EQ(ui.boxes, (std::vector<MessageBoxSpec>{first, second}));
     EXPECT_EQ(editor.CommandLines(), kRestoreLines);
     for (const auto& call : editor.calls) EXPECT_EQ(call.directory, kFolder);
-    EXPECT_EQ(fs.CurrentDirectory(), "C:\\Users\\me");
     EXPECT_EQ(restoreLock.takes, 1);
     EXPECT_FALSE(restoreLock.held);
     // Nothing is written for the check; the restore's note goes once it is proved.
@@ -159,7 +158,6 @@ TEST_F(RestoreTest, ARegistryEditorThatCannotStartStopsTheRestoreWithABox) {
     ASSERT_EQ(ui.boxes.size(), 3u);
     EXPECT_NE(ui.boxes[2].text.find("not changed"), std::string::npos) << ui.boxes[2].text;
     EXPECT_EQ(c().tmrDone.interval, 0);
-    EXPECT_EQ(fs.CurrentDirectory(), "C:\\Users\\me");
 }
 
 // Each key is read as soon as its own import has ended, before the next import.

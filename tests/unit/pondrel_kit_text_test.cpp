@@ -32,10 +32,6 @@ class TornWrites final : public FileSystem {
     ErrorCode TryMakeFolder(const std::string& p) override { return inner_.TryMakeFolder(p); }
     ErrorCode TryRemoveFolder(const std::string& p) override { return inner_.TryRemoveFolder(p); }
     ErrorCode TryRemoveFile(const std::string& p) override { return inner_.TryRemoveFile(p); }
-    std::string CurrentDirectory() override { return inner_.CurrentDirectory(); }
-    ErrorCode TryChangeDirectory(const std::string& p) override {
-        return inner_.TryChangeDirectory(p);
-    }
     ErrorCode TryRead(const std::string& p, std::string& bytes) override {
         return inner_.TryRead(p, bytes);
     }

@@ -4,7 +4,6 @@
 
 #include "common/device_name.h"
 #include "process_win.h"
-#include "sized_text.h"
 #include "unique_handle.h"
 #include "wide_text.h"
 
@@ -78,16 +77,6 @@ ErrorCode FileSystemWin::TryRemoveFolder(const std::string& path) {
 ErrorCode FileSystemWin::TryRemoveFile(const std::string& path) {
     if (NamesDevice(path)) return ERROR_INVALID_NAME;
     return Result(DeleteFileW(Wide(path).c_str()));
-}
-
-std::string FileSystemWin::CurrentDirectory() {
-    auto folder = SizedText(
-        [](wchar_t* buffer, DWORD size) { return GetCurrentDirectoryW(size, buffer); });
-    return folder ? Utf8(*folder) : std::string();
-}
-
-ErrorCode FileSystemWin::TryChangeDirectory(const std::string& path) {
-    return Result(SetCurrentDirectoryW(Wide(path).c_str()));
 }
 
 ErrorCode FileSystemWin::TryWrite(const std::string& path, const std::string& bytes) {

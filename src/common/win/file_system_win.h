@@ -10,8 +10,6 @@ class FileSystemWin final : public FileSystem {
     ErrorCode TryMakeFolder(const std::string& path) override;
     ErrorCode TryRemoveFolder(const std::string& path) override;
     ErrorCode TryRemoveFile(const std::string& path) override;
-    std::string CurrentDirectory() override;
-    ErrorCode TryChangeDirectory(const std::string& path) override;
     ErrorCode TryRead(const std::string& path, std::string& bytes) override;
     ErrorCode TryWrite(const std::string& path, const std::string& bytes) override;
     ErrorCode TryAppend(const std::string& path, const std::string& bytes) override;

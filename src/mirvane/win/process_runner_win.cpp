@@ -37,7 +37,8 @@ ErrorCode StartProcess(const std::string& program, const std::string& arguments,
     if (path.empty()) return ERROR_FILE_NOT_FOUND;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESHOWWINDOW;
+    // No standard handles: the editor's own words would go into a silent run's output.
+    startup.dwFlags = STARTF_USESHOWWINDOW | STARTF_USESTDHANDLES;
     startup.wShowWindow = SW_HIDE;
     std::wstring line = Wide(program + " " + arguments);  // CreateProcessW may write into it
     const std::wstring folder = Wide(workingFolder);
