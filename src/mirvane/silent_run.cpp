@@ -1,5 +1,6 @@
 #include "silent_run.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <optional>
 #include <string_view>
@@ -7,6 +8,7 @@
 
 #include "backup_command.h"
 #include "backup_comparison.h"
+#include "backup_texts.h"
 #include "common/exit_codes.h"
 #include "compare_command.h"
 #include "restore_command.h"
@@ -110,24 +112,28 @@ bool IsLatest(const std::string& text) {
     return upper == "LATEST";
 }
 
-// The entry after `after` in time, a folder's name being its time ("" for the
-// oldest); -1 for none.
-int Next(const CheckList& list, const std::string& after) {
-    int next = -1;
-    for (int i = 0; i < static_cast<int>(list.folders.size()); ++i) {
-        const std::string& name = list.folders[i];
-        if (name > after && (next < 0 || name < list.folders[next])) next = i;
-    }
-    return next;
+// The entries in time, oldest first: a folder's name is its time.
+std::vector<int> InTime(const CheckList& list) {
+    std::vector<int> order(list.folders.size());
+    for (int i = 0; i < static_cast<int>(order.size()); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(),
+              [&](int a, int b) { return list.folders[a] < list.folders[b]; });
+    return order;
 }
 
-// The entry a backup argument names; -1 for none.
-int FindBackup(const CheckList& list, const std::string& backup) {
-    int found = -1;
-    for (int i = Next(list, ""); i >= 0; i = Next(list, list.folders[i])) {
-        if (IsLatest(backup) || list.folders[i] == backup || list.items[i] == backup) found = i;
+// The entry a backup argument names; -1 for none. LATEST is the newest backup
+// but for the copies a restore makes of the settings it replaces: after a restore
+// of the latest, the latest is still the one restored, so that a drift check and
+// its remediation settle instead of taking turns.
+int FindBackup(const CheckList& list, BackupStore& store, const std::string& backup) {
+    const std::vector<int> order = InTime(list);
+    for (auto i = order.rbegin(); i != order.rend(); ++i) {
+        const std::string& name = list.folders[*i];
+        if (IsLatest(backup) ? store.Note(name) != kAutoBackedUpNote
+                             : name == backup || list.items[*i] == backup)
+            return *i;
     }
-    return found;
+    return -1;
 }
 
 class NoShell final : public ShellOpener {
@@ -255,7 +261,7 @@ int RunSilent(const SilentRequest& request, SilentPorts ports) {
 
     std::string folder;
     if (request.command == SilentCommand::Restore || request.command == SilentCommand::Compare) {
-        const int index = FindBackup(list, request.backup);
+        const int index = FindBackup(list, k.store, request.backup);
         if (index < 0) {
             Say(out, {"The backup \"", request.backup,
                       "\" does not exist. Use /LIST to list the backups."});
@@ -284,7 +290,7 @@ int RunSilent(const SilentRequest& request, SilentPorts ports) {
 
     switch (request.command) {
         case SilentCommand::List:
-            for (int i = Next(list, ""); i >= 0; i = Next(list, list.folders[i]))
+            for (int i : InTime(list))
                 Say(out, {list.folders[i], "\t", list.items[i], "\t", k.store.Note(list.folders[i])});
             return kExitSuccess;
         case SilentCommand::Backup: {
@@ -297,12 +303,13 @@ int RunSilent(const SilentRequest& request, SilentPorts ports) {
         case SilentCommand::Restore: {
             SayBackup(out, "Restoring", k.store, folder, ".");
             // The fresh backup is the one named after the newest before.
-            const int newest = FindBackup(list, "LATEST");
-            const std::string before = newest < 0 ? "" : list.folders[newest];
+            std::string before;
+            for (const std::string& name : list.folders) before = std::max(before, name);
             k.view.SetCheck(list.IndexOf(folder), true);
             const bool restored = InstallEarlierBackupClick(k);
-            for (int i = Next(list, before); i >= 0; i = Next(list, list.folders[i]))
-                SayBackup(out, "Made", k.store, list.folders[i], " of the settings it replaces.");
+            for (int i : InTime(list))
+                if (list.folders[i] > before)
+                    SayBackup(out, "Made", k.store, list.folders[i], " of the settings it replaces.");
             if (restored) {
                 SayBackup(out, "Restored", k.store, folder, ": the registry holds what it holds.");
                 return kExitSuccess;

@@ -151,7 +151,8 @@ TEST(MirvaneSilentTest, ADriftIsFoundByCompareAndPutBackByRestoreLatest) {
               "Restoring the backup " + baseline + " (" + Label(baseline) + ").\r\nMade the backup " +
                   fresh + " (" + Label(fresh) + ") of the settings it replaces.\r\nRestored the backup " +
                   baseline + " (" + Label(baseline) + "): the registry holds what it holds.\r\n");
-    EXPECT_EQ(s.Run("/COMPARE " + baseline).exitCode, 0u);
+    // The fresh backup holds the drift and is not the latest: the check settles.
+    EXPECT_EQ(s.Run("/COMPARE LATEST").exitCode, 0u);
     EXPECT_FALSE(s.folder.Has("Restoring.txt"));
 }
 

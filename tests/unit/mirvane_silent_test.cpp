@@ -179,6 +179,21 @@ TEST(SilentRunTest, BacksUpRestoresTheLatestAndPutsADriftBack) {
     EXPECT_EQ(rig.Run("/COMPARE 230115143022"), kExitSuccess);
 }
 
+TEST(SilentRunTest, TheDriftCheckSettlesAfterItsRemediation) {
+    SilentRig rig;
+    rig.AddBackup("230101000000", "baseline");
+    rig.KeysAsBackedUp();
+    EXPECT_EQ(rig.Run("/COMPARE LATEST"), kExitSuccess);
+    rig.ChangeByHand();
+    EXPECT_EQ(rig.Run("/COMPARE LATEST"), kExitDifferences);
+    EXPECT_EQ(rig.Run("/RESTORE LATEST"), kExitSuccess);
+    ASSERT_EQ(rig.output.lines.size(), 3u) << "a fresh backup first";
+    // The fresh backup holds the drift; the latest is still the baseline.
+    EXPECT_EQ(rig.Run("/COMPARE LATEST"), kExitSuccess);
+    EXPECT_EQ(rig.Run("/RESTORE LATEST /NOBACKUP"), kExitSuccess);
+    EXPECT_EQ(rig.output.lines[0], "Restoring the backup 230101000000 (01 Jan 23 at 00:00:00).");
+}
+
 TEST(SilentRunTest, TheFirstBackupKeepsTheNoteTheLineGives) {
     SilentRig rig;
     EXPECT_EQ(rig.Run("/BACKUP \"before the roll-out\""), kExitSuccess);
