@@ -102,4 +102,14 @@ void ProcessRunnerWin::WaitStarted() {
     started_.clear();
 }
 
+ErrorCode ProcessRunnerWin::ShortPath(const std::string& path, std::string& shortPath) {
+    wchar_t form[MAX_PATH];
+    const DWORD length = GetShortPathNameW(Wide(path).c_str(), form, MAX_PATH);
+    if (!length) return GetLastError();
+    // Too long for the buffer is too long for the programs a short form is for.
+    if (length >= MAX_PATH) return ERROR_FILENAME_EXCED_RANGE;
+    shortPath = Utf8(std::wstring_view(form, length));
+    return ERROR_SUCCESS;
+}
+
 }  // namespace mirvane
