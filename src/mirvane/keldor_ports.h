@@ -61,8 +61,8 @@ class ProcessRunner {
     // Returns when every program StartHidden started has ended, the window painting.
     virtual void WaitStarted() {}
     // The short (8.3) form of an existing path, for a program that takes no long
-    // one: the path itself where the volume keeps no short names. 0, or Windows'
-    // error; a short form of MAX_PATH characters or more is too long for one.
+    // one: the path itself where the volume keeps no short names, empty where it
+    // has MAX_PATH characters or more. 0, or Windows' error.
     virtual ErrorCode ShortPath(const std::string& path, std::string& shortPath) = 0;
 };
 

@@ -106,9 +106,8 @@ ErrorCode ProcessRunnerWin::ShortPath(const std::string& path, std::string& shor
     wchar_t form[MAX_PATH];
     const DWORD length = GetShortPathNameW(Wide(path).c_str(), form, MAX_PATH);
     if (!length) return GetLastError();
-    // Too long for the buffer is too long for the programs a short form is for.
-    if (length >= MAX_PATH) return ERROR_FILENAME_EXCED_RANGE;
-    shortPath = Utf8(std::wstring_view(form, length));
+    // One too long for the buffer is too long for the programs it is for.
+    shortPath = Utf8(std::wstring_view(form, length < MAX_PATH ? length : 0));
     return ERROR_SUCCESS;
 }
 
