@@ -226,9 +226,7 @@ class FakeRegistryEditor final : public ProcessRunner {
         return folder + "\\" + file;
     }
 
-    static bool Reaches(const std::string& path) {
-        return Utf16Of(path).size() < kEditorPathLimit;
-    }
+    static bool Reaches(const std::string& path) { return Utf16Of(path).size() < kEditorPathLimit; }
     // A path with the front that is one of the forms' keys (or, `back`, values)
     // given the other form.
     static std::string Replaced(const std::string& path,
@@ -450,7 +448,8 @@ struct MirvaneRig {
     KeldorCore core;
 
     explicit MirvaneRig(MonthNames months = MonthNames::English(),
-                        const CodePage& ansi = WesternCodePage(), std::string programFolder = kFolder)
+                        const CodePage& ansi = WesternCodePage(),
+                        std::string programFolder = kFolder)
         : core({fs, editor, editor.registry, side, hold, clock, shell, ui, restoreLock, ansi,
                 std::move(months), programFolder}),
           folder(std::move(programFolder)) {

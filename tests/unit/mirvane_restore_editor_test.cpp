@@ -168,8 +168,9 @@ TEST(RestoreEditorTest, ADeepProgramFolderIsBackedUpAndRestoredThroughItsShortFo
 TEST(RestoreEditorTest, AFolderTooDeepForAnyFormIsNamedAndNothingChanges) {
     const std::string folder = FolderOf(240);
     MirvaneRig rig(MonthNames::English(), WesternCodePage(), folder);
-    rig.editor.shortForms[folder] = FolderOf(240, "K");  // the volume keeps long names
-    rig.core.Load();  // the first backup, tried at start
+    // The volume keeps only long names. The first backup is tried at start.
+    rig.editor.shortForms[folder] = FolderOf(240, "K");
+    rig.core.Load();
     ASSERT_EQ(rig.ui.boxes.size(), 1u);
     EXPECT_EQ(rig.ui.boxes[0].text, TooDeep(folder) + "\r\nNo backup was made.");
     EXPECT_TRUE(rig.editor.calls.empty());
