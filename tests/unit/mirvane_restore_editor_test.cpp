@@ -130,8 +130,8 @@ TEST(RestoreEditorTest, TheEditorIsHandedThePathOrItsShortFormWhicheverFits) {
 
 // A program folder of 240 characters, whose exports' paths have 274: the exports
 // are made in the backup folder reached through the program folder's short form,
-// and the restore hands the editor the short forms of the held files. The editor
-// runs in the program folder itself, which Windows takes as a working folder.
+// and the restore hands the editor the short forms of the held files. Its imports
+// run in the program folder itself, which Windows takes as a working folder.
 TEST(RestoreEditorTest, ADeepProgramFolderIsBackedUpAndRestoredThroughItsShortForm) {
     const std::string folder = FolderOf(240);
     const std::string shortFolder = "C:\\KITS\\KKKKKK~1\\KKKKKK~1";
