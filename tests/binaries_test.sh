@@ -20,6 +20,10 @@ done
 for program in Mirvane Pondrel Uninstal; do
     strings "$kit/$program.exe" | grep -q 'requestedExecutionLevel' ||
         { echo "$program.exe has no manifest"; failed=1; }
+    # Their own file calls reach past 260 characters where the system allows it.
+    strings "$kit/$program.exe" |
+        grep -qF '<longPathAware xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">true</longPathAware>' ||
+        { echo "$program.exe is not long-path aware"; failed=1; }
 done
 # Mirvane runs as the user who starts it, so that a standard user's /COMPARE and
 # /LIST run; its window asks for the rights itself.

@@ -9,8 +9,8 @@
 BackupRestore::BackupRestore(BackupStore& store, FileSystem& fs, Registry& registry, FileHold& hold)
     : store_(store), fs_(fs), registry_(registry), hold_(hold) {}
 
-const BackupRestore::Held* BackupRestore::FindHeld(const std::string& name) const {
-    for (const Held& held : held_) {
+BackupRestore::Held* BackupRestore::FindHeld(const std::string& name) {
+    for (Held& held : held_) {
         if (held.name == name) return &held;
     }
     return nullptr;
@@ -75,8 +75,14 @@ std::string Listed(const std::vector<std::string>& items) {
 BackupRestore::Restored BackupRestore::Restore(const std::string& name, const std::string& before,
                                                bool afterReset) {
     const std::string unchanged = afterReset ? kStillPartly : kNotChanged;
-    // Read once and held: nothing can take a file away between the reset and its import.
+    // Read once and held: nothing can take a file away between the reset and its
+    // import. Each file in the form the registry editor reaches, or nothing changes.
     if (BackupFault fault = Hold(name)) return {Unsound(name, fault) + unchanged, afterReset};
+    Held* held = FindHeld(name);
+    for (std::string& path : held->paths) {
+        std::string refused = store_.FitForEditor(path, 0, store_.programFolder());
+        if (!refused.empty()) return {refused + unchanged, afterReset};
+    }
     // A restore cut off after the reset would leave the keys deleted: the note
     // lets the next start say so. It goes only once the check has proved the
     // restore. The note of an earlier restore that was cut off comes back should
@@ -109,10 +115,10 @@ BackupRestore::Restored BackupRestore::Restore(const std::string& name, const st
     // the reset has ended, and each key as soon as its own import has ended,
     // before the next import starts, and must hold what the backup holds.
     std::string failure;
-    const Held* held = FindHeld(name);
     for (std::size_t i = 0; i < kImportFiles.size(); ++i) {
         const BackupFile& file = kImportFiles[i];
-        // Each file by the path its held handle has: the editor reads what was checked.
+        // Each file by the path its held handle has, or its short form: the editor
+        // reads what was checked.
         if (ErrorCode code =
                 store_.RunRegistryEditor(ImportArguments(held->paths[i]), store_.programFolder())) {
             if (file.IsReset()) {

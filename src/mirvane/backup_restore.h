@@ -72,5 +72,5 @@ class BackupRestore {
     Registry& registry_;
     FileHold& hold_;
     std::vector<Held> held_;  // a few at the most: the restored one and those to go back to
-    const Held* FindHeld(const std::string& name) const;
+    Held* FindHeld(const std::string& name);
 };

@@ -23,6 +23,25 @@ bool IsDots(const std::string& name) {
     return name == "." || name == "..";
 }
 
+// What an export's path has after the program folder: a backup folder's name and
+// the longest export name, each after a backslash.
+constexpr std::size_t ExportTail() {
+    std::size_t longest = 0;
+    for (const auto& key : kExports) {
+        std::size_t length = std::char_traits<char>::length(key.name);
+        if (length > longest) longest = length;
+    }
+    return 1 + 12 + 1 + longest;
+}
+
+// Whether a path with `tail` characters more is within the editor's reach. Windows
+// counts UTF-16 characters: one for each UTF-8 lead byte, two for a four-byte one.
+bool FitsEditor(const std::string& path, std::size_t tail) {
+    std::size_t length = tail;
+    for (unsigned char c : path) length += ((c & 0xC0) != 0x80) + (c >= 0xF0);
+    return !path.empty() && length < kEditorPathLimit;
+}
+
 }  // namespace
 
 BackupStore::BackupStore(FileSystem& fs, ProcessRunner& runner, Registry& registry, Clock& clock,
@@ -64,11 +83,27 @@ std::string BackupStore::Reason(ErrorCode code) {
     return text.empty() ? "error " + std::to_string(code) : text;
 }
 
+std::string BackupStore::FitForEditor(std::string& path, std::size_t tail,
+                                      const std::string& folder) {
+    if (FitsEditor(path, tail)) return {};
+    std::string shortPath;
+    ErrorCode code = runner_.ShortPath(path, shortPath);
+    if (!code && FitsEditor(shortPath, tail)) {
+        path = std::move(shortPath);
+        return {};
+    }
+    // Windows' reason where it gave no short form.
+    return WithLineBreaks(Because(
+        "The folder \"" + folder + "\" lies too deep for the registry editor to reach its files",
+        code ? Reason(code) : std::string()));
+}
+
 // Making.
 
 BackupStore::Made BackupStore::Make(const LocalTime& now, const std::string& note) {
     std::string name = BackupFolderName(now);
-    std::string failure = MakeFolder(name);
+    std::string editorFolder = programFolder_;
+    std::string failure = MakeFolder(name, editorFolder);
     if (!failure.empty()) return {{}, failure + "\r\nNo backup was made."};
     std::string folder = PathOf(name);
     ErrorCode code = fs_.TryWrite(folder + "\\" + kNoteFile, EncodeKitText(note + "\r\n", ansi_));
@@ -77,13 +112,17 @@ BackupStore::Made BackupStore::Make(const LocalTime& now, const std::string& not
         failure = Because("The files of the backup folder \"" + folder + "\" could not be written",
                           Reason(code));
     } else {
-        failure = RunExports(folder);
+        failure = RunExports(folder, editorFolder.append("\\").append(name));
     }
     if (failure.empty()) return {name, {}};
     return {{}, failure + "\r\nNo backup was made." + RemoveUnfinished(folder)};
 }
 
-std::string BackupStore::MakeFolder(std::string& name) {
+std::string BackupStore::MakeFolder(std::string& name, std::string& editorFolder) {
+    // Before anything is made: the exports are made in the backup folder, reached
+    // through the form of the program folder that leaves room for it.
+    std::string failure = FitForEditor(editorFolder, ExportTail(), programFolder_);
+    if (!failure.empty()) return failure;
     for (int step = 0;; ++step) {
         std::string folder = PathOf(name);
         ErrorCode code = fs_.TryMakeFolder(folder);
@@ -107,10 +146,11 @@ ErrorCode BackupStore::RunRegistryEditor(const std::string& arguments,
     }
 }
 
-std::string BackupStore::RunExports(const std::string& folder) {
+std::string BackupStore::RunExports(const std::string& folder, const std::string& workingFolder) {
     for (const auto& key : kExports) {
-        // The editor writes each export into its working folder, the backup's.
-        if (ErrorCode code = RunRegistryEditor(ExportArguments(key), folder)) {
+        // The editor writes each export into its working folder, the backup's in
+        // the form it reaches.
+        if (ErrorCode code = RunRegistryEditor(ExportArguments(key), workingFolder)) {
             return Because("The registry editor could not be started to back up the key \"" +
                                std::string(key.key) + "\"",
                            Reason(code));

@@ -13,6 +13,10 @@
 
 inline constexpr char kNoteFile[] = "FreeText.txt";
 
+// The registry editor is not long-path aware: a file whose full path has this
+// many characters or more is out of its reach.
+inline constexpr std::size_t kEditorPathLimit = 260;
+
 // The backups of the program folder, the only place that makes or removes them:
 // finding and checking them, making one with the registry editor's exports, and
 // removing one. Every failure comes back as the text the user is to read, with
@@ -59,6 +63,12 @@ class BackupStore {
     // message can put its own after them.
     std::string Reason(ErrorCode code);
 
+    // Puts an existing path in the form that the registry editor reaches with
+    // `tail` characters more after it: as it is while that stays below the
+    // editor's limit, else its short form. Where neither does, the path stays and
+    // the text that tells the user so, naming `folder`, comes back; else nothing.
+    std::string FitForEditor(std::string& path, std::size_t tail, const std::string& folder);
+
     // The registry editor with these arguments in a working folder, tried again a
     // few times when Windows refuses to start it: the start's error, 0 once it ran.
     ErrorCode RunRegistryEditor(const std::string& arguments, const std::string& workingFolder);
@@ -69,8 +79,10 @@ class BackupStore {
     // Whether a sound export holds every key the registry holds below its key.
     std::string CheckExportWhole(const std::string& file, const BackupFile& key,
                                  const RegistryExport& exported);
-    std::string MakeFolder(std::string& name);
-    std::string RunExports(const std::string& folder);
+    // Makes the backup folder once the registry editor is sure to reach its files:
+    // `editorFolder`, the program folder, becomes the form it is reached through.
+    std::string MakeFolder(std::string& name, std::string& editorFolder);
+    std::string RunExports(const std::string& folder, const std::string& workingFolder);
     std::string RemoveUnfinished(const std::string& folder);
 
     FileSystem& fs_;

@@ -60,6 +60,10 @@ class ProcessRunner {
     }
     // Returns when every program StartHidden started has ended, the window painting.
     virtual void WaitStarted() {}
+    // The short (8.3) form of an existing path, for a program that takes no long
+    // one: the path itself where the volume keeps no short names, empty where it
+    // has MAX_PATH characters or more. 0, or Windows' error.
+    virtual ErrorCode ShortPath(const std::string& path, std::string& shortPath) = 0;
 };
 
 // Runs a piece of work on a thread of its own while the caller goes on: the

@@ -18,6 +18,7 @@
 #include "mirvane/export_reader.h"
 #include "mirvane/frm_keldor_core.h"
 #include "mirvane/registry.h"
+#include "mirvane/utf16_text.h"
 
 // Doubles of Mirvane's ports: the registry as a tree of keys, a registry editor
 // that writes exports and imports files into that tree, a clock that is set by the
@@ -144,6 +145,18 @@ class FakeRegistryEditor final : public ProcessRunner {
     std::vector<std::string> imported;
     // The system's code page, which it reads a "REGEDIT4" file in.
     const CodePage* ansi = nullptr;
+    // The short forms of folders, by their long paths: a path below one of them
+    // has it in front. Any other path is its own short form.
+    std::map<std::string, std::string> shortForms;
+    ErrorCode shortPathError = 0;  // why no short form can be had, for every path
+    std::vector<std::string> shortPathsAsked;
+
+    ErrorCode ShortPath(const std::string& path, std::string& shortPath) override {
+        shortPathsAsked.push_back(path);
+        if (shortPathError) return shortPathError;
+        shortPath = Replaced(path, shortForms, false);
+        return 0;
+    }
 
     ErrorCode RunHidden(const std::string& program, const std::string& arguments,
                         const std::string& workingFolder) override {
@@ -163,9 +176,11 @@ class FakeRegistryEditor final : public ProcessRunner {
             auto blank = commandLine.find(' ', exportSwitch.size());
             std::string file = commandLine.substr(exportSwitch.size(), blank - exportSwitch.size());
             std::string key = commandLine.substr(blank + 2, commandLine.size() - blank - 3);
-            if (registry.Has(key) && !registry.unreadable.count(key)) {
+            // As the real editor: a path past its reach is written nothing.
+            if (registry.Has(key) && !registry.unreadable.count(key) &&
+                Reaches(workingFolder + "\\" + file)) {
                 auto written = exportTexts.find(key);
-                fs_.TryWrite(workingFolder + "\\" + file,
+                fs_.TryWrite(Replaced(workingFolder, shortForms, true) + "\\" + file,
                              written != exportTexts.end()
                                  ? written->second
                                  : "REGEDIT4\r\n\r\n[" + key + "]\r\n\r\n");
@@ -211,9 +226,24 @@ class FakeRegistryEditor final : public ProcessRunner {
         return folder + "\\" + file;
     }
 
+    static bool Reaches(const std::string& path) { return Utf16Of(path).size() < kEditorPathLimit; }
+    // A path with the front that is one of the forms' keys (or, `back`, values)
+    // given the other form.
+    static std::string Replaced(const std::string& path,
+                                const std::map<std::string, std::string>& forms, bool back) {
+        for (const auto& [longForm, shortForm] : forms) {
+            const std::string& from = back ? shortForm : longForm;
+            const std::string& to = back ? longForm : shortForm;
+            if (path == from || path.rfind(from + "\\", 0) == 0) {
+                return to + path.substr(from.size());
+            }
+        }
+        return path;
+    }
+
     void Import(const std::string& path) {
         std::string text;
-        if (fs_.TryRead(path, text)) return;
+        if (!Reaches(path) || fs_.TryRead(Replaced(path, shortForms, true), text)) return;
         imported.push_back(path);
         std::string file = path.substr(path.find_last_of('\\') + 1);
         for (const auto& entry : kBackupFileTable) {
@@ -417,14 +447,17 @@ struct MirvaneRig {
     KeldorCore core;
 
     explicit MirvaneRig(MonthNames months = MonthNames::English(),
-                        const CodePage& ansi = WesternCodePage())
+                        const CodePage& ansi = WesternCodePage(),
+                        std::string programFolder = kFolder)
         : core({fs, editor, editor.registry, side, hold, clock, shell, ui, restoreLock, ansi,
-                std::move(months), kFolder}) {
-        fs.AddFolder(kFolder);
+                std::move(months), programFolder}),
+          folder(std::move(programFolder)) {
+        fs.AddFolder(folder);
         fs.AddFolder(kTemp);
         ui.core = &core;
     }
-    std::string Path(const std::string& name) const { return std::string(kFolder) + "\\" + name; }
+    const std::string folder;  // the program folder
+    std::string Path(const std::string& name) const { return folder + "\\" + name; }
 
     // A complete backup folder, with a note unless it is empty.
     void AddBackup(const std::string& name, const std::string& note = "a note",

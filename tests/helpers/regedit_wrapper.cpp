@@ -13,9 +13,13 @@
 // one line each, in UTF-8.
 // While the test's event "MirvaneWrapperGo" exists and is not set, every import
 // waits for it, and says so by setting "MirvaneWrapperWaiting": a slow machine.
+// As the editor of Windows, which is not long-path aware, it refuses a file whose
+// full path (a relative one taken in its working folder) has MAX_PATH characters
+// or more: it does nothing then, logs "refused PATH" and exits with 1.
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -63,6 +67,44 @@ void Log(const std::wstring& arguments) {
     DWORD written = 0;
     if (size > 0) WriteFile(log, bytes, static_cast<DWORD>(size), &written, nullptr);
     CloseHandle(log);
+}
+
+// The command's words as a program's start-up code parts them: at blanks outside
+// double quotes, the quotes dropped.
+std::vector<std::wstring> Words(const std::wstring& arguments) {
+    std::vector<std::wstring> words;
+    std::wstring word;
+    bool quoted = false, any = false;
+    for (wchar_t c : arguments) {
+        if (c == L'"') {
+            quoted = !quoted;
+            any = true;
+        } else if ((c == L' ' || c == L'\t') && !quoted) {
+            if (any) words.push_back(word);
+            word.clear();
+            any = false;
+        } else {
+            word += c;
+            any = true;
+        }
+    }
+    if (any) words.push_back(word);
+    return words;
+}
+
+// The first file the command names, "/e FILE KEY" or "/s FILE...", whose full
+// path is out of the reach of an editor that is not long-path aware; empty when
+// none is.
+std::wstring OutOfReach(const std::wstring& arguments) {
+    const std::vector<std::wstring> words = Words(arguments);
+    const bool exporting = !words.empty() && words[0] == L"/e";
+    if (words.empty() || (!exporting && words[0] != L"/s")) return {};
+    for (std::size_t i = 1; i < words.size() && (i == 1 || !exporting); ++i) {
+        wchar_t full[1024];
+        DWORD length = GetFullPathNameW(words[i].c_str(), 1024, full, nullptr);
+        if (length >= MAX_PATH) return length < 1024 ? std::wstring(full, length) : words[i];
+    }
+    return {};
 }
 
 DWORD RunRealEditor(const std::wstring& arguments) {
@@ -152,6 +194,11 @@ void WaitForTheTest() {
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     const std::wstring arguments = Arguments();
     Log(arguments);
+    const std::wstring refused = OutOfReach(arguments);
+    if (!refused.empty()) {
+        Log(L"refused " + refused);
+        return 1;
+    }
     const bool import = arguments.rfind(L"/s ", 0) == 0;
     if (import) WaitForTheTest();
     std::wstring wish = Variable(L"MIRVANE_WRAPPER");

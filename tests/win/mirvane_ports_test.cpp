@@ -150,6 +150,28 @@ TEST(ProcessRunnerWinTest, TheRegistryEditorIsTheWindowsFoldersNotOneInTheWorkin
               std::string::npos);
 }
 
+// A folder's short form, for the registry editor: 8.3 names (Wine makes them
+// too), shorter, and the same folder. A folder that is not there is an error.
+TEST(ProcessRunnerWinTest, TheShortFormOfAFolderIsShorterAndLeadsToTheSameFolder) {
+    InTempDirectory here;
+    const std::string folder = here.path + "\\A folder whose name is long";
+    ASSERT_TRUE(CreateDirectoryW(Wide(folder).c_str(), nullptr));
+    ProcessRunnerWin runner;
+    std::string shortPath;
+    EXPECT_EQ(runner.ShortPath(folder, shortPath), 0u);
+    if (!e2e::UnderWine() && shortPath == folder) {
+        RemoveDirectoryW(Wide(folder).c_str());
+        GTEST_SKIP() << "this volume keeps no short (8.3) names";
+    }
+    EXPECT_LE(shortPath.size() - shortPath.rfind('\\') - 1, 12u) << shortPath;
+    EXPECT_LT(shortPath.size(), folder.size());
+    EXPECT_TRUE(e2e::Put(shortPath + "\\mark.txt", "x"));
+    EXPECT_EQ(ReadAll(folder + "\\mark.txt"), "x");
+    DeleteFileW(Wide(folder + "\\mark.txt").c_str());
+    RemoveDirectoryW(Wide(folder).c_str());
+    EXPECT_NE(runner.ShortPath(folder, shortPath), 0u);
+}
+
 TEST(RegistryWinTest, TestKeyTellsPresentFromAbsentFromFailed) {
     using State = KeyTest::State;
     const struct {

@@ -52,7 +52,14 @@ ErrorCode FileHoldWin::HoldAndRead(const std::string& path, std::string& bytes,
         done += read;
     }
     bytes.resize(done);
-    if (ErrorCode code = HeldPath(file.get(), heldPath)) return code;
+    ErrorCode code = HeldPath(file.get(), heldPath);
+    // Wine's answer for a path past MAX_PATH, which Windows gives whole: there the
+    // path the file was opened by stands for it.
+    if (code == ERROR_MORE_DATA) {
+        heldPath = path;
+        code = ERROR_SUCCESS;
+    }
+    if (code) return code;
     held_.push_back(std::move(file));
     return ERROR_SUCCESS;
 }

@@ -103,4 +103,13 @@ void ProcessRunnerWin::WaitStarted() {
     started_.clear();
 }
 
+ErrorCode ProcessRunnerWin::ShortPath(const std::string& path, std::string& shortPath) {
+    wchar_t form[MAX_PATH];
+    const DWORD length = GetShortPathNameW(Wide(path).c_str(), form, MAX_PATH);
+    if (!length) return GetLastError();
+    // One too long for the buffer is too long for the programs it is for.
+    shortPath = Utf8(std::wstring_view(form, length < MAX_PATH ? length : 0));
+    return ERROR_SUCCESS;
+}
+
 }  // namespace mirvane

@@ -17,6 +17,7 @@ class ProcessRunnerWin final : public ProcessRunner {
     ErrorCode StartHidden(const std::string& program, const std::string& arguments,
                           const std::string& workingFolder) override;
     void WaitStarted() override;
+    ErrorCode ShortPath(const std::string& path, std::string& shortPath) override;
 
   private:
     std::vector<UniqueHandle> started_;
