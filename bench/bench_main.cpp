@@ -17,6 +17,7 @@
 #include "e2e/driver.h"
 #include "event_timing.h"
 #include "launch_timing.h"
+#include "mirvane/backup_files.h"
 #include "mirvane/win/keldor_ids.h"
 #include "result_table.h"
 
@@ -33,6 +34,8 @@ constexpr DWORD kManyTimeoutMs = 120000;
 constexpr DWORD kSettleMs = 100;
 constexpr char kBackupName[] = "230115143022";
 constexpr char kMirvaneCaption[] = "Mirvane - ver 1.0.0";
+// The values added to a backup for the comparison to show.
+constexpr int kComparedValues = 20;
 
 // The sizes of the folders with many backups.
 constexpr int kMany[] = {100, 1000, 10000};
@@ -244,27 +247,41 @@ int main(int argc, char** argv) {
     // Comparing that backup with the settings of now, against a program that shows
     // the same rows in a report list after the same menu choice, having read the
     // files and keys; reading them alone, without a window, for reference.
+    // That backup with values added that the settings of now lack, so that the
+    // comparison has rows to show; in a folder of its own, as the restores bring the
+    // settings back to the backup run by run.
+    e2e::TempFolder compareFolder;
+    compareFolder.CopyKitFile("Mirvane.exe");
+    copyOwn(compareFolder, "compare_window_floor.exe");
+    compareFolder.MakeFolder(restoreName);
+    std::vector<std::string> files(std::begin(kBackupFiles), std::end(kBackupFiles));
+    files.push_back("FreeText.txt");
+    for (const std::string& file : files) {
+        std::string bytes = e2e::ReadAll(restoreFolder / restoreName + "\\" + file);
+        if (file == backup_files::kHkcuName) {
+            bytes = WithValuesAdded(bytes, backup_files::kHkcuKey, kComparedValues);
+        }
+        compareFolder.Write(restoreName + "\\" + file, bytes);
+    }
     std::size_t compareFloor = addRow(Row("floor: a backup's five files and the five keys read"));
-    subjects.push_back({{compareFloor}, one([&restoreFolder, restoreName] {
+    subjects.push_back({{compareFloor}, one([&compareFolder, restoreName] {
                             return TimeCompareFloor(OwnFolder() + "\\compare_floor.exe",
-                                                    restoreFolder / restoreName);
+                                                    compareFolder / restoreName);
                         })});
-    CopyFileA((OwnFolder() + "\\compare_window_floor.exe").c_str(),
-              (restoreFolder / "compare_window_floor.exe").c_str(), FALSE);
     std::size_t compareWindowFloor =
         addRow(Row("floor: compare window, files and keys read, its rows shown"));
     std::size_t compare =
         addRow(Row("compare a backup with now", {compareWindowFloor}, "compare window floor"));
     // Mirvane's first, so that the floor shows as many rows as it did.
     auto compareRows = std::make_shared<int>(0);
-    subjects.push_back({{compare}, one([&restoreFolder, compareRows] {
-                            return TimeCompareChoice(restoreFolder.path(), "Mirvane.exe",
+    subjects.push_back({{compare}, one([&compareFolder, compareRows] {
+                            return TimeCompareChoice(compareFolder.path(), "Mirvane.exe",
                                                      kMirvaneCaption, compareRows.get());
                         })});
-    subjects.push_back({{compareWindowFloor}, one([&restoreFolder, compareRows] {
-                            restoreFolder.Write("compare-rows.txt",
+    subjects.push_back({{compareWindowFloor}, one([&compareFolder, compareRows] {
+                            compareFolder.Write("compare-rows.txt",
                                                 std::to_string(*compareRows));
-                            return TimeCompareChoice(restoreFolder.path(),
+                            return TimeCompareChoice(compareFolder.path(),
                                                      "compare_window_floor.exe", "Compare floor",
                                                      nullptr);
                         })});
