@@ -4,12 +4,13 @@
 // walks the five keys (every value's kind and bytes), then shows a resizable
 // window "Compare: ..." with a report list of four columns holding as many rows
 // as the file "compare-rows.txt" beside it says: the number Mirvane shows for the
-// same backup. Nothing is compared. The common controls are loaded at the choice,
+// same backup, each cell given as the list asks for it. Nothing is compared. The common controls are loaded at the choice,
 // as Mirvane loads them; the manifest and icon are Mirvane's.
 #include <windows.h>
 // After windows.h, which they need.
 #include <commctrl.h>
 
+#include <array>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -102,7 +103,23 @@ int Px(int twips, UINT dpi) {
     return MulDiv(twips, static_cast<int>(dpi), 1440);
 }
 
+// The cells, which the list asks for as it draws them.
+std::vector<std::array<std::wstring, 4>> g_cells;
+
+void GiveCell(NMLVDISPINFOW& asked) {
+    LVITEMW& item = asked.item;
+    if (!(item.mask & LVIF_TEXT) || item.cchTextMax <= 0 || item.iItem < 0 ||
+        item.iItem >= static_cast<int>(g_cells.size()) || item.iSubItem < 0 || item.iSubItem > 3) {
+        return;
+    }
+    lstrcpynW(item.pszText, g_cells[item.iItem][item.iSubItem].c_str(), item.cchTextMax);
+}
+
 LRESULT CALLBACK CompareProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == LVN_GETDISPINFOW) {
+        GiveCell(*reinterpret_cast<NMLVDISPINFOW*>(lParam));
+        return 0;
+    }
     if (message == WM_SIZE) {
         MoveWindow(GetDlgItem(hwnd, kListId), 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
         return 0;
@@ -150,7 +167,7 @@ void ShowComparison(HWND owner) {
     RECT client;
     GetClientRect(g_compare, &client);
     HWND list = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
-                                WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT, 0, 0, client.right,
+                                WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA, 0, 0, client.right,
                                 client.bottom, g_compare,
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(kListId)),
                                 wc.hInstance, nullptr);
@@ -165,19 +182,10 @@ void ShowComparison(HWND owner) {
         SendMessageW(list, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
     }
     for (int row = 0; row < g_rows; ++row) {
-        std::wstring cells[4] = {Wide(kExports[row % kExports.size()].key),
-                                 L"Value " + std::to_wstring(row), L"in the backup", L"now"};
-        LVITEMW item{};
-        item.mask = LVIF_TEXT;
-        item.iItem = row;
-        item.pszText = cells[0].data();
-        SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
-        for (int sub = 1; sub < 4; ++sub) {
-            item.iSubItem = sub;
-            item.pszText = cells[sub].data();
-            SendMessageW(list, LVM_SETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
-        }
+        g_cells.push_back({Wide(kExports[row % kExports.size()].key),
+                           L"Value " + std::to_wstring(row), L"in the backup", L"(none)"});
     }
+    SendMessageW(list, LVM_SETITEMCOUNT, g_cells.size(), LVSICF_NOSCROLL);
     ShowWindow(g_compare, SW_SHOW);
     SetFocus(list);
 }
