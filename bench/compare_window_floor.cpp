@@ -4,7 +4,8 @@
 // walks the five keys (every value's kind and bytes), then shows a resizable
 // window "Compare: ..." with a report list of four columns holding as many rows
 // as the file "compare-rows.txt" beside it says: the number Mirvane shows for the
-// same backup, each cell given as the list asks for it. Nothing is compared. The common controls are loaded at the choice,
+// same backup, each cell given as the list asks for it, where Mirvane's lies in
+// a window of Mirvane's size. Nothing is compared; no summary, no Close button. The common controls are loaded at the choice,
 // as Mirvane loads them; the manifest and icon are Mirvane's.
 #include <windows.h>
 // After windows.h, which they need.
@@ -30,6 +31,11 @@ constexpr int kListId = 1;
 constexpr int kCompareWidth = 12600;
 constexpr int kCompareHeight = 5400;
 constexpr int kColumnTwips[] = {5700, 1800, 2250, 2250};
+// Where Mirvane's list lies: within margins, below its summary line and above its
+// Close button, which the floor leaves out.
+constexpr int kMargin = 120;
+constexpr int kSummaryHeight = 255;
+constexpr int kButtonHeight = 375;
 constexpr const wchar_t* kColumnTitles[] = {L"Key", L"Value", L"In the backup", L"Now"};
 
 std::wstring g_folder;  // the program's folder, with a trailing backslash
@@ -103,6 +109,16 @@ int Px(int twips, UINT dpi) {
     return MulDiv(twips, static_cast<int>(dpi), 1440);
 }
 
+RECT ListPlace(HWND window) {
+    RECT client;
+    GetClientRect(window, &client);
+    const UINT dpi = GetDpiForWindow(window);
+    const int margin = Px(kMargin, dpi);
+    const int top = 2 * margin + Px(kSummaryHeight, dpi);
+    const int bottom = client.bottom - 2 * margin - Px(kButtonHeight, dpi);
+    return {margin, top, client.right - margin, bottom > top ? bottom : top};
+}
+
 // The cells, which the list asks for as it draws them.
 std::vector<std::array<std::wstring, 4>> g_cells;
 
@@ -121,7 +137,11 @@ LRESULT CALLBACK CompareProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         return 0;
     }
     if (message == WM_SIZE) {
-        MoveWindow(GetDlgItem(hwnd, kListId), 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
+        if (HWND list = GetDlgItem(hwnd, kListId)) {
+            RECT place = ListPlace(hwnd);
+            MoveWindow(list, place.left, place.top, place.right - place.left,
+                       place.bottom - place.top, TRUE);
+        }
         return 0;
     }
     if (message == WM_DESTROY) g_compare = nullptr;
@@ -164,11 +184,11 @@ void ShowComparison(HWND owner) {
     g_compare = CreateWindowExW(0, kCompareClass, caption.c_str(), style, CW_USEDEFAULT,
                                 CW_USEDEFAULT, size.right - size.left, size.bottom - size.top,
                                 owner, nullptr, wc.hInstance, nullptr);
-    RECT client;
-    GetClientRect(g_compare, &client);
+    const RECT place = ListPlace(g_compare);
     HWND list = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
-                                WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA, 0, 0, client.right,
-                                client.bottom, g_compare,
+                                WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA,
+                                place.left, place.top, place.right - place.left,
+                                place.bottom - place.top, g_compare,
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(kListId)),
                                 wc.hInstance, nullptr);
     g_font = FontAtDpi(dpi);
