@@ -56,6 +56,31 @@ void MakeCompleteBackup(const e2e::TempFolder& folder, const std::string& name) 
     folder.Write(name + "\\FreeText.txt", "    Auto generated backup\r\n");
 }
 
+std::string WithValuesAdded(const std::string& exportBytes, const std::string& key, int count) {
+    const bool wide = exportBytes.rfind("\xFF\xFE", 0) == 0;
+    auto encoded = [wide](const std::string& text) {
+        if (!wide) return text;
+        std::string bytes;
+        for (char c : text) {
+            bytes += c;
+            bytes += '\0';
+        }
+        return bytes;
+    };
+    std::string values;
+    for (int i = 1; i <= count; ++i) {
+        char line[64];
+        std::snprintf(line, sizeof line, "\"BenchAdded%02d\"=\"value %d\"\r\n", i, i);
+        values += line;
+    }
+    const std::string header = encoded("[" + key + "]\r\n");
+    std::size_t at = exportBytes.find(header);
+    if (at == std::string::npos) return exportBytes + encoded("\r\n[" + key + "]\r\n" + values);
+    std::string bytes = exportBytes;
+    bytes.insert(at + header.size(), encoded(values));
+    return bytes;
+}
+
 bool HasCompleteBackup(const std::string& folder) {
     WIN32_FIND_DATAA data;
     UniqueFind find(FindFirstFileA((folder + "\\*").c_str(), &data));

@@ -24,5 +24,9 @@ std::string ManyBackupName(int i);
 void MakeManyBackups(const e2e::TempFolder& folder, int first, int count);
 // Removes a backup folder and its files as plainly as Windows allows.
 void RemoveBackup(const std::string& folder);
+// A registry export with `count` string values added under its key `key`
+// ("HKEY_...\\..."), which it holds or gets: UTF-16 with its byte-order mark, as the
+// registry editor writes it, or ANSI.
+std::string WithValuesAdded(const std::string& exportBytes, const std::string& key, int count);
 // Whether some twelve-digit folder in the folder holds all six backup files.
 bool HasCompleteBackup(const std::string& folder);

@@ -1,8 +1,9 @@
 // bench_driver [RUNS [TABLE [ROWS]]]: times how long the kit's programs take to
 // show their windows, against a bare window program and the registry editor alone,
 // and prints one table, into the file TABLE when given: the programs it starts may
-// print on the same output. With ROWS, only the rows whose names hold that text,
-// with their baselines. Never fails: what cannot be measured reads "n/a".
+// print on the same output. With ROWS, only the rows whose names hold that text, or
+// one of the texts separated by "|", with their baselines. Never fails: what cannot
+// be measured reads "n/a".
 #include <windows.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "e2e/driver.h"
 #include "event_timing.h"
 #include "launch_timing.h"
+#include "mirvane/backup_files.h"
 #include "mirvane/win/keldor_ids.h"
 #include "result_table.h"
 
@@ -31,6 +33,9 @@ constexpr DWORD kManyTimeoutMs = 120000;
 // next one's time.
 constexpr DWORD kSettleMs = 100;
 constexpr char kBackupName[] = "230115143022";
+constexpr char kMirvaneCaption[] = "Mirvane - ver 1.0.0";
+// The values added to a backup for the comparison to show.
+constexpr int kComparedValues = 20;
 
 // The sizes of the folders with many backups.
 constexpr int kMany[] = {100, 1000, 10000};
@@ -99,12 +104,17 @@ int main(int argc, char** argv) {
         CopyFileA((OwnFolder() + "\\bare_window.exe").c_str(), (folder / "bare_window.exe").c_str(),
                   FALSE);
     });
-    LazyFolder backupFolder([](const e2e::TempFolder& folder) {
+    auto copyOwn = [](const e2e::TempFolder& folder, const char* exe) {
+        CopyFileA((OwnFolder() + "\\" + exe).c_str(), (folder / exe).c_str(), FALSE);
+    };
+    LazyFolder backupFolder([&copyOwn](const e2e::TempFolder& folder) {
         folder.CopyKitFile("Mirvane.exe");
+        copyOwn(folder, "mirvane_floor.exe");
         MakeCompleteBackup(folder, kBackupName);
     });
-    LazyFolder smallLogFolder([](const e2e::TempFolder& folder) {
+    LazyFolder smallLogFolder([&copyOwn](const e2e::TempFolder& folder) {
         folder.CopyKitFile("Uninstal.exe");
+        copyOwn(folder, "uninstal_floor.exe");
         folder.Write("Instal.log", SmallInstallLog(3));
     });
     LazyFolder largeLogFolder([](const e2e::TempFolder& folder) {
@@ -115,16 +125,18 @@ int main(int argc, char** argv) {
     // largest once more for deleting, which takes backups away run by run.
     std::vector<std::unique_ptr<LazyFolder>> manyFolders;
     for (int count : kMany) {
-        manyFolders.push_back(std::make_unique<LazyFolder>([count](const e2e::TempFolder& folder) {
+        manyFolders.push_back(std::make_unique<LazyFolder>([count, &copyOwn](
+                                                               const e2e::TempFolder& folder) {
             folder.CopyKitFile("Mirvane.exe");
-            CopyFileA((OwnFolder() + "\\scan_floor.exe").c_str(),
-                      (folder / "scan_floor.exe").c_str(), FALSE);
+            copyOwn(folder, "scan_floor.exe");
+            copyOwn(folder, "mirvane_floor.exe");
             MakeManyBackups(folder, 0, count);
         }));
     }
     LazyFolder& mostFolder = *manyFolders.back();
-    LazyFolder pondrelFolder([](const e2e::TempFolder& folder) {
+    LazyFolder pondrelFolder([&copyOwn](const e2e::TempFolder& folder) {
         folder.CopyKitFile("Pondrel.exe");
+        copyOwn(folder, "pondrel_floor.exe");
         folder.Write("Links.lst", "Mirvane.exe<StartMenu>Mirvane\r\nMirvane<StartMenuFolder\r\n");
     });
     LazyFolder deleteFolder([](const e2e::TempFolder& folder) {
@@ -148,11 +160,11 @@ int main(int argc, char** argv) {
         };
     };
     // Waits for the list to hold every backup as well as for the window.
-    auto startListing = [](LazyFolder& lazy, int count) {
-        return [&lazy, count] {
+    auto startListing = [](LazyFolder& lazy, int count, const std::string& exe = "Mirvane.exe") {
+        return [&lazy, count, exe] {
             const e2e::TempFolder& folder = *lazy;
             return TimeToWindow(
-                folder / "Mirvane.exe", folder.path(), kManyTimeoutMs,
+                folder / exe, folder.path(), kManyTimeoutMs,
                 [count](HWND window) {
                     HWND list = GetDlgItem(window, keldor_id::lstPreviousFolders);
                     return list && SendMessageA(list, LB_GETCOUNT, 0, 0) >= count;
@@ -168,14 +180,29 @@ int main(int argc, char** argv) {
                             e2e::TempFolder folder;
                             return TimeRegistryExports(folder.path());
                         })});
+    // Each program against a floor that makes the same window with the same controls,
+    // fonts, pictures and manifest, and does nothing else; the floor against the bare
+    // window.
+    std::size_t mirvaneFloor =
+        addRow(Row("floor: Mirvane's window, one backup listed", {bare}, "bare window"));
+    subjects.push_back(
+        {{mirvaneFloor}, one(startIn(backupFolder, "mirvane_floor.exe", kProgramTimeoutMs))});
     std::size_t mirvaneOne =
-        addRow(Row("Mirvane, one backup in the folder", {bare}, "bare window"));
+        addRow(Row("Mirvane, one backup in the folder", {mirvaneFloor}, "its floor"));
     subjects.push_back(
         {{mirvaneOne}, one(startIn(backupFolder, "Mirvane.exe", kProgramTimeoutMs))});
     // Its pages refuse every close: each run ends it after the close's time-out.
-    std::size_t pondrel = addRow(Row("Pondrel, welcome page", {bare}, "bare window"));
+    std::size_t pondrelFloor =
+        addRow(Row("floor: Pondrel's welcome page", {bare}, "bare window"));
+    subjects.push_back(
+        {{pondrelFloor}, one(startIn(pondrelFolder, "pondrel_floor.exe", kProgramTimeoutMs))});
+    std::size_t pondrel = addRow(Row("Pondrel, welcome page", {pondrelFloor}, "its floor"));
     subjects.push_back({{pondrel}, one(startIn(pondrelFolder, "Pondrel.exe", kProgramTimeoutMs))});
-    std::size_t uninstal = addRow(Row("Uninstal, small log", {bare}, "bare window"));
+    std::size_t uninstalFloor =
+        addRow(Row("floor: Uninstal's page, small log", {bare}, "bare window"));
+    subjects.push_back(
+        {{uninstalFloor}, one(startIn(smallLogFolder, "uninstal_floor.exe", kProgramTimeoutMs))});
+    std::size_t uninstal = addRow(Row("Uninstal, small log", {uninstalFloor}, "its floor"));
     subjects.push_back(
         {{uninstal}, one(startIn(smallLogFolder, "Uninstal.exe", kProgramTimeoutMs))});
     // Its first backup is made before the window shows; the backup's files are
@@ -228,17 +255,47 @@ int main(int argc, char** argv) {
     subjects.push_back({{restoreNo}, one([&restoreFolder] {
                             return TimeRestoreClick(restoreFolder.path(), false);
                         })});
-    // Comparing that backup with the settings of now, against reading its files and
-    // the keys alone.
+    // Comparing that backup with the settings of now, against a program that shows
+    // the same rows in a report list after the same menu choice, having read the
+    // files and keys; reading them alone, without a window, for reference.
+    // That backup with values added that the settings of now lack, so that the
+    // comparison has rows to show; in a folder of its own, as the restores bring the
+    // settings back to the backup run by run.
+    e2e::TempFolder compareFolder;
+    compareFolder.CopyKitFile("Mirvane.exe");
+    copyOwn(compareFolder, "compare_window_floor.exe");
+    compareFolder.MakeFolder(restoreName);
+    std::vector<std::string> files(std::begin(kBackupFiles), std::end(kBackupFiles));
+    files.push_back("FreeText.txt");
+    for (const std::string& file : files) {
+        std::string bytes = e2e::ReadAll(restoreFolder / restoreName + "\\" + file);
+        if (file == backup_files::kHkcuName) {
+            bytes = WithValuesAdded(bytes, backup_files::kHkcuKey, kComparedValues);
+        }
+        compareFolder.Write(restoreName + "\\" + file, bytes);
+    }
     std::size_t compareFloor = addRow(Row("floor: a backup's five files and the five keys read"));
-    subjects.push_back({{compareFloor}, one([&restoreFolder, restoreName] {
+    subjects.push_back({{compareFloor}, one([&compareFolder, restoreName] {
                             return TimeCompareFloor(OwnFolder() + "\\compare_floor.exe",
-                                                    restoreFolder / restoreName);
+                                                    compareFolder / restoreName);
                         })});
+    std::size_t compareWindowFloor =
+        addRow(Row("floor: compare window, files and keys read, its rows shown"));
     std::size_t compare =
-        addRow(Row("compare a backup with now", {compareFloor}, "files and keys read"));
-    subjects.push_back(
-        {{compare}, one([&restoreFolder] { return TimeCompareClick(restoreFolder.path()); })});
+        addRow(Row("compare a backup with now", {compareWindowFloor}, "compare window floor"));
+    // Mirvane's first, so that the floor shows as many rows as it did.
+    auto compareRows = std::make_shared<int>(0);
+    subjects.push_back({{compare}, one([&compareFolder, compareRows] {
+                            return TimeCompareChoice(compareFolder.path(), "Mirvane.exe",
+                                                     kMirvaneCaption, compareRows.get());
+                        })});
+    subjects.push_back({{compareWindowFloor}, one([&compareFolder, compareRows] {
+                            compareFolder.Write("compare-rows.txt",
+                                                std::to_string(*compareRows));
+                            return TimeCompareChoice(compareFolder.path(),
+                                                     "compare_window_floor.exe", "Compare floor",
+                                                     nullptr);
+                        })});
     std::size_t restoreYes = addRow(
         Row("a restore, backup first, checked", {exports, imports}, "five exports + six imports"));
     subjects.push_back({{restoreYes}, one([&restoreFolder] {
@@ -253,8 +310,18 @@ int main(int argc, char** argv) {
             Row("floor: scan " + Many(count) + " backups, then a window", {bare}, "bare window"));
         subjects.push_back(
             {{floor}, one(startIn(folder, "scan_floor.exe", kManyTimeoutMs)), limit});
+        // At 1,000, also against Mirvane's own window listing them.
+        std::size_t base = bare;
+        std::string baseName = "bare window";
+        if (count == 1000) {
+            base = addRow(Row("floor: Mirvane's window, " + Many(count) + " backups listed",
+                              {bare}, "bare window"));
+            subjects.push_back(
+                {{base}, one(startListing(folder, count, "mirvane_floor.exe")), limit});
+            baseName = "its floor";
+        }
         std::size_t start =
-            addRow(Row("Mirvane, " + Many(count) + " backups listed", {bare}, "bare window"));
+            addRow(Row("Mirvane, " + Many(count) + " backups listed", {base}, baseName));
         subjects.push_back({{start}, one(startListing(folder, count)), limit});
     }
 
@@ -309,9 +376,21 @@ int main(int argc, char** argv) {
     // Only the rows whose names hold the text asked for, with their baselines.
     const std::string only = argc > 3 ? argv[3] : "";
     std::vector<bool> wanted(rows.size(), only.empty());
+    // Texts separated by "|": the rows that hold any of them.
+    std::vector<std::string> texts;
+    for (std::size_t from = 0, bar = 0; bar != std::string::npos; from = bar + 1) {
+        bar = only.find('|', from);
+        texts.push_back(only.substr(from, bar == std::string::npos ? bar : bar - from));
+    }
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        if (rows[r].what.find(only) == std::string::npos) continue;
-        wanted[r] = true;
+        for (const std::string& text : texts) {
+            if (!text.empty() && rows[r].what.find(text) != std::string::npos) wanted[r] = true;
+        }
+    }
+    // A baseline's own baselines too: a floor is shown against the bare window.
+    // Baselines come before the rows they measure.
+    for (std::size_t r = rows.size(); r-- > 0;) {
+        if (!wanted[r]) continue;
         for (std::size_t b : rows[r].baseline) wanted[b] = true;
     }
 

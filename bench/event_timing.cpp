@@ -1,5 +1,7 @@
 #include "event_timing.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -251,29 +253,64 @@ HWND WaitPopupMenu(const e2e::App& app) {
 
 }  // namespace
 
-Outcome TimeCompareClick(const std::string& folder) {
-    Running mirvane(folder, 1);
-    if (!mirvane.failure.empty()) return {0, mirvane.failure};
-    SetForegroundWindow(mirvane.window);
+namespace {
+
+BOOL CALLBACK AnyUndrawn(HWND child, LPARAM undrawn) {
+    if (IsWindowVisible(child) && GetUpdateRect(child, nullptr, FALSE)) {
+        *reinterpret_cast<bool*>(undrawn) = true;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// Shown, and nothing of it or its controls waiting to be painted.
+bool Drawn(HWND window) {
+    if (!IsWindowVisible(window) || GetUpdateRect(window, nullptr, FALSE)) return false;
+    bool undrawn = false;
+    EnumChildWindows(window, AnyUndrawn, reinterpret_cast<LPARAM>(&undrawn));
+    return !undrawn;
+}
+
+}  // namespace
+
+Outcome TimeCompareChoice(const std::string& folder, const std::string& exe,
+                          const std::string& caption, int* rows) {
+    e2e::App app(folder + "\\" + exe, folder);
+    if (!app.started()) return {0, exe + " could not be started"};
+    HWND window = app.WaitWindow(caption, kStartTimeoutMs);
+    HWND list = window ? GetDlgItem(window, keldor_id::lstPreviousFolders) : nullptr;
+    if (!list || !e2e::WaitFor([&] { return SendMessageA(list, LB_GETCOUNT, 0, 0) >= 1; },
+                               kStartTimeoutMs)) {
+        return {0, "no window listing the backup"};
+    }
+    SetForegroundWindow(window);
     // The context-menu key on the list's current entry.
-    PostMessageA(mirvane.list, WM_KEYDOWN, VK_APPS, 1);
-    HWND menu = WaitPopupMenu(*mirvane.app);
+    PostMessageA(list, WM_KEYDOWN, VK_APPS, 1);
+    HWND menu = WaitPopupMenu(app);
     if (!menu) return {0, "no context menu"};
     Stopwatch watch;
     PostMessageA(menu, WM_KEYDOWN, 'C', 1);
     HWND shown = nullptr;
-    while (!shown && watch.Ms() < kStepTimeoutMs) {
-        for (HWND hwnd : mirvane.app->Windows()) {
-            if (e2e::Text(hwnd).rfind("Compare: ", 0) == 0) shown = hwnd;
+    while (watch.Ms() < kStepTimeoutMs) {
+        if (!shown) {
+            for (HWND hwnd : app.Windows()) {
+                if (e2e::Text(hwnd).rfind("Compare: ", 0) == 0) shown = hwnd;
+            }
         }
-        if (!shown) Sleep(1);
+        if (shown && Drawn(shown)) break;
+        Sleep(1);
     }
     if (!shown) return {0, "no comparison window"};
+    if (!Drawn(shown)) return {0, "the comparison window was not drawn"};
     Outcome outcome{watch.Ms(), {}};
+    HWND view = FindWindowExA(shown, nullptr, "SysListView32", nullptr);
+    if (rows) *rows = view ? static_cast<int>(SendMessageA(view, LVM_GETITEMCOUNT, 0, 0)) : -1;
     PostMessageA(shown, WM_CLOSE, 0, 0);
-    if (!Poll([&] { return !IsWindow(shown) && mirvane.Idle(); })) {
+    if (!Poll([&] { return !IsWindow(shown) && IsWindowEnabled(window); })) {
         return {0, "the comparison window did not close"};
     }
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    if (!app.WaitExit(5000)) return {0, "did not end"};
     return outcome;
 }
 

@@ -35,10 +35,14 @@ Outcome TimeBackupClick(const std::string& folder, int count);
 // afterwards.
 Outcome TimeRestoreClick(const std::string& folder, bool backupFirst);
 
-// Opens the backup list's context menu for the current entry of a folder that
-// holds one backup and chooses "Compare with current settings"; timed from the
-// choice to the comparison window shown. The window is closed again.
-Outcome TimeCompareClick(const std::string& folder);
+// Starts `exe` in a folder that holds one backup, opens its backup list's context
+// menu for the current entry with the context-menu key and chooses "Compare with
+// current settings"; timed from the choice to the comparison window shown with it
+// and all its controls drawn. The rows it shows go into `rows`. The comparison
+// window and the program are closed again. For Mirvane (its window's caption
+// given) and for compare_window_floor.exe, whose list has the same identifier.
+Outcome TimeCompareChoice(const std::string& folder, const std::string& exe,
+                          const std::string& caption, int* rows);
 
 // The floor of it: compare_floor.exe (`floorExe`) reads the backup's five files
 // and walks the five keys, and says how long that took.

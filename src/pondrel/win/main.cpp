@@ -114,10 +114,16 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
 
     // A hidden owner keeps both pages off the task bar.
     HiddenOwner owner("Pondrel");
-    if (!pages.folderWindow.Create(owner.get()) || !pages.frontWindow.Create(owner.get())) return 1;
-    ui.target = &pages;
+    if (!pages.frontWindow.Create(owner.get())) return 1;
 
     if (pondrel::Main(ports, frontPage) == pondrel::Ending::End) EndProgram();
+    // The welcome page is shown and drawn first; the folder page, unseen until the
+    // welcome page's button is pressed, is made after it. Nothing refreshes the
+    // pages before.
+    pages.frontWindow.Mirror();
+    UpdateWindow(pages.frontWindow.hwnd());
+    if (!pages.folderWindow.Create(owner.get())) return 1;
+    ui.target = &pages;
     pages.Refresh();
     RunPages();
     // The loop ends only when Windows ends it: the folder page's end still finishes.
