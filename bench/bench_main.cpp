@@ -228,6 +228,14 @@ int main(int argc, char** argv) {
                             return TimeCommandLineRun(folder / "Mirvane.exe", "/BACKUP",
                                                       folder.path(), kBackupTimeoutMs);
                         })});
+    // What /BACKUP costs beyond the exports: the same program started, its folder
+    // listed, and no export.
+    std::size_t commandList = addRow(Row("Mirvane /LIST"));
+    subjects.push_back({{commandList}, one([&commandFolder] {
+                            const e2e::TempFolder& folder = *commandFolder;
+                            return TimeCommandLineRun(folder / "Mirvane.exe", "/LIST",
+                                                      folder.path(), kBackupTimeoutMs);
+                        })});
     std::size_t largeLog =
         addRow(Row("Uninstal, log of 99,999 bytes", {uninstal}, "Uninstal, small log"));
     subjects.push_back(

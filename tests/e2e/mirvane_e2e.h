@@ -3,6 +3,7 @@
 // writes them, its window's controls, and the registry through reg.exe.
 #include <windows.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -97,6 +98,17 @@ inline int PictureLook(HWND window, int id) {
 }
 
 // Whether the install and delete groups are enabled: the button and all its pictures.
+// Whether the computer's done burst (look 1) came and went within a minute.
+inline bool SawDone(HWND window) {
+    auto looks = e2e::Observe(
+        [&] { return PictureLook(window, keldor_id::imgComputer); },
+        [](const std::vector<int>& seen) {
+            return std::find(seen.begin(), seen.end(), 1) != seen.end() && seen.back() == 0;
+        },
+        60000);
+    return std::find(looks.begin(), looks.end(), 1) != looks.end();
+}
+
 inline bool InstallGroupEnabled(HWND window) {
     using namespace keldor_id;
     return e2e::IsEnabled(window, cmdInstallEarlierBackup) &&

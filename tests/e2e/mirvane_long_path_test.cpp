@@ -154,14 +154,7 @@ TEST_F(MirvaneLongPathTest, AProgramFolderOf240CharactersBacksUpComparesAndResto
 
     // The restore: the DONE burst, no box, so each key read back held the backup.
     ASSERT_TRUE(StartRestore(app, window, IDNO));
-    auto looks =
-        Observe([&] { return PictureLook(window, imgComputer); },
-                [](const std::vector<int>& seen) {
-                    return std::find(seen.begin(), seen.end(), 1) != seen.end() && seen.back() == 0;
-                },
-                60000);
-    EXPECT_NE(std::find(looks.begin(), looks.end(), 1), looks.end())
-        << Screenshot("mirvane-long-path-nodone");
+    EXPECT_TRUE(SawDone(window)) << Screenshot("mirvane-long-path-nodone");
     EXPECT_EQ(app.Windows().size(), 1u) << "no box";
     EXPECT_EQ(HkcuString(kTestKey, "Colour"), "before");
 

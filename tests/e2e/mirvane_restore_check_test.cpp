@@ -92,14 +92,7 @@ TEST(MirvaneRestoreCheckTest,
     Answer(told, IDYES);
 
     // The settings of just before, and the done burst once they are checked.
-    auto looks =
-        Observe([&] { return PictureLook(window, imgComputer); },
-                [](const std::vector<int>& seen) {
-                    return std::find(seen.begin(), seen.end(), 1) != seen.end() && seen.back() == 0;
-                },
-                60000);
-    EXPECT_NE(std::find(looks.begin(), looks.end(), 1), looks.end())
-        << Screenshot("mirvane-restore-check-nodone");
+    EXPECT_TRUE(SawDone(window)) << Screenshot("mirvane-restore-check-nodone");
     EXPECT_TRUE(app.Windows().size() == 1u) << "no further box";
     EXPECT_EQ(HkcuString(kTestKey, "Colour"), "after");
     EXPECT_FALSE(HkcuKeyExists(std::string(kTestKey) + "\\" + kTooLong));

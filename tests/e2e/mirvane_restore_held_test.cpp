@@ -13,16 +13,6 @@ using namespace keldor_id;
 
 namespace {
 
-bool SawDone(HWND window) {
-    auto looks =
-        Observe([&] { return PictureLook(window, imgComputer); },
-                [](const std::vector<int>& seen) {
-                    return std::find(seen.begin(), seen.end(), 1) != seen.end() && seen.back() == 0;
-                },
-                60000);
-    return std::find(looks.begin(), looks.end(), 1) != looks.end();
-}
-
 // Copy A restores a backup on a slow machine, with No to the backup first; copy B
 // is asked to delete that backup, then to make a backup, meanwhile and refuses
 // both with the box a second restore gets. A's restore ends as asked, and the backup is all there.

@@ -191,14 +191,7 @@ TEST(MirvaneRestoreTest, AFolderNamedWithABlankIsNoBackupAndTheEditorGetsQuotedF
     ASSERT_TRUE(window);
     EXPECT_EQ(ListItems(List(window)), std::vector<std::string>{Label(names[0])});
     ASSERT_TRUE(StartRestore(app, window, IDNO));
-    auto looks =
-        Observe([&] { return PictureLook(window, imgComputer); },
-                [](const std::vector<int>& seen) {
-                    return std::find(seen.begin(), seen.end(), 1) != seen.end() && seen.back() == 0;
-                },
-                60000);
-    EXPECT_NE(std::find(looks.begin(), looks.end(), 1), looks.end())
-        << Screenshot("mirvane-restore-blank-nodone");
+    EXPECT_TRUE(SawDone(window)) << Screenshot("mirvane-restore-blank-nodone");
     EXPECT_EQ(app.Windows().size(), 1u) << "no box";
     EXPECT_EQ(HkcuString(kTestKey, "Colour"), "before");
     EXPECT_EQ(HkcuString("Software\\Mirvane E2E Outside", "Kept"), "x");

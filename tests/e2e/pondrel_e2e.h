@@ -124,4 +124,21 @@ struct Installer {
     HWND page = nullptr;
 };
 
+// Uninstal from the kit's folder through its page: Uninstal, Yes to the
+// confirmation, OK to "Successfully removed", and its end.
+inline void UninstallThroughThePage(const std::string& folder, const char* shot) {
+    e2e::App uninstal(folder + "\\Uninstal.exe", folder);
+    HWND page = uninstal.WaitWindow("Uninstal");
+    ASSERT_TRUE(page) << e2e::Screenshot(shot);
+    PostMessageA(GetDlgItem(page, 101), BM_CLICK, 0, 0);  // cmdUninstal
+    e2e::Box confirm = uninstal.WaitBox();
+    ASSERT_EQ(confirm.title, "Confirm uninstal");
+    e2e::Answer(confirm, IDYES);
+    e2e::WaitFor([&] { return !IsWindow(confirm.hwnd); });
+    e2e::Box result = uninstal.WaitBox();
+    EXPECT_EQ(result.title, "Successfully removed") << result.text;
+    e2e::Answer(result, IDOK);
+    ASSERT_TRUE(uninstal.WaitExit());
+}
+
 }  // namespace pondrel_e2e

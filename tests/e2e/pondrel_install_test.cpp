@@ -130,18 +130,7 @@ TEST_F(PondrelInstallTest, MakesRecordsAndRemovesItselfThenUninstalTakesTheShort
               (std::vector<std::string>{"Instal.log", "Mirvane.exe", "Uninstal.exe"}));
 
     // Uninstal takes every shortcut and the Start Menu folder away.
-    App uninstal(kit.folder + "\\Uninstal.exe", kit.folder);
-    HWND page = uninstal.WaitWindow("Uninstal");
-    ASSERT_TRUE(page) << Screenshot("pondrel-install-no-uninstal");
-    PostMessageA(GetDlgItem(page, 101), BM_CLICK, 0, 0);  // cmdUninstal
-    Box confirm = uninstal.WaitBox();
-    ASSERT_EQ(confirm.title, "Confirm uninstal");
-    Answer(confirm, IDYES);
-    WaitFor([&] { return !IsWindow(confirm.hwnd); });
-    Box result = uninstal.WaitBox();
-    EXPECT_EQ(result.title, "Successfully removed") << result.text;
-    Answer(result, IDOK);
-    ASSERT_TRUE(uninstal.WaitExit());
+    ASSERT_NO_FATAL_FAILURE(UninstallThroughThePage(kit.folder, "pondrel-install-no-uninstal"));
     for (const auto& link : expected) EXPECT_FALSE(Exists(link.file)) << link.file;
     EXPECT_FALSE(Exists(startMenu));
     EXPECT_TRUE(WaitFor([&] { return !Exists(kit.folder) && !Exists(TempBatch()); }, 30000));

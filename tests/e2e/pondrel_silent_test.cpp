@@ -103,18 +103,7 @@ TEST_F(PondrelSilentTest, AllUsersAndTheUninstallersPageTakesThemAway) {
                                              commonPrograms + "<StartMenuPath\r\n"));
     ASSERT_TRUE(Removed(kit, "Pondrel.exe"));
 
-    App uninstal(kit.folder + "\\Uninstal.exe", kit.folder);
-    HWND page = uninstal.WaitWindow("Uninstal");
-    ASSERT_TRUE(page) << Screenshot("pondrel-silent-no-uninstal");
-    PostMessageA(GetDlgItem(page, 101), BM_CLICK, 0, 0);  // cmdUninstal
-    Box confirm = uninstal.WaitBox();
-    ASSERT_EQ(confirm.title, "Confirm uninstal");
-    Answer(confirm, IDYES);
-    WaitFor([&] { return !IsWindow(confirm.hwnd); });
-    Box result = uninstal.WaitBox();
-    EXPECT_EQ(result.title, "Successfully removed") << result.text;
-    Answer(result, IDOK);
-    ASSERT_TRUE(uninstal.WaitExit());
+    ASSERT_NO_FATAL_FAILURE(UninstallThroughThePage(kit.folder, "pondrel-silent-no-uninstal"));
     EXPECT_FALSE(Exists(commonPrograms + "\\Kit Tools"));
     EXPECT_FALSE(Exists(commonDesktop + "\\Kit Mirvane.lnk"));
     EXPECT_TRUE(WaitFor([&] { return !Exists(kit.folder) && !Exists(TempBatch()); }, 30000));

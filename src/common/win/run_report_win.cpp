@@ -1,5 +1,10 @@
 #include "run_report_win.h"
 
+#include "common/command_line.h"
+#include "common/exit_codes.h"
+#include "common/silent_boxes.h"
+#include "message_box_win.h"
+#include "process_win.h"
 #include "wide_text.h"
 
 namespace {
@@ -46,4 +51,27 @@ void RunReportWin::Line(std::string_view text) {
         WriteAll(output_, line);
     }
     if (log_) WriteAll(log_.get(), line);
+}
+
+std::optional<int> BeginRun(RunReportWin& report, const CommandLine& line, std::string_view usage,
+                            const char* program, const std::string& fault, const std::string* log) {
+    if (line.fault.empty() && AsksForUsage(line)) {
+        if (report.HasOutput()) {
+            ReportText(report, usage);
+        } else {
+            ShowMessageBox(nullptr, {std::string(usage), program});
+        }
+        return kExitSuccess;
+    }
+    if (!fault.empty()) {
+        report.Line(fault);
+        return kExitBadCommandLine;
+    }
+    if (log) {
+        if (ErrorCode error = report.OpenLog(*log)) {
+            report.Line("Unable to open the log " + *log + ". " + WindowsErrorText(error));
+            return kExitFatal;
+        }
+    }
+    return std::nullopt;
 }

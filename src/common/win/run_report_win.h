@@ -1,5 +1,7 @@
 #pragma once
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "common/file_system.h"
 #include "common/run_report.h"
@@ -23,3 +25,11 @@ class RunReportWin final : public RunReport {
     UniqueFile ownConsole_;
     UniqueFile log_;
 };
+
+struct CommandLine;
+
+// How every silent run of the installers begins: the usage text when asked for (on
+// the output, or in a box titled `program` when there is none), the command line's
+// fault, then the log when one is named. The exit code when the run ends there.
+std::optional<int> BeginRun(RunReportWin& report, const CommandLine& line, std::string_view usage,
+                            const char* program, const std::string& fault, const std::string* log);

@@ -53,25 +53,10 @@ int RunPages() {
 // A run from the command line: no window is made, not even a hidden one.
 int RunCommandLine(const CommandLine& line) {
     RunReportWin report;
-    if (line.fault.empty() && AsksForUsage(line)) {
-        if (report.HasOutput()) {
-            ReportText(report, pondrel::kInstallUsage);
-        } else {
-            MessageBoxesWin().Show({pondrel::kInstallUsage, "Pondrel"});
-        }
-        return kExitSuccess;
-    }
     const pondrel::InstallSwitches switches = pondrel::ReadInstallSwitches(line);
-    if (!switches.fault.empty()) {
-        report.Line(switches.fault);
-        return kExitBadCommandLine;
-    }
-    if (switches.logGiven) {
-        if (ErrorCode error = report.OpenLog(switches.log)) {
-            report.Line("Unable to open the log " + switches.log + ". " + WindowsErrorText(error));
-            return kExitFatal;
-        }
-    }
+    if (auto ended = BeginRun(report, line, pondrel::kInstallUsage, "Pondrel", switches.fault,
+                              switches.logGiven ? &switches.log : nullptr))
+        return *ended;
     FileSystemWin fs;
     SilentBoxes boxes(report, {{pondrel::kConfirmFolderTitle, kAnswerYes}});
     PondrelSystemWin system;

@@ -15,25 +15,10 @@ namespace {
 // A run from the command line: no window is made, not even a hidden one.
 int RunCommandLine(const CommandLine& line) {
     RunReportWin report;
-    if (line.fault.empty() && AsksForUsage(line)) {
-        if (report.HasOutput()) {
-            ReportText(report, uninstal::kUninstallUsage);
-        } else {
-            MessageBoxesWin().Show({uninstal::kUninstallUsage, "Uninstal"});
-        }
-        return kExitSuccess;
-    }
     const uninstal::UninstallSwitches switches = uninstal::ReadUninstallSwitches(line);
-    if (!switches.fault.empty()) {
-        report.Line(switches.fault);
-        return kExitBadCommandLine;
-    }
-    if (switches.logGiven) {
-        if (ErrorCode error = report.OpenLog(switches.log)) {
-            report.Line("Unable to open the log " + switches.log + ". " + WindowsErrorText(error));
-            return kExitFatal;
-        }
-    }
+    if (auto ended = BeginRun(report, line, uninstal::kUninstallUsage, "Uninstal", switches.fault,
+                              switches.logGiven ? &switches.log : nullptr))
+        return *ended;
     FileSystemWin fs;
     SilentBoxes boxes(report, {{uninstal::kConfirmUninstallTitle, kAnswerYes}});
     UninstalSystemWin system;
