@@ -284,6 +284,8 @@ TEST_F(MirvaneCompareTest, TheWindowIsLaidOutAtAnyDpiAndAfterAChange) {
     expectMargins(96, "after a change to 96 DPI");
     SetWindowPos(shown.window, nullptr, 0, 0, 900, 500, SWP_NOMOVE | SWP_NOZORDER);
     expectMargins(96, "resized");
+    // Escape goes to the focus of the window in front.
+    ASSERT_TRUE(BringToFront(shown.window));
     PressKey(FocusOf(shown.window), VK_ESCAPE);
     ASSERT_TRUE(WaitFor([&] { return !IsWindow(shown.window); }));
     Press(window, cmdExit);
