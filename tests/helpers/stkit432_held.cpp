@@ -29,9 +29,28 @@ extern "C" __declspec(dllexport) int WINAPI fCreateShellLinkW(const wchar_t*, wc
                                                               const wchar_t*, int) {
     wchar_t held[MAX_PATH];
     wchar_t go[MAX_PATH];
-    if (!Beside(target, L"held", held) || !Beside(target, L"go", go)) return 0;
+    wchar_t folder[MAX_PATH];
+    if (!Beside(target, L"held", held) || !Beside(target, L"go", go) ||
+        !Beside(target, L"", folder))
+        return 0;
+    // Watched before "held" is there, so that a "go" made at once is not missed.
+    HANDLE change = FindFirstChangeNotificationW(folder, FALSE, FILE_NOTIFY_CHANGE_FILE_NAME);
+    if (change == INVALID_HANDLE_VALUE) return 0;
     HANDLE file = CreateFileW(held, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
-    while (GetFileAttributesW(go) == INVALID_FILE_ATTRIBUTES) Sleep(20);
-    return 1;
+    // Each change of the folder's names wakes the wait; a test that never says
+    // "go" fails the routine after a minute instead of holding the installer.
+    const DWORD start = GetTickCount();
+    bool going = false;
+    for (;;) {
+        going = GetFileAttributesW(go) != INVALID_FILE_ATTRIBUTES;
+        const DWORD waited = GetTickCount() - start;
+        if (going || waited >= 60000 ||
+            WaitForSingleObject(change, 60000 - waited) != WAIT_OBJECT_0 ||
+            !FindNextChangeNotification(change))
+            break;
+    }
+    if (!going) going = GetFileAttributesW(go) != INVALID_FILE_ATTRIBUTES;
+    FindCloseChangeNotification(change);
+    return going ? 1 : 0;
 }
